@@ -1,0 +1,28 @@
+#include "app/globalsettings.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<QSettings> &holder()
+{
+  static std::unique_ptr<QSettings> settings;
+  return settings;
+}
+} // namespace
+
+QSettings &GlobalSettings::get()
+{
+  auto &settings = holder();
+  if (!settings)
+    settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                           QStringLiteral("Tevra"), QStringLiteral("tevra"));
+  return *settings;
+}
+
+void GlobalSettings::reset()
+{
+  auto &settings = holder();
+  if (settings)
+    settings->sync();
+  settings.reset();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/userinteraction.h"
+
+// The interactive implementation: real Qt message boxes and file dialogs.
+class QtUserInteraction : public UserInteraction
+{
+public:
+  QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                                      const QString &text, QMessageBox::StandardButtons buttons,
+                                      QMessageBox::StandardButton defaultButton) override;
+  int execDialog(QDialog &dialog) override;
+  QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
+  QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+  QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
+                            const QString &filter) override;
+  QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+};

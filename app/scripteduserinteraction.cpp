@@ -1,0 +1,56 @@
+#include "app/scripteduserinteraction.h"
+
+#include <QDialog>
+
+QMessageBox::StandardButton ScriptedUserInteraction::message(QMessageBox::Icon icon, QWidget *, const QString &title,
+                                                             const QString &text,
+                                                             QMessageBox::StandardButtons buttons,
+                                                             QMessageBox::StandardButton)
+{
+  asked.append({icon, title, text, buttons});
+  if (!answers.isEmpty())
+    return answers.takeFirst();
+  return safeChoice(buttons);
+}
+
+int ScriptedUserInteraction::execDialog(QDialog &dialog)
+{
+  dialogTitles.append(dialog.windowTitle());
+  if (!dialogs.isEmpty())
+    return dialogs.takeFirst()(dialog);
+  return QDialog::Rejected;
+}
+
+QString ScriptedUserInteraction::nextPath()
+{
+  return paths.isEmpty() ? QString() : paths.takeFirst();
+}
+
+QString ScriptedUserInteraction::existingDirectory(QWidget *, const QString &, const QString &)
+{
+  return nextPath();
+}
+
+QString ScriptedUserInteraction::openFileName(QWidget *, const QString &, const QString &, const QString &)
+{
+  return nextPath();
+}
+
+QStringList ScriptedUserInteraction::openFileNames(QWidget *, const QString &, const QString &, const QString &)
+{
+  const QString path = nextPath();
+  return path.isEmpty() ? QStringList() : QStringList{path};
+}
+
+QString ScriptedUserInteraction::saveFileName(QWidget *, const QString &, const QString &, const QString &)
+{
+  return nextPath();
+}
+
+ScriptedUserInteraction *ScriptedUserInteraction::installNew()
+{
+  auto scripted = std::make_unique<ScriptedUserInteraction>();
+  ScriptedUserInteraction *raw = scripted.get();
+  install(std::move(scripted));
+  return raw;
+}

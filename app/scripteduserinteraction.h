@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/userinteraction.h"
+
+#include <QList>
+
+#include <functional>
+
+// For tests: answers from queues filled by the test and a record of every
+// question asked. When a queue is empty it answers as the silent one does.
+class ScriptedUserInteraction : public UserInteraction
+{
+public:
+  struct Asked
+  {
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+  };
+
+  QList<QMessageBox::StandardButton> answers;        // next message() answers
+  QStringList paths;                                  // next chooser answers
+  QList<std::function<int(QDialog &)>> dialogs;       // next execDialog() handlers
+  QList<Asked> asked;                                 // every message shown
+  QStringList dialogTitles;                           // every dialog run
+
+  QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                                      const QString &text, QMessageBox::StandardButtons buttons,
+                                      QMessageBox::StandardButton defaultButton) override;
+  int execDialog(QDialog &dialog) override;
+  QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
+  QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+  QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
+                            const QString &filter) override;
+  QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+
+  // Installs a fresh scripted implementation and answers it for the test to fill.
+  static ScriptedUserInteraction *installNew();
+
+private:
+  QString nextPath();
+};

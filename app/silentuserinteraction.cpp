@@ -1,0 +1,50 @@
+#include "app/silentuserinteraction.h"
+
+#include <QDebug>
+#include <QDialog>
+#include <QTextDocumentFragment>
+
+QString SilentUserInteraction::plainText(const QString &html)
+{
+  return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
+}
+
+QMessageBox::StandardButton SilentUserInteraction::message(QMessageBox::Icon icon, QWidget *, const QString &title,
+                                                           const QString &text,
+                                                           QMessageBox::StandardButtons buttons,
+                                                           QMessageBox::StandardButton)
+{
+  const QMessageBox::StandardButton answer = safeChoice(buttons);
+  const QString line = QStringLiteral("%1: %2").arg(plainText(title), plainText(text));
+  if (icon == QMessageBox::Warning || icon == QMessageBox::Critical)
+    qWarning().noquote() << line;
+  else
+    qInfo().noquote() << line;
+  return answer;
+}
+
+int SilentUserInteraction::execDialog(QDialog &dialog)
+{
+  qInfo().noquote() << "Dialog not shown:" << dialog.windowTitle();
+  return QDialog::Rejected;
+}
+
+QString SilentUserInteraction::existingDirectory(QWidget *, const QString &, const QString &)
+{
+  return {};
+}
+
+QString SilentUserInteraction::openFileName(QWidget *, const QString &, const QString &, const QString &)
+{
+  return {};
+}
+
+QStringList SilentUserInteraction::openFileNames(QWidget *, const QString &, const QString &, const QString &)
+{
+  return {};
+}
+
+QString SilentUserInteraction::saveFileName(QWidget *, const QString &, const QString &, const QString &)
+{
+  return {};
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/userinteraction.h"
+
+// For batch runs: takes the safe answer of every question (no download,
+// cancel) and writes the text to the log instead of showing it.
+class SilentUserInteraction : public UserInteraction
+{
+public:
+  QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                                      const QString &text, QMessageBox::StandardButtons buttons,
+                                      QMessageBox::StandardButton defaultButton) override;
+  int execDialog(QDialog &dialog) override;
+  QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
+  QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+  QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
+                            const QString &filter) override;
+  QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+
+  // The HTML of a message box as one plain log line.
+  static QString plainText(const QString &html);
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+// The one seam through which the system asks the user anything: message
+// boxes, file and folder choosers and its own modal dialogs. The program
+// installs QtUserInteraction (or SilentUserInteraction in batch mode), tests
+// install ScriptedUserInteraction. No test and no batch run waits for a person.
+class UserInteraction
+{
+public:
+  virtual ~UserInteraction();
+
+  // A modal message box with HTML text; answers the chosen button.
+  virtual QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent,
+                                              const QString &title, const QString &text,
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::StandardButton defaultButton) = 0;
+
+  // Runs a modal dialog of the system's own (QDialog::exec); answers its result.
+  virtual int execDialog(QDialog &dialog) = 0;
+
+  // File and folder choosers; an empty text means cancelled.
+  virtual QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) = 0;
+  virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                               const QString &filter) = 0;
+  virtual QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
+                                    const QString &filter) = 0;
+  virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                               const QString &filter) = 0;
+
+  // The installed implementation. Before anything is installed this is the
+  // silent one, so nothing can block.
+  static UserInteraction &instance();
+  static void install(std::unique_ptr<UserInteraction> implementation);
+
+  // Short forms of message() in the manner of QMessageBox's statics.
+  static QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
+                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+  static QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
+                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+  static QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
+                                              QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+  static QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
+                                              QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+                                              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+  // The safe answer among the offered buttons: cancel, no, abort, close,
+  // ignore, then ok; otherwise the first offered button.
+  static QMessageBox::StandardButton safeChoice(QMessageBox::StandardButtons buttons);
+};

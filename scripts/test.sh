@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs the whole test suite twice:
+# a normal build (gcc) and a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang), in which the fuzz targets also run for a
+# bounded time. Any failure or sanitizer report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+jobs=$(nproc)
+fuzz_seconds=${TEVRA_FUZZ_SECONDS:-20}
+
+echo "== normal build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVRA_WERROR=ON >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== sanitizer build"
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DTEVRA_SANITIZE=ON -DTEVRA_FUZZ=ON -DTEVRA_WERROR=ON >/dev/null
+cmake --build build-asan -j "$jobs"
+ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== fuzzing (${fuzz_seconds} s each)"
+export ASAN_OPTIONS=detect_leaks=1:suppressions=$PWD/tests/support/lsan.supp
+export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen TZ=UTC LANG=C.UTF-8
+fuzzhome=$(mktemp -d)
+export HOME=$fuzzhome XDG_CONFIG_HOME=$fuzzhome/.config
+for fuzzer in build-asan/tests/fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  name=$(basename "$fuzzer"); name=${name#fuzz_}
+  corpus=build-asan/fuzz-corpus/$name
+  mkdir -p "$corpus" build-asan/fuzz-artifacts/$name
+  [ -d tests/fuzz/corpus/$name ] && cp -r tests/fuzz/corpus/$name/. "$corpus"/
+  seeds=("$corpus")
+  [ -d tests/fuzz/regressions/$name ] && seeds+=(tests/fuzz/regressions/$name)
+  echo "-- $name"
+  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix=build-asan/fuzz-artifacts/$name/ "${seeds[@]}" 2>&1 | tail -n 3
+done
+rm -rf "$fuzzhome"
+echo "all tests passed"
