@@ -22,7 +22,7 @@ cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== fuzzing (${fuzz_seconds} s each)"
-export ASAN_OPTIONS=detect_leaks=1:suppressions=$PWD/tests/support/lsan.supp
+export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen TZ=UTC LANG=C.UTF-8
