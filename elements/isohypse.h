@@ -1,0 +1,42 @@
+#pragma once
+
+#include "elements/lineelement.h"
+
+#include <QPolygon>
+
+class QPainter;
+class QPainterPath;
+class QRect;
+
+// A terrain contour (type Isoline) of a terrain tile with its elevation. The
+// terrain layer fills each contour's area through drawRegion in the colour of
+// its elevation index.
+class Isohypse : public LineElement
+{
+public:
+  Isohypse(const QPolygon &outline, short elevation, unsigned char elevationIndex,
+           unsigned short sectionID, char tileType);
+  Isohypse(const Isohypse &) = default;
+  Isohypse &operator=(const Isohypse &) = default;
+  ~Isohypse() override;
+
+  // The rectangle of the contour's terrain tile meets the view: decided per
+  // tile, not per contour.
+  bool isVisible() const override;
+
+  // With draw, fills the contour (odd-even) with the painter's pen and brush,
+  // clipped to clipRect, and with outline also draws its line. Returns the
+  // closed outline in projected map coordinates, owned by the caller, or null
+  // for a contour outside the view or without points.
+  QPainterPath *drawRegion(QPainter *painter, const QRect &clipRect, bool draw = true,
+                           bool outline = false) const;
+
+  short getElevation() const { return elevation; }
+  unsigned char getElevationIndex() const { return elevationIndex; }
+  char getTileType() const { return tileType; }
+
+private:
+  short elevation;              // metres
+  unsigned char elevationIndex; // 0 to 50, index of MapConfig::getIsoColor
+  char tileType;                // 'G' or 'T'
+};

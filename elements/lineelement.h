@@ -1,0 +1,51 @@
+#pragma once
+
+#include "elements/basemapelement.h"
+
+#include <QPolygon>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+// A map element of projected points: an open line (road, railway, river) or a
+// filled area (city, lake, glacier, pack ice, forest). Airspace and Isohypse
+// reuse its outline, bounding rectangle and visibility test.
+//
+// The fields are public because readers that fill a default-constructed
+// element set the outline and its bounding rectangle directly; keep the two
+// together (setProjectedPolygon does).
+class LineElement : public BaseMapElement
+{
+public:
+  LineElement();
+  // isArea follows the type: true for glaciers, cities, lakes, temporary
+  // lakes, pack ice and forests.
+  LineElement(const QString &name, int typeID, const QPolygon &outline, bool tileFlag = false,
+              unsigned short sectionID = 0, const QString &country = QString());
+  LineElement(const LineElement &) = default;
+  LineElement &operator=(const LineElement &) = default;
+  ~LineElement() override;
+
+  // Draws the element with the configured screen look; false when its type is
+  // switched off at the current scale index or it lies outside the view.
+  bool drawMapElement(QPainter *painter) override;
+  // Draws the element on a page with the configured print look; no view test.
+  void printMapElement(QPainter *painter, bool flag) override;
+  // "<html>name</html>"; a city gets a bold "City:" label.
+  QString getInfoString() override;
+
+  virtual bool getTileFlag() const;
+  // The bounding rectangle meets the view and is not too large on screen.
+  virtual bool isVisible() const;
+
+  // The outline in projected map coordinates.
+  const QPolygon &getProjectedPolygon() const { return outline; }
+  // Replaces the outline and recomputes its bounding rectangle.
+  void setProjectedPolygon(const QPolygon &polygon);
+
+  QPolygon outline;      // projected map coordinates
+  QRect outlineBounds;   // bounding rectangle of outline
+  bool tileFlag = false; // flag byte of the map tile, not 0
+  bool isArea = false;   // filled polygon rather than open line
+};

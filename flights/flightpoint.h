@@ -1,0 +1,49 @@
+#pragma once
+
+#include "geo/wgspoint.h"
+
+#include <QPoint>
+
+// Flight state of a fix, set by the circling detection.
+enum FlightState {
+  Straight = 0,
+  CirclingLeft = 1,
+  CirclingRight = 2,
+  CirclingMixed = 3
+};
+
+// One fix of a flight, a plain value record. A default-constructed fix is
+// the empty fix: all zero, with no engine-noise level and no terrain
+// elevation (-1).
+class FlightPoint
+{
+public:
+  // Position of the fix.
+  WGSPoint position;
+  // Projected map coordinates of position.
+  QPoint mapPosition;
+  // Barometric altitude as recorded, metres.
+  int pressureAltitude = 0;
+  // Satellite altitude as recorded, metres.
+  int gnssAltitude = 0;
+  // Engine-noise level; -1 when the recording carries none.
+  int engineNoise = -1;
+  // Terrain elevation under the fix, metres; -1 when missing.
+  int terrainElevation = -1;
+  // Seconds: the time value of the flight date's midnight plus the time of day.
+  int time = 0;
+  // pressureAltitude minus that of the previous fix (0 for the first fix).
+  int heightStep = 0;
+  // Seconds since the previous fix (the readers keep it at least 1).
+  int timeStep = 0;
+  // Metres from the previous fix (0 for the first fix).
+  int distanceStep = 0;
+  // Direction of flight, radians 0 to 2 pi.
+  float bearing = 0.0f;
+  // Change of bearing against the previous fix, radians -pi to pi.
+  float bearingChange = 0.0f;
+  // A FlightState.
+  int state = Straight;
+  // The fix lies inside an airspace.
+  bool insideAirspace = false;
+};
