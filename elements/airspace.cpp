@@ -7,6 +7,7 @@
 
 #include <QBrush>
 #include <QObject>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
@@ -40,6 +41,19 @@ double limitToMeters(float value, int type)
 int roundEven(double value)
 {
   return static_cast<int>(std::nearbyint(value));
+}
+
+// Whether the opaque outline overwrites every pixel of the same outline drawn
+// translucently before it: an opaque solid pen, aliased, composed over a
+// raster picture. The translucent fill can then leave the outline out: the
+// same pixels with half the stroking.
+bool outlineHidesItself(const QPainter *painter, const QPen &pen)
+{
+  return pen.style() != Qt::NoPen && pen.brush().style() == Qt::SolidPattern &&
+         pen.color().alpha() == 255 && !painter->testRenderHint(QPainter::Antialiasing) &&
+         painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+         painter->paintEngine() != nullptr &&
+         painter->paintEngine()->type() == QPaintEngine::Raster;
 }
 
 } // namespace
@@ -191,7 +205,13 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
       painter->setOpacity(1.0);
     } else if (opacity > 0 && opacity <= 100) {
       painter->setOpacity(opacity / 100.0);
-      painter->drawPolygon(mapped, Qt::OddEvenFill);
+      if (outlineHidesItself(painter, pen)) {
+        painter->setPen(Qt::NoPen);
+        painter->drawPolygon(mapped, Qt::OddEvenFill);
+        painter->setPen(pen);
+      } else {
+        painter->drawPolygon(mapped, Qt::OddEvenFill);
+      }
       painter->setBrush(Qt::NoBrush);
       painter->setOpacity(1.0);
     } else if (opacity == 0) {

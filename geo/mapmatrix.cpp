@@ -103,8 +103,10 @@ QPoint MapMatrix::wgsToMap(int latitude, int longitude) const
 {
   const double lat = latitude * radiansPerUnit;
   const double lon = longitude * radiansPerUnit;
-  return QPoint(roundToInt(currentProjection->projX(lat, lon) * 6371000.0 / 5.0),
-                roundToInt(currentProjection->projY(lat, lon) * 6371000.0 / 5.0));
+  double x = 0.0;
+  double y = 0.0;
+  currentProjection->project(lat, lon, x, y);
+  return QPoint(roundToInt(x * 6371000.0 / 5.0), roundToInt(y * 6371000.0 / 5.0));
 }
 
 QPoint MapMatrix::wgsToMap(const WGSPoint &position) const

@@ -6,6 +6,13 @@
 #include <QDataStream>
 #include <QtDebug>
 
+void ProjectionBase::project(const double &latitude, const double &longitude, double &x,
+                             double &y) const
+{
+  x = projX(latitude, longitude);
+  y = projY(latitude, longitude);
+}
+
 void ProjectionBase::writeProjection(QDataStream &out, const ProjectionBase *projection)
 {
   if (projection == nullptr)

@@ -33,6 +33,10 @@ public:
   // Reads and applies the parameters; true when they changed.
   virtual bool loadParameters(QDataStream &in) = 0;
 
+  // projX and projY in one call, with the same values.
+  virtual void project(const double &latitude, const double &longitude, double &x,
+                       double &y) const;
+
   // Writes the type (signed 8 bit) and the parameters.
   static void writeProjection(QDataStream &out, const ProjectionBase *projection);
   // A new projection from the stream (the caller owns it); null on an unknown

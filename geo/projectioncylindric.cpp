@@ -51,6 +51,13 @@ double ProjectionCylindric::projY(const double &latitude, const double & /*longi
   return -latitude;
 }
 
+void ProjectionCylindric::project(const double &latitude, const double &longitude, double &x,
+                                  double &y) const
+{
+  x = longitude * _cosParallel;
+  y = -latitude;
+}
+
 double ProjectionCylindric::invertLat(const double & /*x*/, const double &y) const
 {
   return -y;

@@ -14,6 +14,8 @@ public:
 
   double projX(const double &latitude, const double &longitude) const override;
   double projY(const double &latitude, const double &longitude) const override;
+  void project(const double &latitude, const double &longitude, double &x,
+               double &y) const override;
   double invertLat(const double &x, const double &y) const override;
   double invertLon(const double &x, const double &y) const override;
 

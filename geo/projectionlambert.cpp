@@ -115,6 +115,16 @@ double ProjectionLambert::projY(const double &latitude, const double &longitude)
   return rho(latitude) * std::cos(theta(longitude));
 }
 
+void ProjectionLambert::project(const double &latitude, const double &longitude, double &x,
+                                double &y) const
+{
+  // One radius and one angle for both coordinates.
+  const double r = rho(latitude);
+  const double t = theta(longitude);
+  x = r * std::sin(t);
+  y = r * std::cos(t);
+}
+
 double ProjectionLambert::invertLat(const double &x, const double &y) const
 {
   return -std::asin((x * x + y * y) * _n + _v);

@@ -50,12 +50,24 @@ int roundToInt(double value)
   return static_cast<int>(r);
 }
 
+// The neutral number format without group separators: the C locale would
+// read "32,520" as 32520.
+const QLocale &numberLocale()
+{
+  static const QLocale locale = [] {
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    return c;
+  }();
+  return locale;
+}
+
 // A number part of a coordinate text; unreadable text counts as 0 and
 // clears read.
 int intPart(const QString &text, bool &read)
 {
   bool ok = false;
-  const int value = QLocale::c().toInt(text.trimmed(), &ok);
+  const int value = numberLocale().toInt(text.trimmed(), &ok);
   read = read && ok;
   return ok ? value : 0;
 }
@@ -63,7 +75,7 @@ int intPart(const QString &text, bool &read)
 double doublePart(const QString &text, bool &read)
 {
   bool ok = false;
-  const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+  const double value = numberLocale().toDouble(text.trimmed(), &ok);
   read = read && ok;
   return ok ? value : 0.0;
 }

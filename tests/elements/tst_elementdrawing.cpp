@@ -195,6 +195,76 @@ private slots:
     }
   }
 
+  // The translucent fill and the opaque outline give the same pixels as
+  // drawing the polygon with pen and brush translucent, then the pen opaque
+  // over it, whatever the pen and the render hints.
+  void airspaceTwoPassPixels_data()
+  {
+    QTest::addColumn<bool>("antialiased");
+    QTest::addColumn<int>("penAlpha");
+    QTest::addColumn<int>("penWidth");
+    QTest::addColumn<int>("penStyle");
+    QTest::addColumn<int>("opacity");
+
+    QTest::newRow("wide solid pen") << false << 255 << 5 << int(Qt::SolidLine) << 40;
+    QTest::newRow("thin pen") << false << 255 << 1 << int(Qt::SolidLine) << 40;
+    QTest::newRow("dashed pen") << false << 255 << 3 << int(Qt::DashDotLine) << 40;
+    QTest::newRow("opaque fill") << false << 255 << 4 << int(Qt::SolidLine) << 100;
+    QTest::newRow("translucent pen") << false << 128 << 5 << int(Qt::SolidLine) << 40;
+    QTest::newRow("antialiased") << true << 255 << 5 << int(Qt::SolidLine) << 40;
+  }
+
+  void airspaceTwoPassPixels()
+  {
+    QFETCH(bool, antialiased);
+    QFETCH(int, penAlpha);
+    QFETCH(int, penWidth);
+    QFETCH(int, penStyle);
+    QFETCH(int, opacity);
+
+    globalSettings->setValue("/Map/Airspace-D/Color1", QColor(200, 0, 0, penAlpha));
+    globalSettings->setValue("/Map/Airspace-D/PenSize1", penWidth);
+    globalSettings->setValue("/Map/Airspace-D/PenStyle1", penStyle);
+    globalSettings->setValue("/Map/Airspace-D/BrushColor1", "#0000ff");
+    globalSettings->setValue("/Map/Airspace-D/BrushStyle1", int(Qt::SolidPattern));
+    globalSettings->setValue("/Map/Airspace-D/Opacity1", opacity);
+    map->config.slotReadConfig();
+    map->setScaleIndex(0);
+
+    // An uneven outline with sharp and flat corners, partly outside the clip.
+    const QPolygon pixels({QPoint(60, 40), QPoint(330, 70), QPoint(250, 120), QPoint(390, 280),
+                           QPoint(120, 230), QPoint(150, 150), QPoint(20, 200)});
+    Airspace airspace("AS", int(MapElementType::AirD), map->mapPolygon(pixels), 100.0f,
+                      AirspaceLimitType::FL, 0.0f, AirspaceLimitType::GND, 1, "DE");
+    const QRect clip(30, 30, 340, 240);
+
+    QImage image = map->blankImage(QColor(240, 230, 200));
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing, antialiased);
+      airspace.drawRegion(&painter, clip);
+    }
+
+    QImage reference = map->blankImage(QColor(240, 230, 200));
+    {
+      QPainter painter(&reference);
+      painter.setRenderHint(QPainter::Antialiasing, antialiased);
+      const QPolygon mapped = map->matrix.map(airspace.outline);
+      QPen pen = map->config.getDrawPen(int(MapElementType::AirD));
+      pen.setJoinStyle(Qt::RoundJoin);
+      painter.setPen(pen);
+      painter.setBrush(map->config.getDrawBrush(int(MapElementType::AirD)));
+      painter.setClipRect(clip);
+      painter.setOpacity(opacity / 100.0);
+      painter.drawPolygon(mapped, Qt::OddEvenFill);
+      painter.setBrush(Qt::NoBrush);
+      painter.setOpacity(1.0);
+      painter.drawPolygon(mapped, Qt::OddEvenFill);
+    }
+    QVERIFY(image != map->blankImage(QColor(240, 230, 200)));
+    QCOMPARE(image, reference);
+  }
+
   void airspaceRegionIsOutlineOnScreen()
   {
     map->setScaleIndex(1);

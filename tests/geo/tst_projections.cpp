@@ -88,6 +88,10 @@ private slots:
         const double x = projection->projX(phi, lambda);
         const double y = projection->projY(phi, lambda);
         QVERIFY(std::isfinite(x) && std::isfinite(y));
+        double px = 0.0, py = 0.0;
+        projection->project(phi, lambda, px, py);
+        // Bit for bit: the map coordinates must not depend on the call used.
+        QVERIFY(px == x && py == y);
         QVERIFY2(std::fabs(projection->invertLat(x, y) - phi) < 1e-12, qPrintable(QString::number(lat)));
         QVERIFY2(std::fabs(projection->invertLon(x, y) - lambda) < 1e-12, qPrintable(QString::number(lon)));
       }

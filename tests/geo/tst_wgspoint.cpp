@@ -104,6 +104,10 @@ private slots:
     QTest::newRow("garbage") << "north" << 0 << false;
     // The wildcard lets a comma through, but the number cannot be read.
     QTest::newRow("comma") << "48,54200" + deg + " N" << 0 << false;
+    // A comma before three digits is no group separator either: the minutes
+    // count 0, the degrees stay.
+    QTest::newRow("ddm comma") << "48" + deg + " 32,520' N" << 28800000 << false;
+    QTest::newRow("dd comma three decimals") << "8,940" + deg + " E" << 0 << false;
   }
 
   void degreeToNum()
