@@ -1,5 +1,7 @@
+#include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/qtuserinteraction.h"
+#include "app/silentuserinteraction.h"
 #include "app/startup.h"
 #include "app/userinteraction.h"
 
@@ -9,11 +11,25 @@ int main(int argc, char *argv[])
 {
   QApplication app(argc, argv);
   Startup::initialise(QString::fromLocal8Bit(argv[0]));
-  UserInteraction::install(std::make_unique<QtUserInteraction>());
 
-  auto *window = new MainWindow();
-  globalMainWindow = window;
-  window->show();
+  const CommandLine line = CommandLine::parse(QCoreApplication::arguments());
+  // A batch run never waits for a person: no splash, no welcome box, and
+  // every question takes its safe answer.
+  const bool batch = line.isBatchRun();
+  if (batch)
+    UserInteraction::install(std::make_unique<SilentUserInteraction>());
+  else
+    UserInteraction::install(std::make_unique<QtUserInteraction>());
+
+  MainWindow *window = Startup::createMainWindow(!batch);
+  if (!batch)
+    window->showWelcome();
+
+  if (const auto exitCode = Startup::processCommandLine(*window, line)) {
+    delete window;
+    globalMainWindow = nullptr;
+    return *exitCode;
+  }
 
   const int result = app.exec();
   delete globalMainWindow;

@@ -4,7 +4,20 @@
 #include <QPixmap>
 #include <QString>
 
-// The program's main window.
+class HelpWindow;
+class Map;
+class QAction;
+class QCloseEvent;
+class QDockWidget;
+class QFile;
+class QMenu;
+class QToolBar;
+class QUrl;
+
+// The program's one top-level window and the place where the subsystems are
+// put together: it creates the map transform, the map configuration and the
+// map contents, the map as central widget and the seven dock windows, and
+// wires them. All widgets belong to it as Qt children.
 class MainWindow : public QMainWindow
 {
   Q_OBJECT
@@ -24,6 +37,84 @@ public:
   // Creates the application data folder when missing; false when it cannot
   // be created or read.
   static bool createApplicationDataDirectory();
+
+  // "/Path/DefaultFlightDirectory" and "/Path/DefaultTaskDirectory", default
+  // the application data folder; the value is also kept in the member.
+  QString getApplicationFlightDirectory();
+  QString getApplicationTaskDirectory();
+
+  // The welcome box, shown once at start unless the user turned it off
+  // ("/GeneralOptions/ShowWelcome").
+  void showWelcome();
+
+  // The work of slotOpenFile(QUrl) and slotSavePixmap(): true when the file
+  // was opened, when the image was written.
+  bool openFile(const QUrl &url);
+  bool savePixmap(const QUrl &url, int width = 0, int height = 0);
+
+  // The built-in base address of the openAIP file service in the form kept
+  // in "/OpenAip/Link", and that form turned back into the address.
+  static QString scrambledOpenAipLink();
+  static QString unscrambleOpenAipLink(const QString &stored);
+
+public slots:
+  void slotOpenFile();
+  void slotOpenFile(const QUrl &url);
+  void slotSaveMap2Image();
+  void slotSavePixmap(const QUrl &url, int width = 0, int height = 0);
+  void slotSetStatusMsg(const QString &text);
+  void slotSetWaypointCatalog(const QString &name);
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  void moveOldPointFolder();
+  void loadLanguage();
+  void initDockWindows();
+  void initMenuBar();
+  void initStatusBar();
+  void initToolBar();
+  void readOptions();
+  void saveOptions();
+  void makeConnections();
+  void startUpdateChecks();
+
+  QDockWidget *createDock(const QString &title, const QString &objectName);
+
+  // Opening one file: the checks every reader makes first, then the task
+  // reader or the flight loader.
+  bool checkFileReadable(QFile &file);
+  bool openTaskFile(QFile &file);
+  bool openFlightFile(QFile &file);
+
+  // The docks and their panels. A panel whose class is not there yet is an
+  // empty placeholder widget.
+  QDockWidget *flightDataDock = nullptr;
+  QWidget *dataView = nullptr;
+  QDockWidget *evaluationDock = nullptr;
+  QWidget *evaluationDialog = nullptr;
+  QDockWidget *helpDock = nullptr;
+  HelpWindow *helpWindow = nullptr;
+  QDockWidget *terrainDock = nullptr;
+  QWidget *topoLegend = nullptr;
+  Map *map = nullptr;
+  QDockWidget *mapControlDock = nullptr;
+  QWidget *mapControlView = nullptr;
+  QDockWidget *objectTreeDock = nullptr;
+  QWidget *objectTree = nullptr;
+  QDockWidget *waypointsDock = nullptr;
+  QWidget *waypointTreeView = nullptr;
+  QToolBar *toolBar = nullptr;
+
+  // Menus (owned by the menu bar) and actions (owned by the window).
+  QAction *openFlightAction = nullptr;
+  QAction *quitAction = nullptr;
+  QAction *showStatusBarAction = nullptr;
+  QAction *showToolBarAction = nullptr;
+
+  QString flightDirectory;
+  QString taskDirectory;
 };
 
 // The one main window; null until its constructor has returned in main.

@@ -1,14 +1,29 @@
 #include "app/startup.h"
 
+#include "app/commandline.h"
 #include "app/globalsettings.h"
+#include "app/mainwindow.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QBitmap>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSplashScreen>
+#include <QUrl>
+
+#include <cstdio>
 
 namespace Startup {
+
+namespace {
+void printError(const QString &text)
+{
+  std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
+  std::fflush(stderr);
+}
+} // namespace
 
 QString compileDate()
 {
@@ -44,6 +59,59 @@ void initialise(const QString &argv0)
   qDebug() << "Tevra Version:" << TEVRA_VERSION;
   qDebug() << "Tevra Built Date:" << compileDate();
   qDebug() << "Tevra Install Root:" << root;
+}
+
+MainWindow *createMainWindow(bool splash)
+{
+  if (splash && globalSettings->value(QStringLiteral("/GeneralOptions/Logo"), true).toBool()) {
+    QSplashScreen screen(QPixmap(QStringLiteral(":/pics/splash.png")));
+    screen.setMask(QBitmap(QStringLiteral(":/pics/splash_mask.png")));
+    screen.show();
+    QCoreApplication::processEvents();
+    auto *window = new MainWindow();
+    globalMainWindow = window;
+    window->show();
+    screen.finish(window);
+    return window;
+  }
+  auto *window = new MainWindow();
+  globalMainWindow = window;
+  window->show();
+  return window;
+}
+
+std::optional<int> processCommandLine(MainWindow &window, const CommandLine &line)
+{
+  if (!line.catalog.isEmpty()) {
+    qDebug() << "WaypointCatalog" << line.catalog << "specified at startup, trying to open it.";
+    window.slotSetWaypointCatalog(line.catalog);
+  }
+  if (!line.fileGiven)
+    return std::nullopt;
+
+  const bool batch = line.isBatchRun();
+  if (line.exportPng)
+    globalSettings->setValue(QStringLiteral("/GeneralOptions/ShowWaypointWarnings"), false);
+
+  if (!window.openFile(QUrl::fromLocalFile(line.fileName)) && batch) {
+    printError(QCoreApplication::translate("Startup", "tevra: cannot open the file %1").arg(line.fileName));
+    return ExitFileNotOpened;
+  }
+
+  if (line.exportPng) {
+    globalSettings->setValue(QStringLiteral("/CommentSettings/ShowComment"), line.comment);
+    qDebug() << "Writing PNG...";
+    if (!window.savePixmap(QUrl(line.exportUrl), line.width(), line.height()) && batch) {
+      printError(QCoreApplication::translate("Startup", "tevra: cannot write the image %1").arg(line.exportUrl));
+      return ExitImageNotWritten;
+    }
+  }
+
+  if (batch) {
+    qDebug() << "Exiting.";
+    return 0;
+  }
+  return std::nullopt;
 }
 
 } // namespace Startup

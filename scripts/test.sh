@@ -29,7 +29,7 @@ export QT_QPA_PLATFORM=offscreen TZ=UTC LANG=C.UTF-8
 fuzzhome=$(mktemp -d)
 export HOME=$fuzzhome XDG_CONFIG_HOME=$fuzzhome/.config
 for fuzzer in build-asan/tests/fuzz_*; do
-  [ -x "$fuzzer" ] || continue
+  [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
   name=$(basename "$fuzzer"); name=${name#fuzz_}
   corpus=build-asan/fuzz-corpus/$name
   mkdir -p "$corpus" build-asan/fuzz-artifacts/$name

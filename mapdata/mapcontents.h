@@ -1,0 +1,321 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPainterPath>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class Airfield;
+class Airspace;
+class BaseFlightElement;
+class BaseMapElement;
+class Distance;
+class DownloadManager;
+class Flight;
+class FlightGroup;
+class FlightTask;
+class IsoList;
+class Isohypse;
+class LineElement;
+class ProjectionBase;
+class QIODevice;
+class QPainter;
+class QPoint;
+class QRect;
+class QWidget;
+class RadioPoint;
+class SinglePoint;
+class SortableAirspaceList;
+class Waypoint;
+
+// The one holder of everything the map shows: the map elements, one list per
+// kind, the terrain contours of the loaded tiles with the bookkeeping of which
+// tiles are read, and the open flights, flight groups and tasks.
+//
+// The element lists own their elements, each in an allocation of its own, so
+// an address handed out by getElement() stays valid while the list grows and
+// until a reload clears the list.
+class MapContents : public QObject
+{
+  Q_OBJECT
+
+public:
+  // The element lists. 0, 18, 19 and everything above 20 name no list.
+  enum ListID {
+    AirfieldList = 1,
+    GliderfieldList = 2,
+    OutLandingList = 3,
+    RadioList = 4,
+    AirspaceList = 5,
+    SpotList = 6,
+    ReservedList = 7, // nothing fills it
+    CityList = 8,
+    VillageList = 9,
+    LandmarkList = 10,
+    HighwayList = 11,
+    RoadList = 12,
+    RailList = 13,
+    HotspotList = 14,
+    RiverList = 15,
+    LakeList = 16,
+    TopoList = 17,
+    FlightList = 20
+  };
+
+  // The three files of a map tile.
+  enum TileType { GroundTile = 'G', TerrainTile = 'T', MapTile = 'M' };
+
+  // Bits of a partly read tile (tileLoadFlags).
+  enum TileFlag { GroundRead = 1, TerrainRead = 2, MapRead = 4, AllRead = 7 };
+
+  // How far a tile reader got with one file.
+  enum class TileReadResult {
+    Read,       // to its end
+    ReadPartly, // stopped at a damaged record; what came before it is kept
+    WrongMagic, // not a tile file at all
+    Refused     // wrong letter, format, section or a cut header; nothing added
+  };
+
+  // Tiles are 2 by 2 degrees: 90 rows of 180 columns.
+  static constexpr int TileUnits = 1200000;
+  static constexpr int TileColumns = 180;
+  static constexpr int TileRows = 90;
+  static constexpr int TileCount = TileColumns * TileRows;
+
+  explicit MapContents(QObject *parent = nullptr);
+  ~MapContents() override;
+
+  static MapContents *instance();
+
+  // Number of elements of list 1 to 17; 0 for any other id.
+  int getListLength(int listID) const;
+
+  // The element at index of list 1 to 17, still owned by the holder; null
+  // (with a warning) for another id or an index outside the list.
+  BaseMapElement *getElement(int listID, int index);
+  // The same for the point lists 1, 2, 3, 4, 6, 7, 9, 10 and 14.
+  SinglePoint *getSinglePoint(int listID, int index);
+  Airfield *getAirfield(int index);
+  Airfield *getGliderfield(int index);
+  Airfield *getOutlanding(int index);
+  Airspace *getAirspace(int index);
+
+  // The current flight element, null when none.
+  BaseFlightElement *getFlight() const { return currentFlight; }
+  QList<BaseFlightElement *> *getFlightList() { return &flightList; }
+
+  // Draws one list. For the city list the drawn cities are appended to
+  // drawnElements, which the caller clears beforehand.
+  void drawList(QPainter *painter, int listID, QList<BaseMapElement *> &drawnElements);
+
+  // Reads the tiles of the visible area (or of the print area) that are not
+  // read yet, then the airspaces and the points when they are due. Guarded
+  // against re-entry: a question shown while it runs runs an event loop, in
+  // which the map's redraw may call it again.
+  void proofeSection(bool isPrint = false);
+
+  // Draws the contours of the loaded tiles and rebuilds the elevation
+  // look-up list from them.
+  void drawIsoList(QPainter *painter, const QRect &rect);
+
+  // Terrain elevation (metres) at a projected map point from the contours
+  // drawn last, -1 where none lies. With an error band the answer is the
+  // middle of the band's interval and the band its half width.
+  int findElevation(const QPoint &coord, Distance *errorDist = nullptr);
+
+  // Loads the print area and prints every element list.
+  void printContents(QPainter *painter, bool isText);
+
+  // The tile numbers of a geographic border (x longitude, y latitude, corner
+  // 1 north-west), row by row from the north, each row from the west. Only
+  // valid numbers 0 .. TileCount - 1; columns wrap at the date line.
+  static QList<int> tilesOfBorder(const QRect &border);
+
+  // "%c_%.5d.tvr"
+  static QString tileFileName(int tile, char letter);
+
+  // The tile readers: read map root + "/landscape/" + the file name of the
+  // tile and append to the contour maps or the element lists. True when the
+  // file was read (a file cut short or damaged counts as read as far as it
+  // goes, so that its records are not appended twice).
+  bool readTerrainFile(int tile, int letter);
+  bool __readBinaryFile(int tile, char letter);
+
+  // The same on an open device (path only names it in messages).
+  TileReadResult readTerrainData(QIODevice &device, int tile, int letter, const QString &path);
+  TileReadResult readMapData(QIODevice &device, int tile, char letter, const QString &path);
+
+  // Asks once per run whether missing data may be downloaded: 0 ask
+  // (cancelled), 1 download, 2 never.
+  int askUserForDownload(const QString &what);
+  // Requests one tile file; false when map downloads are off.
+  bool downloadMapFile(const QString &file, const QString &directory);
+
+  static QString getMapRootDirectory();
+  bool checkMapDirectories();
+  bool createMapDirectories();
+  static QString getLanguage();
+  static void addDir(QStringList &list, const QString &path, const QString &filter);
+
+  // What is loaded, for inspection.
+  bool isTileLoaded(int tile) const { return loadedTiles.contains(tile); }
+  // TileFlag bits of a partly read tile; 0 when nothing or everything is read.
+  int tileLoadFlags(int tile) const { return tileLoadState.value(tile, 0); }
+  int loadedTileCount() const { return int(loadedTiles.size()); }
+  // The contours of a tile read from its 'G' or 'T' file.
+  int isohypseCount(int tile, char letter) const;
+  const Isohypse *getIsohypse(int tile, char letter, int index) const;
+  // The outlines of the contours drawn last, highest first.
+  const IsoList &getIsoList() const { return *isoList; }
+
+  // The outlines of the drawn airspaces, filled by the map view with each
+  // drawing of the airspace layer; the pointers name airspaces of the
+  // airspace list and do not own them.
+  QList<QPair<QPainterPath, Airspace *>> airspaceRegionList;
+
+  // The waypoints of the current catalogue that the map shows; owned by the
+  // holder, refilled by the map view.
+  QList<Waypoint *> mapWaypointList;
+
+signals:
+  void loadingMessage(const QString &message);
+  void currentFlightChanged();
+  void newTaskAdded(FlightTask *task);
+  void taskHelp(QString &text);
+  void errorOnMapLoading();
+  void activatePlanning();
+  void contentsChanged();
+  void newFlightAdded(Flight *flight);
+  void newFlightGroupAdded(FlightGroup *group);
+  void closingFlight(BaseFlightElement *element);
+  void clearFlightCursor();
+  void airspacesLoaded();
+  void airspacesDownloaded();
+  void pointsDownloaded();
+
+public slots:
+  // Empties every element list and the contours, so that the next
+  // proofeSection reads everything again (after a change of projection).
+  void slotReloadMapData();
+  void updateFlightAirspaceIntersections();
+  void slotDownloadWelt2000(bool askUser);
+  void slotReloadPointData();
+  void slotDownloadOpenAipAirspaceFiles(bool askUser);
+  void slotReloadAirspaceData();
+  void slotDownloadOpenAipPointFiles(bool askUser);
+
+private slots:
+  void slotGetOpenAipPoints();
+  void slotGetOpenAipAirspaces();
+
+private:
+  // Reads and checks the header of a tile file; Read when the records follow.
+  TileReadResult readHeader(QIODevice &device, int tile, int letter, int formatId, bool terrain,
+                            const QString &path);
+  void markTileRead(int tile, int flag);
+
+  // The airspace and point loaders; the holder keeps what they read.
+  int loadAirspaceFiles();
+  int loadOpenAipPoints();
+  bool loadWelt2000Points();
+
+  // Downloads: the question is asked, the transfer itself is not built yet.
+  bool requestMapFileDownload(const QString &file, const QString &directory);
+  void requestWelt2000Download();
+  void requestOpenAipAirspaceDownload();
+  void requestOpenAipPointDownload();
+
+  // The flight elements (flights, groups, tasks) are not built yet; their
+  // list stays empty until then.
+  void drawFlightElement(QPainter *painter, BaseFlightElement *element);
+  void printFlightElements(QPainter *painter, bool isText);
+  void deleteFlightElements();
+
+  void clearPointLists();
+  void clearMapElementLists();
+
+  static QWidget *dialogParent();
+
+  template <class T>
+  using ElementList = std::vector<std::unique_ptr<T>>;
+  using ContourMap = std::map<int, std::vector<std::unique_ptr<Isohypse>>>;
+
+  template <class T>
+  static T *elementAt(const ElementList<T> &list, int listID, int index);
+  ContourMap &contourMap(int letter);
+  const ContourMap *contourMap(int letter) const;
+
+  // The element lists (1 to 17).
+  ElementList<Airfield> airfieldList;
+  ElementList<Airfield> gliderfieldList;
+  ElementList<Airfield> outLandingList;
+  ElementList<RadioPoint> radioList;
+  ElementList<SinglePoint> hotspotList;
+  std::unique_ptr<SortableAirspaceList> airspaceList;
+  ElementList<SinglePoint> spotList;
+  ElementList<SinglePoint> reservedList;
+  ElementList<LineElement> cityList;
+  ElementList<SinglePoint> villageList;
+  ElementList<SinglePoint> landmarkList;
+  ElementList<LineElement> highwayList;
+  ElementList<LineElement> roadList;
+  ElementList<LineElement> railList;
+  ElementList<LineElement> riverList;
+  ElementList<LineElement> lakeList;
+  ElementList<LineElement> topoList;
+
+  // Contours by tile number, from the 'T' and the 'G' files. A tile that
+  // gave no contour has no entry.
+  ContourMap isoMapT;
+  ContourMap isoMapG;
+
+  QList<BaseFlightElement *> flightList; // owned
+  BaseFlightElement *currentFlight = nullptr;
+
+  QSet<int> loadedTiles;               // all three files read
+  QMap<int, quint8> tileLoadState;     // TileFlag bits of partly read tiles
+
+  QString selectedMapDirectory;
+
+  bool askBeforeDownload = true;
+  bool pointsReloadPending = true;
+  bool airspacesReloadPending = true;
+
+  // Outlines of the contours drawn last, highest first.
+  std::unique_ptr<IsoList> isoList;
+
+  // State of findElevation: the last answer and the index in isoList of the
+  // entry that gave it (-1 for none). No bound is kept from one look-up to
+  // the next.
+  int lastElevation = -1;
+  bool isoListBusy = true;
+  int lastIsoHit = -1;
+
+  // Elevation in metres to the level index of its terrain colour.
+  QHash<qint16, quint8> isoLevelIndex;
+
+  // Created by the downloads on first use; none yet.
+  DownloadManager *downloadManagerTiles = nullptr;
+  DownloadManager *downloadManagerWelt2000 = nullptr;
+  DownloadManager *downloadManagerOpenAipAs = nullptr;
+  DownloadManager *downloadManagerOpenAipPois = nullptr;
+
+  int currentFlightIndex = -1;
+
+  bool sectionBusy = false; // proofeSection is running
+};
+
+// True when both describe the same projection with the same parameters.
+bool projectionsEqual(const ProjectionBase *a, const ProjectionBase *b);
+
+// The one map contents, created by the main window.
+extern MapContents *globalMapContents;

@@ -1,0 +1,681 @@
+#include "mapdata/openairparser.h"
+
+#include "elements/airspace.h"
+#include "elements/airspacelimittype.h"
+#include "elements/sortableairspacelist.h"
+#include "geo/mapcalc.h"
+#include "geo/mapmatrix.h"
+#include "geo/wgspoint.h"
+#include "mapdata/airspacehelper.h"
+#include "mapdata/latin9codec.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr double unitsPerDegree = 600000.0;
+constexpr double unitsPerMinute = 10000.0;
+constexpr double metersPerNauticalMile = 1853.2487774093122;
+constexpr double metersPerFoot = 0.3048;
+constexpr double unitToRadians = 2.908882086657216e-8;
+constexpr double pi = std::numbers::pi;
+constexpr double arcStep = pi / 180.0;
+constexpr int circlePoints = 360;
+
+// Position ranges. Points that a circle or an arc makes may pass the date
+// line (a circle around a centre at 179.9 degrees east), so their longitude
+// may reach a full turn either way.
+constexpr double maxLatitude = 90.0 * unitsPerDegree;
+constexpr double maxLongitude = 180.0 * unitsPerDegree;
+constexpr double maxArcLongitude = 360.0 * unitsPerDegree;
+
+// Numbers in the files use a decimal point and no group separators, whatever
+// the user's locale: "5", "+5", "4500.5", "1e3", blanks around it allowed.
+bool toNumber(QStringView text, double &value)
+{
+  text = text.trimmed();
+  if (text.startsWith(QLatin1Char('+')))
+    text = text.sliced(1);
+  char buffer[64];
+  if (text.isEmpty() || text.size() >= qsizetype(sizeof buffer))
+    return false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c >= 0x80)
+      return false;
+    buffer[i] = char(c);
+  }
+  const char *end = buffer + text.size();
+  const std::from_chars_result r = std::from_chars(buffer, end, value);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+// A whole value in range of an int, rounded ties to even.
+bool toWhole(double value, int &result)
+{
+  const double r = std::nearbyint(value);
+  if (!(std::fabs(r) <= double(std::numeric_limits<int>::max())))
+    return false;
+  result = int(r);
+  return true;
+}
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// code points beyond U+10FFFF) and hold at least one character beyond ASCII.
+bool isUtf8BeyondAscii(QByteArrayView bytes)
+{
+  bool beyondAscii = false;
+  const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+  const auto *end = p + bytes.size();
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    beyondAscii = true;
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0)
+        low = 0xA0;
+      else if (c == 0xED)
+        high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0)
+        low = 0x90;
+      else if (c == 0xF4)
+        high = 0x8F;
+    } else {
+      return false;
+    }
+    if (end - p < length || p[1] < low || p[1] > high)
+      return false;
+    for (int k = 2; k < length; ++k) {
+      if (p[k] < 0x80 || p[k] > 0xBF)
+        return false;
+    }
+    p += length;
+  }
+  return beyondAscii;
+}
+
+enum class Encoding { Latin9, Utf8 };
+
+// The text of the file is UTF-8 when it says so by a byte-order mark or when
+// it is valid UTF-8 with characters beyond ASCII (a Latin-9 text with such
+// characters practically never is); else ISO 8859-15, the format's own.
+Encoding detectEncoding(QByteArrayView &bytes)
+{
+  if (bytes.startsWith("\xEF\xBB\xBF")) {
+    bytes = bytes.sliced(3);
+    return Encoding::Utf8;
+  }
+  return isUtf8BeyondAscii(bytes) ? Encoding::Utf8 : Encoding::Latin9;
+}
+
+bool hasKeyword(const QString &line, QLatin1StringView keyword)
+{
+  return line.size() > keyword.size() && line.at(keyword.size()) == QLatin1Char(' ') &&
+         QStringView(line).left(keyword.size()).compare(keyword, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+OpenAirParser::OpenAirParser()
+{
+  // Every later number conversion of the program uses the decimal point.
+  QLocale::setDefault(QLocale::c());
+}
+
+OpenAirParser::~OpenAirParser() = default;
+
+bool OpenAirParser::parse(const QString &path, SortableAirspaceList &list)
+{
+  QFile file(path);
+  if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    qWarning() << "OpenAirParser: Cannot open Airspace file" << path << "!";
+    return false;
+  }
+  return parse(file, path, list);
+}
+
+bool OpenAirParser::parse(QIODevice &device, const QString &path, SortableAirspaceList &list)
+{
+  QElapsedTimer timer;
+  timer.start();
+
+  if (!device.isOpen() && !device.open(QIODevice::ReadOnly)) {
+    qWarning() << "OpenAirParser: Cannot open Airspace file" << path << "!";
+    return false;
+  }
+
+  // The arc centre is kept: it carries over from an earlier file.
+  resetState();
+
+  typeMapping = ASH::initializeAirspaceTypeMapping(path);
+
+  const QByteArray content = device.readAll();
+  QByteArrayView bytes(content);
+  const Encoding encoding = detectEncoding(bytes);
+
+  // Lines end with LF, CR LF or a lone CR; each is decoded on its own.
+  const qsizetype size = bytes.size();
+  qsizetype start = 0;
+  while (start < size) {
+    qsizetype end = start;
+    while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
+      ++end;
+    ++lineNumber;
+    const QByteArrayView raw = bytes.sliced(start, end - start);
+    handleFileLine(encoding == Encoding::Utf8 ? QString::fromUtf8(raw)
+                                              : Latin9Codec::toUnicode(raw));
+    if (end + 1 < size && bytes[end] == '\r' && bytes[end + 1] == '\n')
+      ++end;
+    start = end + 1;
+  }
+
+  if (recordValid)
+    finishAirspace();
+
+  for (Airspace &airspace : airspaces)
+    list.append(std::move(airspace));
+  airspaces.clear();
+
+  qDebug("OpenAirParser: %d airspace objects read from file %s in %dms", objectCount,
+         QFileInfo(path).fileName().toLatin1().constData(), int(timer.elapsed()));
+  return true;
+}
+
+void OpenAirParser::handleFileLine(const QString &rawLine)
+{
+  QString line = rawLine.simplified();
+  if (line.isEmpty() || line.startsWith(QLatin1Char('*')) || line.startsWith(QLatin1Char('#')))
+    return;
+
+  // A comment after the values; the blank before it goes too, so that
+  // "AC R * remark" still has the class R.
+  qsizetype cut = line.indexOf(QLatin1Char('*'));
+  if (cut >= 0)
+    line.truncate(cut);
+  cut = line.indexOf(QLatin1Char('#'));
+  if (cut >= 0)
+    line.truncate(cut);
+  while (line.endsWith(QLatin1Char(' ')))
+    line.chop(1);
+
+  parseLine(line);
+}
+
+void OpenAirParser::parseLine(const QString &line)
+{
+  // Keywords are taken in any case ("ac", "dp", "v").
+  if (hasKeyword(line, QLatin1StringView("AC"))) {
+    if (recordValid)
+      finishAirspace();
+    newAirspace();
+    parseType(line.mid(3));
+    return;
+  }
+
+  if (!recordValid)
+    return;
+
+  const QString rest = line.mid(3);
+
+  if (hasKeyword(line, QLatin1StringView("AN"))) {
+    name = rest;
+  } else if (hasKeyword(line, QLatin1StringView("AH"))) {
+    parseAltitude(rest, upperReference, upperValue);
+  } else if (hasKeyword(line, QLatin1StringView("AL"))) {
+    parseAltitude(rest, lowerReference, lowerValue);
+  } else if (hasKeyword(line, QLatin1StringView("DP"))) {
+    QPoint point;
+    if (parseCoordinate(rest, point))
+      outline.append(point);
+  } else if (hasKeyword(line, QLatin1StringView("DC"))) {
+    double radius = 0.0;
+    if (toNumber(rest, radius))
+      makeCircle(radius);
+  } else if (hasKeyword(line, QLatin1StringView("DA"))) {
+    makeAngleArc(rest);
+  } else if (hasKeyword(line, QLatin1StringView("DB"))) {
+    makeCoordinateArc(rest);
+  } else if (hasKeyword(line, QLatin1StringView("DY"))) {
+    // airway segments are not drawn
+  } else if (hasKeyword(line, QLatin1StringView("V"))) {
+    parseVariable(line.mid(2));
+  } else if (hasKeyword(line, QLatin1StringView("AT")) ||
+             hasKeyword(line, QLatin1StringView("TO")) ||
+             hasKeyword(line, QLatin1StringView("TC")) ||
+             hasKeyword(line, QLatin1StringView("SP")) ||
+             hasKeyword(line, QLatin1StringView("SB"))) {
+    // labels and styles of other programs
+  } else {
+    qDebug("OAP::parseLine: unknown type at line (%d): %s", lineNumber,
+           line.toLatin1().constData());
+  }
+}
+
+void OpenAirParser::parseType(const QString &text)
+{
+  const auto it = typeMapping.constFind(text);
+  if (it != typeMapping.constEnd()) {
+    typeId = it.value();
+    return;
+  }
+  qWarning("OAP: Line=%d AS Type, '%s' not mapped to a basetype. Object ignored.", lineNumber,
+           text.toLatin1().constData());
+  recordValid = false;
+}
+
+void OpenAirParser::parseAltitude(const QString &text, int &reference, int &value)
+{
+  reference = AirspaceLimitType::NotSet;
+  value = 0;
+  bool feet = false;
+  bool meters = false;
+
+  // Words (runs of letters) first, then numbers (runs of digits with an
+  // optional decimal part: "4500.5 ft" is one number).
+  QList<QStringView> words;
+  QList<QStringView> numbers;
+  const QStringView view(text);
+  const auto isLetter = [](QChar c) {
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+  };
+  const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+  for (qsizetype i = 0; i < view.size();) {
+    const qsizetype begin = i;
+    if (isLetter(view[i])) {
+      while (i < view.size() && isLetter(view[i]))
+        ++i;
+      words.append(view.mid(begin, i - begin));
+    } else if (isDigit(view[i])) {
+      while (i < view.size() && isDigit(view[i]))
+        ++i;
+      if (i + 1 < view.size() && view[i] == QLatin1Char('.') && isDigit(view[i + 1])) {
+        ++i;
+        while (i < view.size() && isDigit(view[i]))
+          ++i;
+      }
+      numbers.append(view.mid(begin, i - begin));
+    } else {
+      ++i;
+    }
+  }
+
+  const auto setReference = [&](int newReference) {
+    if (reference == AirspaceLimitType::NotSet) {
+      reference = newReference;
+      return;
+    }
+    qWarning("OpenAirParser: Line=%d, '%s' contains more than one elevation type. Only first "
+             "one is taken",
+             lineNumber, text.toLatin1().constData());
+  };
+
+  for (const QStringView word : std::as_const(words)) {
+    const QString w = word.toString().toUpper();
+    if (w == QLatin1String("AMSL") || w == QLatin1String("MSL") || w == QLatin1String("ALT"))
+      setReference(AirspaceLimitType::MSL);
+    else if (w == QLatin1String("GND") || w == QLatin1String("SFC") || w == QLatin1String("ASFC") ||
+             w == QLatin1String("AGL") || w == QLatin1String("GROUND"))
+      setReference(AirspaceLimitType::GND);
+    else if (w.startsWith(QLatin1String("UNL")))
+      setReference(AirspaceLimitType::Unlimited);
+    else if (w == QLatin1String("FL"))
+      setReference(AirspaceLimitType::FL);
+    else if (w == QLatin1String("STD"))
+      setReference(AirspaceLimitType::STD);
+    else if (w == QLatin1String("FT"))
+      feet = true;
+    else if (w == QLatin1String("M"))
+      meters = true;
+  }
+
+  // The last number that converts wins; values in metres become feet.
+  for (const QStringView number : std::as_const(numbers)) {
+    double v = 0.0;
+    if (!toNumber(number, v))
+      continue;
+    if (meters)
+      v /= metersPerFoot;
+    int whole = 0;
+    if (toWhole(v, whole))
+      value = whole;
+  }
+
+  // A unit without a reference means above mean sea level, in metres as in
+  // feet.
+  if ((feet || meters) && reference == AirspaceLimitType::NotSet)
+    reference = AirspaceLimitType::MSL;
+  if (value == 0 && reference == AirspaceLimitType::NotSet)
+    reference = AirspaceLimitType::GND;
+}
+
+bool OpenAirParser::parseCoordinate(const QString &text, int &latitude, int &longitude)
+{
+  const QString upper = text.toUpper();
+  latitude = 0;
+  longitude = 0;
+
+  qsizetype split = -1;
+  for (qsizetype i = 0; i < upper.size(); ++i) {
+    const QChar c = upper[i];
+    if (c == QLatin1Char('N') || c == QLatin1Char('S') || c == QLatin1Char('E') ||
+        c == QLatin1Char('W')) {
+      split = i;
+      break;
+    }
+  }
+  if (split < 0) {
+    qWarning() << "OAP::parseCoordinate: line" << lineNumber << "missing sky directions!";
+    return false;
+  }
+
+  const bool first = parseCoordinatePart(upper.left(split + 1), latitude, longitude);
+  const bool second = parseCoordinatePart(upper.mid(split + 1), latitude, longitude);
+  return first && second;
+}
+
+bool OpenAirParser::parseCoordinate(const QString &text, QPoint &point)
+{
+  int latitude = 0;
+  int longitude = 0;
+  const bool ok = parseCoordinate(text, latitude, longitude);
+  point = QPoint(latitude, longitude);
+  return ok;
+}
+
+bool OpenAirParser::parseCoordinatePart(const QString &text, int &latitude, int &longitude)
+{
+  if (text.isEmpty()) {
+    qWarning("OAP: Tried to parse empty coordinate part! Line %d", lineNumber);
+    return false;
+  }
+
+  QList<QStringView> fields = QStringView(text).split(QLatin1Char(':'), Qt::KeepEmptyParts);
+  for (QStringView &field : fields)
+    field = field.trimmed();
+  if (fields.size() > 3) {
+    qWarning("OAP::parseCoordinatePart: unknown format! Line %d", lineNumber);
+    return false;
+  }
+
+  QStringView &last = fields.last();
+  const QChar letter = last.isEmpty() ? QChar() : last.back().toUpper();
+  if (letter != QLatin1Char('N') && letter != QLatin1Char('S') && letter != QLatin1Char('E') &&
+      letter != QLatin1Char('W')) {
+    if (fields.size() < 3)
+      qWarning() << "OAP::parseCoordinatePart: wrong sky direction at line" << lineNumber;
+    else
+      qWarning() << "OAP::parseCoordinatePart: wrong sky direction" << QString(letter) << "at line"
+                 << lineNumber;
+    return false;
+  }
+  last.chop(1);
+
+  double numbers[3] = {0.0, 0.0, 0.0};
+  bool ok = true;
+  for (qsizetype i = 0; i < fields.size(); ++i)
+    ok = ok && toNumber(fields[i], numbers[i]);
+
+  double value = 0.0;
+  if (ok) {
+    if (fields.size() == 1)
+      value = numbers[0] * unitsPerDegree;
+    else if (fields.size() == 2)
+      value = numbers[0] * unitsPerDegree + numbers[1] * unitsPerMinute;
+    else
+      value = numbers[0] * unitsPerDegree + (numbers[2] / 60.0 + numbers[1]) * unitsPerMinute;
+
+    // Beyond the poles or the date line a position makes no sense, and the
+    // conversions below would have no defined result.
+    const bool isLatitude = letter == QLatin1Char('N') || letter == QLatin1Char('S');
+    ok = std::fabs(value) <= (isLatitude ? maxLatitude : maxLongitude);
+  }
+  if (!ok) {
+    qWarning() << "OAP::parseCoordinatePart: wrong coordinate value" << text << "at line"
+               << lineNumber;
+    return false;
+  }
+
+  const int units = int(std::nearbyint(value));
+  if (letter == QLatin1Char('N'))
+    latitude = units;
+  else if (letter == QLatin1Char('S'))
+    latitude = -units;
+  else if (letter == QLatin1Char('E'))
+    longitude = units;
+  else
+    longitude = -units;
+  return true;
+}
+
+void OpenAirParser::parseVariable(const QString &text)
+{
+  const QStringList parts = text.split(QLatin1Char('='), Qt::KeepEmptyParts);
+  if (parts.size() < 2)
+    return;
+  const QString key = parts[0].simplified().toUpper();
+  const QString value = parts[1].simplified();
+
+  if (key == QLatin1String("X")) {
+    QPoint centre;
+    parseCoordinate(value, centre);
+    arcCentre = centre;
+  } else if (key == QLatin1String("D")) {
+    if (value == QLatin1String("+"))
+      arcDirection = 1;
+    else if (value == QLatin1String("-"))
+      arcDirection = -1;
+  }
+  // "W" (airway width) and "Z" (zoom) change nothing here.
+}
+
+void OpenAirParser::newAirspace()
+{
+  name = QStringLiteral("(unnamed)");
+  typeId = 0;
+  outline.clear();
+  upperValue = 0;
+  upperReference = AirspaceLimitType::NotSet;
+  lowerValue = 0;
+  lowerReference = AirspaceLimitType::NotSet;
+  recordValid = true;
+  arcDirection = 1;
+}
+
+void OpenAirParser::finishAirspace()
+{
+  if (outline.size() > 2 && outline.last() == outline.first())
+    outline.removeLast();
+
+  if (!globalMapMatrix)
+    qFatal("OpenAirParser::finishAirspace(): no map matrix!");
+
+  QPolygon projected(outline.size());
+  for (qsizetype i = 0; i < outline.size(); ++i)
+    projected[i] = globalMapMatrix->wgsToMap(outline[i].x(), outline[i].y());
+
+  airspaces.emplace_back(name, typeId, projected, float(upperValue), upperReference,
+                         float(lowerValue), lowerReference, -1, QString());
+  ++objectCount;
+  recordValid = false;
+}
+
+void OpenAirParser::radii(double radiusKm, double &radiusNorth, double &radiusEast) const
+{
+  const double lat = arcCentre.x();
+  const double lon = arcCentre.y();
+  const double kmNorth = haversineDistance(lat, lon, lat + unitsPerMinute, lon);
+  const double kmEast = haversineDistance(lat, lon, lat, lon + unitsPerMinute);
+  // At a pole kmEast is 0: the radius becomes infinite (or NaN) and the
+  // points of the circle are refused as out of range.
+  radiusNorth = radiusKm / (kmNorth / unitsPerMinute);
+  radiusEast = radiusKm / (kmEast / unitsPerMinute);
+}
+
+bool OpenAirParser::appendArcPoint(QPolygon &polygon, double radiusNorth, double radiusEast,
+                                   double t) const
+{
+  const double lat = arcCentre.x() + radiusNorth * std::cos(t);
+  const double lon = arcCentre.y() + radiusEast * std::sin(t);
+  // The negated test also refuses NaN.
+  if (!(std::fabs(lat) <= maxLatitude && std::fabs(lon) <= maxArcLongitude))
+    return false;
+  polygon.append(QPoint(int(std::nearbyint(lat)), int(std::nearbyint(lon))));
+  return true;
+}
+
+bool OpenAirParser::makeCircle(double radius)
+{
+  const double radiusKm = radius * metersPerNauticalMile / 1000.0;
+  double radiusNorth = 0.0;
+  double radiusEast = 0.0;
+  radii(radiusKm, radiusNorth, radiusEast);
+
+  QPolygon circle;
+  circle.reserve(circlePoints);
+  for (int i = 0; i < circlePoints; ++i) {
+    if (!appendArcPoint(circle, radiusNorth, radiusEast, i * pi / 180.0)) {
+      qWarning("OAP: Line=%d circle out of the range of positions. Line ignored.", lineNumber);
+      return false;
+    }
+  }
+  outline << circle;
+  return true;
+}
+
+bool OpenAirParser::makeArc(double radiusNorth, double radiusEast, double startAngle,
+                            double endAngle)
+{
+  double a = startAngle;
+  double b = endAngle;
+  if (arcDirection == 1 && a >= b)
+    b += 2.0 * pi;
+  else if (arcDirection != 1 && a <= b)
+    a += 2.0 * pi;
+
+  // A span of more than one full turn would only draw the same circle again
+  // (and angles of thousands of degrees would make thousands of points).
+  const double span = b - a;
+  if (!(std::fabs(span) <= 2.0 * pi + 1e-9)) {
+    qWarning("OAP: Line=%d arc spans more than a full turn. Line ignored.", lineNumber);
+    return false;
+  }
+
+  const int n = std::abs(int(std::trunc(span * 180.0 / pi)));
+  const double step = arcDirection == 1 ? arcStep : -arcStep;
+
+  QPolygon arc;
+  arc.reserve(n + 2);
+  bool ok = true;
+  double t = a;
+  for (int i = 0; i <= n && ok; ++i) {
+    ok = appendArcPoint(arc, radiusNorth, radiusEast, t);
+    t += step;
+  }
+  ok = ok && appendArcPoint(arc, radiusNorth, radiusEast, b);
+  if (!ok) {
+    qWarning("OAP: Line=%d arc out of the range of positions. Line ignored.", lineNumber);
+    return false;
+  }
+  outline << arc;
+  return true;
+}
+
+bool OpenAirParser::makeAngleArc(const QString &text)
+{
+  const QStringList fields = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
+  if (fields.size() < 3)
+    return false;
+  double radius = 0.0;
+  double start = 0.0;
+  double end = 0.0;
+  if (!toNumber(fields[0], radius) || !toNumber(fields[1], start) || !toNumber(fields[2], end))
+    return false;
+
+  double radiusNorth = 0.0;
+  double radiusEast = 0.0;
+  radii(radius * metersPerNauticalMile / 1000.0, radiusNorth, radiusEast);
+  return makeArc(radiusNorth, radiusEast, start * pi / 180.0, end * pi / 180.0);
+}
+
+bool OpenAirParser::makeCoordinateArc(const QString &text)
+{
+  const QStringList fields = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
+  if (fields.size() < 2)
+    return false;
+  QPoint first;
+  QPoint second;
+  const bool firstOk = parseCoordinate(fields[0], first);
+  const bool secondOk = parseCoordinate(fields[1], second);
+  if (!firstOk || !secondOk)
+    return false;
+
+  // A point on the centre has no bearing from it.
+  if (first == arcCentre || second == arcCentre) {
+    qWarning("OAP: Line=%d arc point lies on the arc centre. Line ignored.", lineNumber);
+    return false;
+  }
+
+  const WGSPoint centre(arcCentre.x(), arcCentre.y());
+  const WGSPoint p1(first.x(), first.y());
+  const WGSPoint p2(second.x(), second.y());
+  const double radiusKm = (distance(&centre, &p1) + distance(&centre, &p2)) / 2.0;
+
+  double radiusNorth = 0.0;
+  double radiusEast = 0.0;
+  radii(radiusKm, radiusNorth, radiusEast);
+  return makeArc(radiusNorth, radiusEast, bearing(arcCentre, first), bearing(arcCentre, second));
+}
+
+double OpenAirParser::bearing(const QPoint &c, const QPoint &p) const
+{
+  const double dLat = double(p.x()) - c.x();
+  const double dLon = double(p.y()) - c.y();
+  if (dLat == 0.0 && dLon == 0.0)
+    return 0.0;
+
+  const double east = std::cos((double(c.x()) + p.x()) * 0.5 * unitToRadians) * dLon *
+                      metersPerNauticalMile / unitsPerMinute;
+  const double north = dLat * metersPerNauticalMile / unitsPerMinute;
+  const double a = std::asin(std::fabs(east) / std::sqrt(north * north + east * east));
+
+  if (dLon > 0)
+    return dLat >= 0 ? a : pi - a;
+  if (dLon < 0)
+    return dLat >= 0 ? 2.0 * pi - a : pi + a;
+  return dLat > 0 ? 0.0 : pi;
+}
+
+void OpenAirParser::resetState()
+{
+  airspaces.clear();
+  arcDirection = 1;
+  lineNumber = 0;
+  objectCount = 0;
+  recordValid = false;
+}
+
+void OpenAirParser::clearPolygon()
+{
+  outline.clear();
+}

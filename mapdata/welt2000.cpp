@@ -1,0 +1,531 @@
+#include "mapdata/welt2000.h"
+
+#include "app/globalsettings.h"
+#include "elements/airfield.h"
+#include "elements/basemapelement.h"
+#include "elements/runway.h"
+#include "geo/distance.h"
+#include "geo/mapcalc.h"
+#include "geo/mapmatrix.h"
+#include "geo/wgspoint.h"
+#include "mapdata/latin9codec.h"
+#include "mapdata/mapcontents.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+
+// Longer lines are handled in pieces of this many characters.
+constexpr qsizetype MaxLineLength = 128;
+// Shorter records lack their country code.
+constexpr qsizetype MinRecordLength = 62;
+
+constexpr int UnitsPerDegree = 600000;
+constexpr int UnitsPerMinute = 10000;
+constexpr double MaxLatitude = 90.0 * UnitsPerDegree;
+constexpr double MaxLongitude = 180.0 * UnitsPerDegree;
+
+enum class PointClass { Airfield, Gliderfield, UltraLight, Outlanding };
+
+int typeId(MapElementType type)
+{
+  return static_cast<int>(type);
+}
+
+// Upper case character by character. QString::toUpper turns a sharp s into
+// two letters, which would move every later column of the record.
+QString upperKeepingColumns(const QString &text)
+{
+  QString result = text;
+  for (QChar &c : result)
+    c = c.toUpper();
+  return result;
+}
+
+// Lower case, then the first letter and every letter after a blank upper.
+QString titleCase(const QString &name)
+{
+  QString result = name.toLower();
+  for (qsizetype i = 0; i < result.size(); ++i) {
+    if (i == 0 || result.at(i - 1) == QLatin1Char(' '))
+      result[i] = result.at(i).toUpper();
+  }
+  return result;
+}
+
+int surfaceOf(QChar letter)
+{
+  switch (letter.unicode()) {
+  case 'G':
+    return RunwaySurface::Grass;
+  case 'A':
+    return RunwaySurface::Asphalt;
+  case 'C':
+    return RunwaySurface::Concrete;
+  case 'S':
+    return RunwaySurface::Sand;
+  default:
+    return RunwaySurface::Unknown;
+  }
+}
+
+unsigned short oppositeHeading(unsigned short heading)
+{
+  return heading < 19 ? heading + 18 : heading - 18;
+}
+
+// Which part of a coordinate could not be read.
+enum class CoordinateFault { None, Degree, Minute, Second };
+
+// Degrees, minutes and seconds from their columns, in position units. A
+// value beyond the pole or the date line is refused as a wrong degree.
+CoordinateFault readCoordinate(const QString &line, int hemisphereColumn, int degreeColumn,
+                               int degreeWidth, QChar negative, double limit, int &value)
+{
+  bool ok = false;
+  const double degrees = line.mid(degreeColumn, degreeWidth).toDouble(&ok);
+  if (!ok)
+    return CoordinateFault::Degree;
+  const double minutes = line.mid(degreeColumn + degreeWidth, 2).toDouble(&ok);
+  if (!ok)
+    return CoordinateFault::Minute;
+  const double seconds = line.mid(degreeColumn + degreeWidth + 2, 2).toDouble(&ok);
+  if (!ok)
+    return CoordinateFault::Second;
+
+  double units = degrees * UnitsPerDegree + (seconds / 60.0 + minutes) * UnitsPerMinute;
+  if (line.at(hemisphereColumn) == negative)
+    units = -units;
+  if (!(std::fabs(units) <= limit)) // also refuses NaN
+    return CoordinateFault::Degree;
+  value = int(std::nearbyint(units));
+  return CoordinateFault::None;
+}
+
+// What one parse keeps between records.
+struct ParseState
+{
+  ParseState(QList<Airfield> &airfieldList, QList<Airfield> &gliderfieldList,
+             QList<Airfield> &outlandingList)
+    : airfields(airfieldList), gliderfields(gliderfieldList), outlandings(outlandingList)
+  {
+  }
+
+  QList<Airfield> &airfields;
+  QList<Airfield> &gliderfields;
+  QList<Airfield> &outlandings;
+  QSet<QString> countries;
+  bool loadOutlandings = true;
+  double homeRadius = 0.0;
+  WGSPoint home;
+  QSet<QString> shortNames;
+  QSet<QString> coordinateKeys;
+  int airfieldCount = 0;
+  int gliderfieldCount = 0;
+  int ultraLightCount = 0;
+  int outlandingCount = 0;
+};
+
+// The short name: the name without blanks, 8 characters at most, made
+// unique by replacing its last character with a digit.
+QString uniqueShortName(const QString &name, QSet<QString> &taken)
+{
+  QString shortName = name;
+  shortName.remove(QLatin1Char(' '));
+  shortName.truncate(8);
+  if (shortName.isEmpty())
+    return shortName;
+  if (!taken.contains(shortName)) {
+    taken.insert(shortName);
+    return shortName;
+  }
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    shortName[shortName.size() - 1] = QLatin1Char(digit);
+    if (!taken.contains(shortName)) {
+      taken.insert(shortName);
+      return shortName;
+    }
+  }
+  return shortName; // all ten forms are taken: the last one, not kept
+}
+
+// One line after the line-end handling; lineNo counts from 1.
+void readRecord(QString line, int lineNo, ParseState &state)
+{
+  if (line.isEmpty())
+    return;
+  const QChar first = line.at(0);
+  if (first == QLatin1Char('#') || first == QLatin1Char('$') || first == QLatin1Char('\t') ||
+      first == QLatin1Char(' '))
+    return;
+
+  line = line.trimmed();
+  if (line.contains(QLatin1Char('!')) || line.contains(QLatin1Char('?'))) {
+    static const QRegularExpression marks(QStringLiteral("[!?]+"));
+    line.replace(marks, QStringLiteral(" "));
+  }
+  if (line.size() < MinRecordLength)
+    return;
+  line = upperKeepingColumns(line);
+
+  const QString country = line.mid(60, 2);
+  if (!state.countries.isEmpty() && !state.countries.contains(country))
+    return;
+
+  PointClass pointClass;
+  const QChar kind = line.at(5);
+  if (kind == QLatin1Char('1')) {
+    if (QStringView(line).mid(23, 4) == QLatin1String("#GLD"))
+      pointClass = PointClass::Gliderfield;
+    else if (QStringView(line).mid(23, 5) == QLatin1String("# ULM"))
+      pointClass = PointClass::UltraLight;
+    else if (QStringView(line).mid(20, 4) == QLatin1String("GLD#"))
+      pointClass = PointClass::Gliderfield; // one with an ICAO code
+    else
+      pointClass = PointClass::Airfield;
+  } else if (kind == QLatin1Char('2')) {
+    if (QStringView(line).mid(23, 4) == QLatin1String("*ULM"))
+      pointClass = PointClass::UltraLight;
+    else if (state.loadOutlandings)
+      pointClass = PointClass::Outlanding;
+    else
+      return;
+  } else {
+    return;
+  }
+
+  const QString upperName = line.mid(7, 16).simplified();
+  if (upperName.isEmpty()) {
+    qWarning("W2000, Line %d: Airfield name is undefined, ignoring entry!", lineNo);
+    return;
+  }
+
+  // Only kind 1 airfields and the gliding sites marked "GLD#" carry one.
+  QString icao;
+  if (kind == QLatin1Char('1') && pointClass != PointClass::UltraLight &&
+      QStringView(line).mid(23, 4) != QLatin1String("#GLD"))
+    icao = line.mid(24, 4).trimmed();
+
+  int type = typeId(MapElementType::Airfield);
+  switch (pointClass) {
+  case PointClass::Gliderfield:
+    type = typeId(MapElementType::Gliderfield);
+    break;
+  case PointClass::UltraLight:
+    type = typeId(MapElementType::UltraLight);
+    break;
+  case PointClass::Outlanding:
+    type = typeId(MapElementType::Outlanding);
+    break;
+  case PointClass::Airfield:
+    if (icao.startsWith(QLatin1String("ET")) || upperName.endsWith(QLatin1String(" MIL")))
+      type = typeId(MapElementType::MilAirport);
+    else if (icao.startsWith(QLatin1String("EDD")))
+      type = typeId(MapElementType::IntAirport);
+    break;
+  }
+
+  QString name = titleCase(upperName);
+  const QString shortName = uniqueShortName(name, state.shortNames);
+  if (pointClass == PointClass::UltraLight && name.endsWith(QLatin1String(" Ul")))
+    name[name.size() - 1] = QLatin1Char('L');
+
+  const QByteArray nameText = name.toLatin1();
+  const QByteArray countryText = country.toLatin1();
+  const char *n = nameText.constData();
+  const char *c = countryText.constData();
+
+  int latitude = 0;
+  switch (readCoordinate(line, 45, 46, 2, QLatin1Char('S'), MaxLatitude, latitude)) {
+  case CoordinateFault::None:
+    break;
+  case CoordinateFault::Degree:
+    qWarning("W2000, Line %d: %s (%s) wrong latitude degree value, ignoring entry!", lineNo, n, c);
+    return;
+  case CoordinateFault::Minute:
+    qWarning("W2000, Line %d: %s (%s) wrong latitude minute value, ignoring entry!", lineNo, n, c);
+    return;
+  case CoordinateFault::Second:
+    qWarning("W2000, Line %d: %s (%s) wrong latitude second value, ignoring entry!", lineNo, n, c);
+    return;
+  }
+
+  int longitude = 0;
+  switch (readCoordinate(line, 52, 53, 3, QLatin1Char('W'), MaxLongitude, longitude)) {
+  case CoordinateFault::None:
+    break;
+  case CoordinateFault::Degree:
+    qWarning("W2000, Line %d: %s (%s) wrong longitude degree value, ignoring entry!", lineNo, n, c);
+    return;
+  case CoordinateFault::Minute:
+    qWarning("W2000, Line %d: %s (%s) wrong longitude minute value, ignoring entry!", lineNo, n, c);
+    return;
+  case CoordinateFault::Second:
+    qWarning("W2000, Line %d: %s (%s) wrong longitude second value, ignoring entry!", lineNo, n, c);
+    return;
+  }
+
+  const WGSPoint position(latitude, longitude);
+  if (state.homeRadius > 0.0 && distance(&state.home, &position) > state.homeRadius)
+    return;
+
+  const QString key = QString::number(latitude) + QLatin1Char('.') + QString::number(longitude);
+  if (state.coordinateKeys.contains(key)) {
+    qWarning("W2000, Line %d: %s (%s) skipping entry, coordinates already in use!", lineNo, n, c);
+    return;
+  }
+  state.coordinateKeys.insert(key);
+
+  const QPoint mapPosition = globalMapMatrix->wgsToMap(position);
+
+  bool ok = false;
+  qint16 elevation = qint16(line.mid(41, 4).trimmed().toInt(&ok));
+  if (!ok) {
+    qWarning("W2000, Line %d: %s (%s) missing or wrong elevation, set value to 0!", lineNo, n, c);
+    elevation = 0;
+  }
+
+  const QString frequencyText = line.mid(36, 3) + QLatin1Char('.') + line.mid(39, 2).trimmed();
+  float frequency = frequencyText.toFloat(&ok);
+  if (!ok || !(frequency >= 108.0f && frequency <= 137.0f)) {
+    frequency = 0.0f;
+    if (pointClass != PointClass::Outlanding)
+      qWarning("W2000, Line %d: %s (%s) missing or wrong frequency, set value to 0!", lineNo, n, c);
+  } else if (line.at(40) == QLatin1Char('2') || line.at(40) == QLatin1Char('7')) {
+    frequency += 0.005f; // 8.33 kHz channels: 123.42 is 123.425
+  }
+
+  QList<QPair<unsigned short, unsigned short>> headings;
+  bool ok2 = false;
+  const uint h1 = line.mid(32, 2).trimmed().toUInt(&ok);
+  const uint h2 = line.mid(34, 2).trimmed().toUInt(&ok2);
+  if (!ok || !ok2 || h1 < 1 || h1 > 36 || h2 < 1 || h2 > 36) {
+    qWarning("W2000, Line %d: %s (%s) missing or wrong runway direction, set value to 0!", lineNo,
+             n, c);
+  } else {
+    const auto heading1 = static_cast<unsigned short>(h1);
+    const auto heading2 = static_cast<unsigned short>(h2);
+    if (h1 == h2 || h1 + 18 == h2 || h2 + 18 == h1) {
+      headings.append({heading1, heading2});
+    } else {
+      headings.append({heading1, oppositeHeading(heading1)});
+      headings.append({heading2, oppositeHeading(heading2)});
+    }
+  }
+
+  quint16 length = 0;
+  const uint lengthValue = line.mid(29, 3).trimmed().toUInt(&ok);
+  if (!ok)
+    qWarning("W2000, Line %d: %s (%s) missing or wrong runway length, set value to 0!", lineNo, n,
+             c);
+  else
+    length = quint16(lengthValue * 10); // three digits at most: below 10000 m
+
+  const int surface = surfaceOf(line.at(28));
+
+  QString comment;
+  switch (pointClass) {
+  case PointClass::Airfield:
+    ++state.airfieldCount;
+    break;
+  case PointClass::Gliderfield:
+    ++state.gliderfieldCount;
+    break;
+  case PointClass::UltraLight:
+    ++state.ultraLightCount;
+    break;
+  case PointClass::Outlanding: {
+    ++state.outlandingCount;
+    const QString field = line.mid(24, 4).trimmed();
+    if (field.startsWith(QLatin1String("FL")))
+      comment = Welt2000::tr("Emergency Field No: ") + field.mid(2, 2);
+    break;
+  }
+  }
+
+  Airfield airfield(name, icao, shortName, type, position, mapPosition, float(elevation), frequency,
+                    country, comment, false, false, true, 0.0f);
+  for (const auto &heading : std::as_const(headings))
+    airfield.runways.append(Runway(float(length), heading, surface, true, true, 0.0f));
+
+  if (type == typeId(MapElementType::Outlanding))
+    state.outlandings.append(std::move(airfield));
+  else if (type == typeId(MapElementType::Gliderfield))
+    state.gliderfields.append(std::move(airfield));
+  else
+    state.airfields.append(std::move(airfield));
+}
+
+} // namespace
+
+Welt2000::Welt2000() = default;
+
+Welt2000::~Welt2000() = default;
+
+QString Welt2000::filePath()
+{
+  return MapContents::getMapRootDirectory() + QStringLiteral("/points/WELT2000.TXT");
+}
+
+bool Welt2000::load(QList<Airfield> &airfieldList, QList<Airfield> &gliderfieldList,
+                    QList<Airfield> &outlandingList)
+{
+  qDebug("Welt2000::load");
+  const QString path = filePath();
+  if (!QFileInfo::exists(path)) {
+    qWarning("W2000: No Welt2000 file found in the map points directory");
+    return false;
+  }
+  return parse(path, airfieldList, gliderfieldList, outlandingList);
+}
+
+bool Welt2000::parse(const QString &path, QList<Airfield> &airfieldList,
+                     QList<Airfield> &gliderfieldList, QList<Airfield> &outlandingList)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    qWarning("W2000: Cannot open airfield file %s!", path.toLatin1().constData());
+    return false;
+  }
+  return parse(file, path, airfieldList, gliderfieldList, outlandingList);
+}
+
+void Welt2000::readFilterSettings()
+{
+  c_countryList.clear();
+  const QString filter =
+    globalSettings->value(QStringLiteral("/Welt2000/CountryFilter"), QString()).toString();
+  if (!filter.isEmpty()) {
+    static const QRegularExpression separators(QStringLiteral("[,; ]"));
+    const QStringList parts = filter.split(separators, Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+      const QString code = part.trimmed().toUpper();
+      if (!code.isEmpty() && !c_countryList.contains(code))
+        c_countryList.append(code);
+    }
+    c_countryList.sort();
+  }
+
+  double radius = globalSettings->value(QStringLiteral("/Welt2000/HomeRadius"), 0).toDouble();
+  if (c_countryList.isEmpty() && radius == 0.0)
+    radius = 500.0; // without any filter the whole world would be loaded
+
+  c_homeRadius = 0.0;
+  if (radius >= 1.0) {
+    Distance dist;
+    switch (Distance::getUnit()) {
+    case Distance::Kilometers:
+      dist.setKilometers(radius);
+      break;
+    case Distance::StatuteMiles:
+      dist.setMiles(radius);
+      break;
+    default:
+      dist.setNauticalMiles(radius);
+      break;
+    }
+    c_homeRadius = dist.getKilometers();
+  }
+}
+
+bool Welt2000::parse(QIODevice &device, const QString &path, QList<Airfield> &airfieldList,
+                     QList<Airfield> &gliderfieldList, QList<Airfield> &outlandingList)
+{
+  QElapsedTimer timer;
+  timer.start();
+
+  if (!device.isOpen() || !device.isReadable()) {
+    qWarning("W2000: Cannot open airfield file %s!", path.toLatin1().constData());
+    return false;
+  }
+  if (!globalMapMatrix) {
+    qWarning("W2000: No map matrix to project the points of %s!", path.toLatin1().constData());
+    return false;
+  }
+
+  readFilterSettings();
+  const bool loadOutlandings =
+    globalSettings->value(QStringLiteral("/Welt2000/LoadOutlandings"), true).toBool();
+
+  QStringList quoted;
+  for (const QString &code : std::as_const(c_countryList))
+    quoted << QLatin1Char('"') + code + QLatin1Char('"');
+  qDebug().noquote() << "W2000: Country Filter contains" << c_countryList.size() << "entries."
+                     << QLatin1Char('(') + quoted.join(QStringLiteral(", ")) + QLatin1Char(')');
+  qDebug() << "W2000: Read Outlandings=" << loadOutlandings;
+  qDebug("W2000: Home radius is set to %.1f Km", c_homeRadius);
+
+  ParseState state(airfieldList, gliderfieldList, outlandingList);
+  state.countries = QSet<QString>(c_countryList.cbegin(), c_countryList.cend());
+  state.loadOutlandings = loadOutlandings;
+  state.homeRadius = c_homeRadius;
+  if (c_homeRadius > 0.0)
+    state.home = globalMapMatrix->getHomeCoord();
+
+  // A file saved with a UTF-8 byte-order mark is UTF-8 text; the mark itself
+  // would move every column of the first record.
+  static const QByteArray utf8Mark("\xEF\xBB\xBF");
+  bool utf8 = false;
+  bool firstLine = true;
+  int lineNo = 0;
+
+  while (!device.atEnd()) {
+    QByteArray raw = device.readLine();
+    if (raw.isEmpty())
+      break; // a read error: atEnd() may never come
+    if (firstLine) {
+      firstLine = false;
+      if (raw.startsWith(utf8Mark)) {
+        utf8 = true;
+        raw.remove(0, utf8Mark.size());
+      }
+    }
+    if (raw.endsWith('\n'))
+      raw.chop(1);
+    if (raw.endsWith('\r'))
+      raw.chop(1);
+
+    const QString text = utf8 ? QString::fromUtf8(raw) : Latin9Codec::toUnicode(raw);
+    // A line longer than MaxLineLength goes on as further lines.
+    qsizetype start = 0;
+    do {
+      ++lineNo;
+      readRecord(text.mid(start, MaxLineLength), lineNo, state);
+      start += MaxLineLength;
+    } while (start < text.size());
+  }
+
+  const int sum =
+    state.airfieldCount + state.gliderfieldCount + state.ultraLightCount + state.outlandingCount;
+  qDebug("W2000, Statistics from file %s: Parsing Time=%dms, Sum=%d, Airfields=%d, GL=%d, UL=%d, "
+         "OL=%d",
+         path.toLatin1().constData(), int(timer.elapsed()), sum, state.airfieldCount,
+         state.gliderfieldCount, state.ultraLightCount, state.outlandingCount);
+  return true;
+}
+
+bool Welt2000::check4update(int days)
+{
+  if (!globalSettings->value(QStringLiteral("/Welt2000/EnableUpdates"), true).toBool())
+    return false;
+
+  const QFileInfo info(filePath());
+  if (!info.exists())
+    return false;
+
+  const qint64 age = info.lastModified().secsTo(QDateTime::currentDateTime());
+  if (age < qint64(days) * 86400) {
+    qDebug() << "Welt2000::check4update(): last update <" << days << "day(s), ignoring call.";
+    return false;
+  }
+  return true;
+}

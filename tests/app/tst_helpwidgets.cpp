@@ -1,0 +1,77 @@
+#include "app/globalsettings.h"
+#include "app/helpwindow.h"
+#include "app/messagehelpbox.h"
+#include "testenv.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTextEdit>
+
+class TestHelpWidgets : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void init()
+  {
+    globalSettings->clear();
+  }
+
+  void helpWindowTakesItsSizeOnTheFirstStartOnly()
+  {
+    {
+      HelpWindow help;
+      QCOMPARE(help.size(), QSize(600, 300));
+      QCOMPARE(help.objectName(), QString("HelpWindow"));
+      QCOMPARE(help.windowTitle(), QString("Tevra Help"));
+    }
+    QCOMPARE(globalSettings->value("/HelpWindow/FirstOpen", true).toBool(), false);
+    HelpWindow later;
+    QVERIFY(later.size() != QSize(600, 300));
+  }
+
+  void helpWindowShowsTheLastText()
+  {
+    HelpWindow help;
+    QString first = "<b>first</b> text";
+    QString second = "second <a href=\"https://example.org\">link</a>";
+    help.slotShowHelpText(first);
+    help.slotShowHelpText(second);
+    QVERIFY(help.html().contains("second"));
+    QVERIFY(!help.html().contains("first"));
+    help.slotClearView();
+    QVERIFY(!help.html().contains("second"));
+  }
+
+  void messageBoxAnswersItsCheckBox_data()
+  {
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<int>("result");
+    QTest::newRow("ticked") << true << 1;
+    QTest::newRow("cleared") << false << 0;
+  }
+
+  void messageBoxAnswersItsCheckBox()
+  {
+    QFETCH(bool, ticked);
+    MessageHelpBox box(nullptr, "Help Task menu");
+    box.setMessage("<html>short</html>");
+    QVERIFY(box.isVisible());
+    QVERIFY(box.showAgainBox()->isChecked());
+    QCOMPARE(box.textView()->minimumSize(), QSize(500, 300));
+    QVERIFY(qobject_cast<QPushButton *>(box.focusWidget()));
+
+    // Escape and closing go through reject(): the box stays open.
+    QTest::keyClick(&box, Qt::Key_Escape);
+    box.reject();
+    QVERIFY(box.isVisible());
+
+    box.showAgainBox()->setChecked(ticked);
+    box.accept();
+    QVERIFY(!box.isVisible());
+    QTEST(box.result(), "result");
+  }
+};
+
+TEVRA_TEST_MAIN(TestHelpWidgets)
+#include "tst_helpwidgets.moc"

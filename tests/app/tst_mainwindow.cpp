@@ -1,0 +1,216 @@
+#include "app/globalsettings.h"
+#include "app/mainwindow.h"
+#include "app/messagehelpbox.h"
+#include "app/scripteduserinteraction.h"
+#include "geo/mapmatrix.h"
+#include "mapdata/mapcontents.h"
+#include "mapview/map.h"
+#include "mapview/mapconfig.h"
+#include "testenv.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QUrl>
+
+#include <memory>
+
+class TestMainWindow : public QObject
+{
+  Q_OBJECT
+
+private:
+  ScriptedUserInteraction *scripted = nullptr;
+
+  static void clearSettings()
+  {
+    globalSettings->clear();
+    globalSettings->sync();
+  }
+
+private slots:
+  void init()
+  {
+    clearSettings();
+    scripted = ScriptedUserInteraction::installNew();
+  }
+
+  void cleanup()
+  {
+    UserInteraction::install(nullptr);
+    GlobalSettings::reset();
+  }
+
+  void constructsTheProcessWideObjects()
+  {
+    {
+      MainWindow window;
+      QVERIFY(globalMapMatrix && globalMapMatrix->parent() == &window);
+      QVERIFY(globalMapConfig && globalMapConfig->parent() == &window);
+      QVERIFY(globalMapContents && globalMapContents->parent() == &window);
+      QCOMPARE(window.centralWidget(), static_cast<QWidget *>(globalMap));
+      // The freshly read configuration initialised the matrix.
+      QVERIFY(globalMapMatrix->getScale() > 0.0);
+      // First start: the data folder is there, the window at least 900 x 500.
+      QVERIFY(QDir(TestEnv::home() + "/Tevra").exists());
+      QVERIFY(window.minimumWidth() >= 900 && window.minimumHeight() >= 500);
+      QCOMPARE(globalSettings->value("/MainWindow/DefaultWidth").toInt(), 900);
+      QCOMPARE(globalSettings->value("/MainWindow/DefaultHeight").toInt(), 500);
+      QCOMPARE(MainWindow::unscrambleOpenAipLink(globalSettings->value("/OpenAip/Link").toString()).left(8),
+               QString("https://"));
+      // The C locale of the test run has a one-letter name: no language is stored.
+      QVERIFY(!globalSettings->contains("/PersonalData/Language"));
+    }
+    QVERIFY(!globalMapMatrix && !globalMapConfig && !globalMapContents && !globalMap);
+  }
+
+  void docks_data()
+  {
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("area");
+    QTest::addColumn<bool>("floating");
+    QTest::newRow("data") << "FlightDataViewWindow" << "Flight Data" << int(Qt::RightDockWidgetArea) << false;
+    QTest::newRow("evaluation") << "EvaluationWindow" << "Flight Evaluation" << int(Qt::TopDockWidgetArea) << true;
+    QTest::newRow("help") << "HelpWindow" << "Help" << int(Qt::TopDockWidgetArea) << true;
+    QTest::newRow("terrain") << "TerrainProfileWindow" << "Terrain Profile" << int(Qt::RightDockWidgetArea) << false;
+    QTest::newRow("control") << "MapControlWindow" << "Map Control" << int(Qt::RightDockWidgetArea) << false;
+    QTest::newRow("objects") << "ObjectTreeWindow" << "Loaded Objects" << int(Qt::LeftDockWidgetArea) << false;
+    QTest::newRow("waypoints") << "WaypointsWindow" << "Waypoints" << int(Qt::BottomDockWidgetArea) << false;
+  }
+
+  void docks()
+  {
+    QFETCH(QString, objectName);
+    MainWindow window;
+    window.show();
+    const QList<QDockWidget *> all = window.findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(all.size(), 7);
+    auto *dock = window.findChild<QDockWidget *>(objectName, Qt::FindDirectChildrenOnly);
+    QVERIFY(dock);
+    QTEST(dock->windowTitle(), "title");
+    QTEST(int(window.dockWidgetArea(dock)), "area");
+    QTEST(dock->isFloating(), "floating");
+    QVERIFY(!dock->isVisible());
+    QVERIFY(dock->widget());
+    QCOMPARE(dock->widget()->parent(), dock);
+  }
+
+  void windowStateSurvivesARestart()
+  {
+    QRect geometry;
+    {
+      MainWindow window;
+      window.show();
+      window.resize(1100, 700);
+      window.findChild<QDockWidget *>("ObjectTreeWindow")->show();
+      window.findChild<QToolBar *>("ToolBar")->hide();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      geometry = window.geometry();
+      window.close();
+    }
+    GlobalSettings::reset();
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.size(), geometry.size());
+    QVERIFY(window.findChild<QDockWidget *>("ObjectTreeWindow")->isVisible());
+    QVERIFY(!window.findChild<QDockWidget *>("WaypointsWindow")->isVisible());
+    QVERIFY(!window.findChild<QToolBar *>("ToolBar")->isVisible());
+  }
+
+  void defaultWidthIsUsedOnceWithoutGeometry()
+  {
+    globalSettings->setValue("/MainWindow/DefaultWidth", 1200);
+    MainWindow window;
+    QCOMPARE(window.minimumWidth(), 1200);
+    QCOMPARE(globalSettings->value("/MainWindow/DefaultWidth").toInt(), 900);
+  }
+
+  void oldPointFolderIsMoved_data()
+  {
+    QTest::addColumn<bool>("pointsExists");
+    QTest::newRow("only airfields") << false;
+    QTest::newRow("both present") << true;
+  }
+
+  void oldPointFolderIsMoved()
+  {
+    QFETCH(bool, pointsExists);
+    const QString root = TestEnv::home() + "/maps-" + QTest::currentDataTag();
+    globalSettings->setValue("/Path/DefaultMapDirectory", root);
+    QVERIFY(QDir().mkpath(root + "/airfields"));
+    if (pointsExists)
+      QVERIFY(QDir().mkpath(root + "/points"));
+    MainWindow window;
+    QCOMPARE(QDir(root + "/airfields").exists(), pointsExists);
+    QVERIFY(QDir(root + "/points").exists());
+  }
+
+  void welcomeBoxKeepsTheUsersChoice_data()
+  {
+    QTest::addColumn<bool>("keepTicked");
+    QTest::addColumn<bool>("shownNextTime");
+    QTest::newRow("left ticked") << true << true;
+    QTest::newRow("cleared") << false << false;
+  }
+
+  void welcomeBoxKeepsTheUsersChoice()
+  {
+    QFETCH(bool, keepTicked);
+    MainWindow window;
+    scripted->dialogs << [keepTicked](QDialog &dialog) {
+      auto &box = dynamic_cast<MessageHelpBox &>(dialog);
+      box.showAgainBox()->setChecked(keepTicked);
+      box.accept();
+      return dialog.result();
+    };
+    window.showWelcome();
+    QCOMPARE(scripted->dialogTitles, QStringList{"Welcome to Tevra"});
+    QTEST(globalSettings->value("/GeneralOptions/ShowWelcome", true).toBool(), "shownNextTime");
+
+    // Turned off, the box is not shown again.
+    globalSettings->setValue("/GeneralOptions/ShowWelcome", false);
+    window.showWelcome();
+    QCOMPARE(scripted->dialogTitles.size(), 1);
+  }
+
+  void openingAMissingFileWarns()
+  {
+    MainWindow window;
+    const QString missing = TestEnv::home() + "/no such <flight>#1.igc";
+    QVERIFY(!window.openFile(QUrl::fromLocalFile(missing)));
+    QCOMPARE(scripted->asked.size(), 1);
+    QCOMPARE(scripted->asked.at(0).title, QString("File does not exist"));
+    // The name is shown as written, escaped for the rich text.
+    QVERIFY(scripted->asked.at(0).text.contains("<B>" + missing.toHtmlEscaped() + "</B>"));
+
+    // A name with "#" and "?" is found as it is.
+    const QString odd = TestEnv::home() + "/odd #1?.tevratsk";
+    QFile file(odd);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<!DOCTYPE TevraTask><TevraTask/>");
+    file.close();
+    QVERIFY(window.openFile(QUrl::fromLocalFile(odd)));
+    QCOMPARE(scripted->asked.size(), 1);
+  }
+
+  void savePixmapAsksForAFileWithoutUrl()
+  {
+    MainWindow window;
+    window.show();
+    const QString path = TestEnv::home() + "/chosen.png";
+    scripted->paths << path;
+    QVERIFY(window.savePixmap(QUrl(), 320, 200));
+    QImage image(path);
+    QCOMPARE(image.size(), QSize(320, 200));
+
+    // Cancelled: nothing is written.
+    QVERIFY(!window.savePixmap(QUrl(), 320, 200));
+  }
+};
+
+TEVRA_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,468 @@
+#include "mapview/map.h"
+
+#include "app/globalsettings.h"
+#include "app/scripteduserinteraction.h"
+#include "elements/isohypse.h"
+#include "elements/singlepoint.h"
+#include "elements/waypoint.h"
+#include "mapwidgetfixture.h"
+#include "testenv.h"
+#include "tilewriter.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+constexpr int ViewTile = 3875; // 46 to 48 N, 10 to 12 E
+
+QPoint deg(double latitude, double longitude)
+{
+  return TileWriter::degrees(latitude, longitude);
+}
+
+bool saveTile(const TileWriter &writer, char letter)
+{
+  return MapWidgetFixture::writeFile(QStringLiteral("landscape/") + MapContents::tileFileName(ViewTile, letter),
+                                     writer.bytes());
+}
+
+// Counts finished redraws with the time each one ended.
+struct RedrawLog
+{
+  explicit RedrawLog(Map *map)
+  {
+    clock.start();
+    QObject::connect(map, &Map::setStatusBarProgress, map, [this](int percent) {
+      if (percent == 100)
+        ends << clock.elapsed();
+    });
+  }
+  QElapsedTimer clock;
+  QList<qint64> ends;
+};
+
+// Asks the map for a redraw from inside the first question, as a redraw
+// timer firing in the event loop of a modal box does.
+class RedrawingInteraction : public ScriptedUserInteraction
+{
+public:
+  std::function<void()> onFirstQuestion;
+
+  QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                                      const QString &text, QMessageBox::StandardButtons buttons,
+                                      QMessageBox::StandardButton defaultButton) override
+  {
+    if (onFirstQuestion) {
+      auto call = std::move(onFirstQuestion);
+      onFirstQuestion = nullptr;
+      call();
+    }
+    return ScriptedUserInteraction::message(icon, parent, title, text, buttons, defaultButton);
+  }
+};
+
+// A position the fixture's matrix shows exactly at a widget pixel.
+WGSPoint positionAt(const MapWidgetFixture &f, const QPoint &pixel)
+{
+  const QPoint lonLat = f.matrix->invertToWgs(pixel);
+  for (int dLat = -12; dLat <= 12; ++dLat)
+    for (int dLon = -12; dLon <= 12; ++dLon) {
+      const WGSPoint candidate(lonLat.y() + dLat * 150, lonLat.x() + dLon * 150);
+      if (f.pixelOf(candidate.lat(), candidate.lon()) == pixel)
+        return candidate;
+    }
+  qWarning() << "no position at" << pixel;
+  return WGSPoint(lonLat.y(), lonLat.x());
+}
+
+void addWaypoint(const QString &name, const WGSPoint &position)
+{
+  globalMapContents->mapWaypointList.append(new Waypoint(name, position));
+}
+
+QImage shown(Map &map)
+{
+  return map.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels of a rectangle that are nearly black.
+int darkPixels(const QImage &image, const QRect &rect)
+{
+  int count = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 60)
+        ++count;
+  return count;
+}
+
+// A pixel of a picture that is opaque and far from white, as (x, y).
+QPoint opaquePixel(const QImage &icon)
+{
+  for (int y = icon.height() / 4; y < icon.height(); ++y)
+    for (int x = 0; x < icon.width(); ++x) {
+      const QRgb p = icon.pixel(x, y);
+      if (qAlpha(p) == 255 && qGray(p) < 200)
+        return QPoint(x, y);
+    }
+  return QPoint(-1, -1);
+}
+
+} // namespace
+
+class TestMap : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void init();
+  void cleanup();
+
+  void requestsCoalesce();
+  void requestDuringRedrawFollowsIt();
+  void layerOrder();
+  void cityLabels_data();
+  void cityLabels();
+  void waypointLabels_data();
+  void waypointLabels();
+  void noCatalogueEmptiesWaypoints();
+  void cursorFlags();
+  void exportImage_data();
+  void exportImage();
+
+private:
+  ScriptedUserInteraction *scripted = nullptr;
+};
+
+void TestMap::init()
+{
+  scripted = ScriptedUserInteraction::installNew();
+}
+
+void TestMap::cleanup()
+{
+  UserInteraction::install(nullptr);
+  scripted = nullptr;
+}
+
+void TestMap::requestsCoalesce()
+{
+  MapWidgetFixture f;
+  RedrawLog log(f.map.get());
+
+  f.map->slotScheduleRedrawMap();
+  QTest::qWait(300);
+  const qint64 second = log.clock.elapsed();
+  f.map->slotScheduleRedrawMap();
+  QTest::qWait(300);
+  QVERIFY(log.ends.isEmpty());
+
+  QTRY_COMPARE_WITH_TIMEOUT(log.ends.size(), 1, 3000);
+  // 500 ms after the last request (timers may fire a little early).
+  QVERIFY2(log.ends.first() - second >= 450, qPrintable(QString::number(log.ends.first() - second)));
+  QTest::qWait(700);
+  QCOMPARE(log.ends.size(), 1);
+}
+
+void TestMap::requestDuringRedrawFollowsIt()
+{
+  MapWidgetFixture f;
+  auto *interaction = new RedrawingInteraction;
+  UserInteraction::install(std::unique_ptr<UserInteraction>(interaction));
+  scripted = interaction;
+  RedrawLog log(f.map.get());
+
+  // The missing map folders make the loading ask, and a redraw is asked
+  // for while the question is open.
+  QVERIFY(QDir(MapWidgetFixture::mapRoot()).removeRecursively());
+  int finishedDuringQuestion = -1;
+  interaction->onFirstQuestion = [&] {
+    f.map->slotRedrawMap();
+    finishedDuringQuestion = int(log.ends.size());
+  };
+
+  f.map->slotRedrawMap();
+  QCOMPARE(finishedDuringQuestion, 0); // not nested
+  QCOMPARE(log.ends.size(), 1);
+
+  // Not lost: one more redraw, 500 ms after the first one ended.
+  QTRY_COMPARE_WITH_TIMEOUT(log.ends.size(), 2, 3000);
+  QVERIFY(log.ends.at(1) - log.ends.at(0) >= 450);
+  QTest::qWait(700);
+  QCOMPARE(log.ends.size(), 2);
+}
+
+void TestMap::layerOrder()
+{
+  MapWidgetFixture f;
+  const int h = f.map->height();
+
+  // Terrain of 500 m over the whole view and a lake west of the centre.
+  QVERIFY(saveTile(TileWriter('G', ViewTile).contour(500, TileWriter::square(deg(47.0, 11.0), 2.0)), 'G'));
+  QVERIFY(saveTile(TileWriter('T', ViewTile), 'T'));
+  QVERIFY(saveTile(TileWriter('M', ViewTile).area(49, "See", TileWriter::square(deg(47.0, 10.75), 0.2)), 'M'));
+  // An airspace over the east half of the lake and beyond.
+  QVERIFY(MapWidgetFixture::writeFile("airspaces/layers.txt", "AC D\nAN LAYERS\nAL GND\nAH 5000ft MSL\n"
+                                                              "DP 46:54:00 N 010:45:00 E\n"
+                                                              "DP 47:06:00 N 010:45:00 E\n"
+                                                              "DP 47:06:00 N 011:21:00 E\n"
+                                                              "DP 46:54:00 N 011:21:00 E\n"));
+  // Two thermals inside the airspace.
+  QVERIFY(MapWidgetFixture::writeFile(
+    "points/layers_hot.aip",
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OPENAIP VERSION=\"1\" DATAFORMAT=\"1.1\">\n<HOTSPOTS>\n"
+    "<HOTSPOT><NAME>ONE</NAME><GEOLOCATION><LAT>47.05</LAT><LON>11.10</LON><ELEV UNIT=\"M\">900</ELEV>"
+    "</GEOLOCATION></HOTSPOT>\n"
+    "<HOTSPOT><NAME>TWO</NAME><GEOLOCATION><LAT>46.95</LAT><LON>11.25</LON><ELEV UNIT=\"M\">900</ELEV>"
+    "</GEOLOCATION></HOTSPOT>\n</HOTSPOTS>\n</OPENAIP>\n"));
+
+  QVERIFY(f.config->isBorder(49));
+  QVERIFY(f.config->isBorder(24));
+  f.map->slotRedrawMap();
+  QCOMPARE(f.contents->getListLength(MapContents::HotspotList), 2);
+  QCOMPARE(globalMapContents->airspaceRegionList.size(), 1);
+
+  // The icons of the thermals as drawn: an opaque pixel of each.
+  const QImage icon = f.config->getPixmap(62, true).toImage().convertToFormat(QImage::Format_ARGB32);
+  const QPoint inIcon = opaquePixel(icon);
+  QVERIFY(inIcon.x() >= 0);
+  auto iconPixel = [&](int index) {
+    // Thermals stand on their point.
+    const QPoint p = f.contents->getSinglePoint(MapContents::HotspotList, index)->getMapPosition();
+    return QPoint(p.x() - icon.width() / 2 + inIcon.x(), p.y() - icon.height() + inIcon.y());
+  };
+  const QPoint thermalOne = iconPixel(0);
+  const QPoint thermalTwo = iconPixel(1);
+
+  // A waypoint whose label (right margin) covers the second thermal, and one
+  // at the bottom-left whose label lies under the scale bar.
+  addWaypoint("XXXX", positionAt(f, thermalTwo + QPoint(22, 0)));
+  const WGSPoint lowLeft = positionAt(f, QPoint(0, h - 6));
+  addWaypoint("X", lowLeft);
+  const QPoint lowLeftPixel = f.pixelOf(lowLeft.lat(), lowLeft.lon());
+  f.map->slotRedrawMap();
+  const QImage image = shown(*f.map);
+
+  auto at = [&](double latitude, double longitude) { return image.pixel(f.pixelOf(latitude, longitude)); };
+  const int level = f.contents->getIsohypse(ViewTile, 'G', 0)->getElevationIndex();
+  const QRgb terrain = f.config->getIsoColor(level).rgb();
+  const QRgb lake = f.config->getDrawBrush(49).color().rgb();
+  QVERIFY(terrain != f.config->getIsoColor(0).rgb());
+
+  // Terrain, map lines over it, airspace over them.
+  QCOMPARE(at(47.12, 10.55), terrain);
+  QCOMPARE(at(47.05, 10.70), lake);
+  QVERIFY(at(47.05, 10.80) != lake);
+  QVERIFY(at(47.05, 10.95) != terrain);
+  // Points over the airspace, waypoint labels over points.
+  QCOMPARE(image.pixel(thermalOne), icon.pixel(inIcon) | 0xff000000u);
+  QCOMPARE(image.pixel(thermalTwo), qRgb(255, 255, 255));
+  // The scale bar over the waypoint label; just above the bar, the label.
+  QCOMPARE(image.pixel(lowLeftPixel.x() + 21, h - 7), qRgb(255, 255, 255));
+  QCOMPARE(image.pixel(lowLeftPixel.x() + 21, h - 5), qRgb(0, 0, 0));
+}
+
+void TestMap::cityLabels_data()
+{
+  QTest::addColumn<double>("scale");
+  QTest::addColumn<QString>("secondName");
+  QTest::addColumn<bool>("firstLabel");
+  QTest::addColumn<bool>("secondLabel");
+
+  QTest::newRow("100 m per pixel") << 100.0 << "Dorf" << true << true;
+  QTest::newRow("100.5 m per pixel") << 100.5 << "Dorf" << false << false;
+  // A city of two tiles is labelled once, at the first.
+  QTest::newRow("same name") << 100.0 << "Stadt" << true << false;
+}
+
+void TestMap::cityLabels()
+{
+  QFETCH(double, scale);
+  QFETCH(QString, secondName);
+  QFETCH(bool, firstLabel);
+  QFETCH(bool, secondLabel);
+
+  MapWidgetFixture f(QSize(400, 300), scale);
+  QVERIFY(saveTile(TileWriter('M', ViewTile)
+                     .area(42, "Stadt", TileWriter::square(deg(47.04, 11.05), 0.2))
+                     .area(42, secondName, TileWriter::square(deg(46.96, 10.92), 0.2)),
+                   'M'));
+  f.map->slotRedrawMap();
+  const QImage image = shown(*f.map);
+
+  // The names start at the centre of their areas, clear of the grid lines.
+  auto labelArea = [&](double latitude, double longitude) {
+    const QPoint start = f.pixelOf(latitude, longitude);
+    return QRect(start.x(), start.y() - 6, 25, 10);
+  };
+  QCOMPARE(darkPixels(image, labelArea(47.04, 11.05)) > 0, firstLabel);
+  QCOMPARE(darkPixels(image, labelArea(46.96, 10.92)) > 0, secondLabel);
+}
+
+void TestMap::waypointLabels_data()
+{
+  QTest::addColumn<int>("x");
+  QTest::addColumn<bool>("onCenterLongitude");
+  QTest::addColumn<int>("whiteAt"); // offset of a white label pixel from x, 0 for none
+
+  QTest::newRow("10 px outside the left edge") << -10 << false << 18 + 3;
+  QTest::newRow("11 px outside the left edge") << -11 << false << 0;
+  QTest::newRow("west of the centre") << 100 << false << 18 + 3;
+  // At or east of the centre the label goes to the left.
+  QTest::newRow("on the centre longitude") << 0 << true << -(18 + 3);
+}
+
+void TestMap::waypointLabels()
+{
+  QFETCH(int, x);
+  QFETCH(bool, onCenterLongitude);
+  QFETCH(int, whiteAt);
+
+  MapWidgetFixture f;
+  // Away from the grid lines: the meridians 10.5 and 11 E sit at -1 and 189.
+  f.matrix->setMapCenter(MapWidgetFixture::CenterLatitude, int(11.03 * 600000));
+  f.matrix->createMatrix(f.map->size());
+  WGSPoint position = positionAt(f, QPoint(x, 100));
+  if (onCenterLongitude)
+    position = WGSPoint(position.lat(), int(11.03 * 600000));
+  addWaypoint("Alpha", position);
+  const QPoint p = f.pixelOf(position.lat(), position.lon());
+  if (!onCenterLongitude)
+    QCOMPARE(p.x(), x);
+  const int row = p.y();
+
+  f.map->slotRedrawMap();
+  const QImage image = shown(*f.map);
+
+  const QRgb white = qRgb(255, 255, 255);
+  if (whiteAt != 0) {
+    QCOMPARE(image.pixel(p.x() + whiteAt, row), white);
+    // Nothing on the other side.
+    if (const int other = p.x() - whiteAt; other >= 0)
+      QVERIFY(image.pixel(other, row) != white);
+  } else {
+    for (int i = 0; i < 40; ++i)
+      QVERIFY(image.pixel(i, row) != white);
+  }
+}
+
+void TestMap::noCatalogueEmptiesWaypoints()
+{
+  MapWidgetFixture f;
+  addWaypoint("One", WGSPoint(MapWidgetFixture::CenterLatitude, MapWidgetFixture::CenterLongitude));
+  addWaypoint("Two", WGSPoint(MapWidgetFixture::CenterLatitude, MapWidgetFixture::CenterLongitude + 6000));
+  f.map->slotRedrawMap();
+  const QImage before = shown(*f.map);
+
+  RedrawLog log(f.map.get());
+  QSignalSpy changed(f.map.get(), &Map::changed);
+  f.map->slotWaypointCatalogChanged(nullptr);
+  QVERIFY(globalMapContents->mapWaypointList.isEmpty());
+  QCOMPARE(log.ends.size(), 1);
+  QVERIFY(changed.count() >= 1);
+  QVERIFY(shown(*f.map) != before);
+}
+
+void TestMap::cursorFlags()
+{
+  MapWidgetFixture f;
+  f.map->slotRedrawMap();
+  const QImage plain = shown(*f.map);
+
+  auto changedIn = [&](const QImage &image, const QRect &rect) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x)
+        if (image.pixel(x, y) != plain.pixel(x, y))
+          return true;
+    return false;
+  };
+  // The green flag stands left of its point, the red one right of it.
+  const QPoint a(200, 150), b(100, 150);
+  f.map->slotDrawCursor(f.matrix->invertToMap(a), f.matrix->invertToMap(b));
+  QImage flags = shown(*f.map);
+  QVERIFY(changedIn(flags, QRect(a.x() - 32, a.y() - 32, 32, 32)));
+  QVERIFY(changedIn(flags, QRect(b.x(), b.y() - 32, 32, 32)));
+  QVERIFY(!changedIn(flags, QRect(a.x() + 2, a.y() + 2, 30, 30)));
+
+  // A redraw keeps them.
+  f.map->slotRedrawMap();
+  QCOMPARE(shown(*f.map), flags);
+
+  f.map->slotDrawCursor(QPoint(-100, -100), QPoint(-100, -100));
+  QCOMPARE(shown(*f.map), plain);
+}
+
+void TestMap::exportImage_data()
+{
+  QTest::addColumn<QUrl>("url");
+  QTest::addColumn<int>("width");
+  QTest::addColumn<int>("height");
+  QTest::addColumn<bool>("drawn"); // redrawn before the export
+  QTest::addColumn<QSize>("size"); // of the image written; empty when none
+  QTest::addColumn<int>("messages");
+
+  const QString out = TestEnv::home() + QStringLiteral("/out.png");
+  const QUrl file = QUrl::fromLocalFile(out);
+  // The picture of the last redraw has the widget's size: a requested size
+  // needs a redraw whatever the current element is.
+  QTest::newRow("requested size") << file << 640 << 480 << true << QSize(640, 480) << 0;
+  QTest::newRow("smaller") << file << 120 << 90 << true << QSize(120, 90) << 0;
+  QTest::newRow("width only") << file << 800 << 0 << true << QSize(400, 300) << 0;
+  QTest::newRow("negative") << file << -640 << 480 << true << QSize(400, 300) << 0;
+  // A batch run exports before the first redraw.
+  QTest::newRow("before any redraw") << file << 0 << 0 << false << QSize(400, 300) << 0;
+  QTest::newRow("requested before any redraw") << file << 640 << 480 << false << QSize(640, 480) << 0;
+  QTest::newRow("web address") << QUrl("http://example.invalid/out.png") << 0 << 0 << true << QSize() << 0;
+  QTest::newRow("no scheme") << QUrl(out) << 0 << 0 << true << QSize() << 0;
+  // Below a plain file: no folder there, whoever runs the test.
+  QTest::newRow("unwritable") << QUrl::fromLocalFile(TestEnv::home() + QStringLiteral("/plain/out.png")) << 0 << 0
+                              << true << QSize() << 1;
+}
+
+void TestMap::exportImage()
+{
+  QFETCH(QUrl, url);
+  QFETCH(int, width);
+  QFETCH(int, height);
+  QFETCH(bool, drawn);
+  QFETCH(QSize, size);
+  QFETCH(int, messages);
+
+  MapWidgetFixture f;
+  const QString out = TestEnv::home() + QStringLiteral("/out.png");
+  QFile::remove(out);
+  QFile plain(TestEnv::home() + QStringLiteral("/plain"));
+  QVERIFY(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  if (drawn)
+    f.map->slotRedrawMap();
+
+  QCOMPARE(f.map->exportImage(url, width, height), size.isValid());
+  QCOMPARE(scripted->asked.size(), messages);
+  QCOMPARE(f.map->size(), QSize(400, 300));
+
+  if (!size.isValid()) {
+    QVERIFY(!QFile::exists(out));
+    QCOMPARE(QDir(TestEnv::home()).entryList({"*.png"}, QDir::Files), QStringList());
+    return;
+  }
+  QImage image;
+  QVERIFY(image.load(out, "PNG"));
+  QCOMPARE(image.size(), size);
+  // The caption in the top-left corner.
+  int magenta = 0;
+  for (int y = 15; y < 35; ++y)
+    for (int x = 10; x < 100; ++x)
+      if (image.pixel(x, y) == qRgb(255, 0, 255))
+        ++magenta;
+  QVERIFY(magenta > 10);
+}
+
+TEVRA_TEST_MAIN(TestMap)
+#include "tst_map.moc"
