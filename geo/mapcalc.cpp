@@ -1,5 +1,7 @@
 #include "geo/mapcalc.h"
 
+#include "geo/rounding.h"
+
 #include "elements/waypoint.h"
 #include "flights/flightpoint.h"
 #include "geo/mapmatrix.h"
@@ -18,23 +20,6 @@ constexpr double earthRadius = 6371000.0;
 constexpr double k = pi / 108000000.0;
 // One arc-minute on the 6371 km sphere, metres.
 constexpr double meterPerMinute = 1853.2487774093122;
-
-int roundToInt(double value)
-{
-  const double r = std::nearbyint(value);
-  if (!(r == r))
-    return 0;
-  if (r >= 2147483647.0)
-    return 2147483647;
-  if (r <= -2147483648.0)
-    return -2147483647 - 1;
-  return static_cast<int>(r);
-}
-
-int truncToInt(double value)
-{
-  return roundToInt(std::trunc(value));
-}
 
 // Into [0, period); the remainder of fmod is exact, so this equals adding or
 // subtracting the period step by step, without looping on huge values.

@@ -1,5 +1,7 @@
 #include "geo/mapmatrix.h"
 
+#include "geo/rounding.h"
+
 #include "app/globalsettings.h"
 #include "geo/projectionbase.h"
 #include "geo/projectioncylindric.h"
@@ -27,24 +29,6 @@ constexpr int defaultScaleBorders[6] = {5, 200, 500, 1000, 1500, 250};
 constexpr int defaultCenterLat = 29125200;
 constexpr int defaultCenterLon = 5364500;
 constexpr double defaultScale = 200.0;
-
-// Round ties to even into the int range (NaN gives 0).
-int roundToInt(double value)
-{
-  const double r = std::nearbyint(value);
-  if (!(r == r))
-    return 0;
-  if (r >= 2147483647.0)
-    return 2147483647;
-  if (r <= -2147483648.0)
-    return -2147483647 - 1;
-  return static_cast<int>(r);
-}
-
-int truncToInt(double value)
-{
-  return roundToInt(std::trunc(value));
-}
 
 QPoint roundedMap(const QTransform &matrix, const QPoint &point)
 {

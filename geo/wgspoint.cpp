@@ -1,5 +1,7 @@
 #include "geo/wgspoint.h"
 
+#include "geo/rounding.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QtDebug>
@@ -36,18 +38,6 @@ QString degreeText(int degrees, bool isLatitude)
   return QStringLiteral("%1%2 ")
       .arg(std::abs(degrees), isLatitude ? 2 : 3, 10, QLatin1Char('0'))
       .arg(degreeSign);
-}
-
-int roundToInt(double value)
-{
-  const double r = std::nearbyint(value);
-  if (!(r == r))
-    return 0;
-  if (r >= 2147483647.0)
-    return 2147483647;
-  if (r <= -2147483648.0)
-    return -2147483647 - 1;
-  return static_cast<int>(r);
 }
 
 // The neutral number format without group separators: the C locale would
