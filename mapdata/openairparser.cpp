@@ -208,14 +208,15 @@ void OpenAirParser::handleFileLine(const QString &rawLine)
     return;
 
   // A comment after the values; the blank before it goes too, so that
-  // "AC R * remark" still has the class R.
+  // "AC R * remark" still has the class R. The blank after a bare keyword
+  // stays: "AC * remark" still starts a record (with an empty class).
   qsizetype cut = line.indexOf(QLatin1Char('*'));
   if (cut >= 0)
     line.truncate(cut);
   cut = line.indexOf(QLatin1Char('#'));
   if (cut >= 0)
     line.truncate(cut);
-  while (line.endsWith(QLatin1Char(' ')))
+  if (line.endsWith(QLatin1Char(' ')) && line.indexOf(QLatin1Char(' ')) < line.size() - 1)
     line.chop(1);
 
   parseLine(line);

@@ -63,6 +63,8 @@ private slots:
     writeFile(airspaces + QStringLiteral("/notes.Txt"), "AC A\nAN notes\n");
     writeFile(airspaces + QStringLiteral("/readme.md"), "AC A\nAN readme\n");
     writeFile(root + QStringLiteral("/secret.txt"), "AC A\nAN secret\n");
+    // Listed by the folder filter; its reader fails.
+    QVERIFY(QDir().mkpath(airspaces + QStringLiteral("/folder.txt")));
   }
 
   void cleanupTestCase() { delete globalMapMatrix; }
@@ -91,6 +93,9 @@ private slots:
                        "E=26",      "F=27",          "FIR=70",        "CTR=29",
                        "DANGER=30", "RESTRICTED=32", "PROHIBITED=68", "TMA=29",
                        "TMZ=33",    "GLIDING=66",    "WAVE=69",       "OTH=71"};
+    QTest::newRow("openaip file with mapping files")
+        << "de_asp.aip" << QByteArray("GLIDING = Danger\nTMZ = Tmz\n") << "de_asp_mappings.conf"
+        << QByteArray("RMZ = Tmz\n") << 17 << QStringList{"GLIDING=30", "TMZ=33", "RMZ=33"};
     QTest::newRow("suffix in capitals") << "x.TXT" << none << "x_mappings.conf"
                                         << QByteArray("R = Danger\n") << 16 << QStringList{"R=30"};
     QTest::newRow("unknown suffix")
@@ -196,6 +201,8 @@ private slots:
         << QVariant(QStringList{"x.txt", "All"}) << QStringList();
     QTest::newRow("exact comparison") << QVariant(QStringList{"A.TXT"}) << QStringList();
     QTest::newRow("suffix spelling skipped") << QVariant(QStringList{"notes.Txt"}) << QStringList();
+    QTest::newRow("failed file not counted")
+        << QVariant(QStringList{"folder.txt", "a.txt"}) << QStringList{"a"};
     QTest::newRow("not an airspace file") << QVariant(QStringList{"readme.md"}) << QStringList();
     // Entries are bare names inside the folder: no way out of it.
     QTest::newRow("parent folder") << QVariant(QStringList{"../secret.txt"}) << QStringList();

@@ -251,6 +251,10 @@ private slots:
         << QByteArray("AC r\nAN x\n" + square) << 0 << "" << 0 << 0 << 0 << 0.0;
     QTest::newRow("comment after class") << QByteArray("AC R * remark\nAN x\n" + square) << 1 << "x"
                                          << int(MapElementType::Restricted) << 4 << 0 << 0.0;
+    // The class is cut away, not the record boundary.
+    QTest::newRow("comment in place of class")
+        << QByteArray("AC R\nAN first\n" + square + "AC * no class\nAN second\n" + square) << 1
+        << "first" << int(MapElementType::Restricted) << 4 << 0 << 0.0;
     QTest::newRow("hash comment after name")
         << QByteArray("AC P\nAN ED-P 1 # closed on Sundays\n" + square) << 1 << "ED-P 1"
         << int(MapElementType::Prohibited) << 4 << 0 << 0.0;
