@@ -1,5 +1,7 @@
 #include "mapdata/airspacehelper.h"
 
+#include "mapdata/filelistselection.h"
+
 #include "app/globalsettings.h"
 #include "elements/basemapelement.h"
 #include "elements/sortableairspacelist.h"
@@ -143,16 +145,6 @@ MappingFileResult applyMappingFile(const QString &path, QMap<QString, int> &map)
   return MappingFileResult::Read;
 }
 
-// Whether a selection entry of "/Airspace/FileList" is a bare file name.
-// Entries are only ever compared with the names of the files in the airspace
-// folder; one with a folder part could never name such a file.
-bool isBareFileName(const QString &entry)
-{
-  return !entry.isEmpty() && !entry.contains(QLatin1Char('/')) &&
-         !entry.contains(QLatin1Char('\\')) && entry != QLatin1String(".") &&
-         entry != QLatin1String("..");
-}
-
 } // namespace
 
 QMap<QString, int> ASH::initializeAirspaceTypeMapping(const QString &path)
@@ -211,19 +203,8 @@ int ASH::loadAirspaces(SortableAirspaceList &list)
     return 0;
   }
 
-  if (selection.first() != QLatin1String("All")) {
-    QStringList names;
-    for (const QString &entry : std::as_const(selection)) {
-      if (isBareFileName(entry))
-        names.append(entry);
-      else
-        qWarning() << "ASH: Airspace file list entry is no bare file name, ignored:" << entry;
-    }
-    for (qsizetype i = files.size() - 1; i >= 0; --i) {
-      if (!names.contains(QFileInfo(files.at(i)).fileName()))
-        files.removeAt(i);
-    }
-  }
+  FileListSelection::keepSelected(files, selection,
+                                  "ASH: Airspace file list entry is no bare file name, ignored:");
 
   int loaded = 0;
   {

@@ -1,5 +1,7 @@
 #include "mapdata/openaippoiloader.h"
 
+#include "mapdata/filelistselection.h"
+
 #include "app/globalsettings.h"
 #include "elements/airfield.h"
 #include "elements/radiopoint.h"
@@ -19,14 +21,6 @@ QMutex OpenAipPoiLoader::navaidMutex;
 QMutex OpenAipPoiLoader::hotspotMutex;
 
 namespace {
-
-// A name from the settings names a file of the folder and nothing else.
-bool isBareFileName(const QString &name)
-{
-  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-         !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-         !name.contains(QChar(0));
-}
 
 // The one procedure of the three loaders. read(path, list, errorInfo) calls
 // the reader of the kind with a fresh OpenAip object.
@@ -58,21 +52,10 @@ int loadFiles(QMutex &mutex, const char *kind, const QString &pattern, QList<T> 
     return 0;
   }
 
-  if (selection.first() != QLatin1String("All")) {
-    // Only bare names count: an entry with a folder part never selects a
-    // file, wherever it points.
-    QStringList names;
-    for (const QString &entry : std::as_const(selection)) {
-      if (isBareFileName(entry))
-        names.append(entry);
-      else
-        qWarning() << "OAIP: Point file list entry is no bare file name, ignored:" << entry;
-    }
-    for (qsizetype i = files.size() - 1; i >= 0; --i) {
-      if (!names.contains(QFileInfo(files.at(i)).fileName()))
-        files.removeAt(i);
-    }
-  }
+  // Only bare names count: an entry with a folder part never selects a
+  // file, wherever it points.
+  FileListSelection::keepSelected(files, selection,
+                                  "OAIP: Point file list entry is no bare file name, ignored:");
 
   int loaded = 0;
   while (!files.isEmpty()) {
