@@ -495,6 +495,7 @@ private slots:
   {
     globalSettings->setValue(QStringLiteral("/Welt2000/CountryFilter"), QStringLiteral("de, at;ch ,de"));
     QTest::ignoreMessage(QtDebugMsg, "W2000: Country Filter contains 3 entries. (\"AT\", \"CH\", \"DE\")");
+    QTest::ignoreMessage(QtDebugMsg, "W2000: Read Outlandings= true");
     QTest::ignoreMessage(QtDebugMsg, "W2000: Home radius is set to 0.0 Km");
     // The French records are dropped before any message, even a bad one.
     const Lists lists = parseBytes(lines({record({{60, "FR"}}), record({{60, "FR"}, name("")}),
@@ -568,15 +569,16 @@ private slots:
     QTest::ignoreMessage(QtWarningMsg, "W2000: No Welt2000 file found in the map points directory");
     QVERIFY(!welt2000.load(airfields, gliderfields, outlandings));
 
-    writeFile(lines({record(), record({{23, "#GLD"}, latitude(6)}), record({{5, "2"}, latitude(7)})}));
+    writeFile(lines({record(), record({{23, "#GLD"}, latitude(6)}), record({{5, "2"}, latitude(7)}),
+                     record({{5, "2"}, {23, "*ULM"}, latitude(8)})}));
     QCOMPARE(Welt2000::filePath(), root->path() + QStringLiteral("/points/WELT2000.TXT"));
     QTest::ignoreMessage(QtDebugMsg, "Welt2000::load");
     QTest::ignoreMessage(QtDebugMsg,
                          QRegularExpression(QStringLiteral(
                            "^W2000, Statistics from file .*/points/WELT2000\\.TXT: Parsing "
-                           "Time=\\d+ms, Sum=3, Airfields=1, GL=1, UL=0, OL=1$")));
+                           "Time=\\d+ms, Sum=4, Airfields=1, GL=1, UL=1, OL=1$")));
     QVERIFY(welt2000.load(airfields, gliderfields, outlandings));
-    QCOMPARE(airfields.size(), 2); // appended to what the list held
+    QCOMPARE(airfields.size(), 3); // appended to what the list held, with the ultralight site
     QCOMPARE(gliderfields.size(), 1);
     QCOMPARE(outlandings.size(), 1);
   }
