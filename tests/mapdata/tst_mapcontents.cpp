@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -129,6 +130,7 @@ private slots:
   void reentryDuringTheDownloadQuestion();
   void reentryDuringTheFolderQuestion();
   void airspacesRetriedWhileEmpty();
+  void downloadOfferedAfterTheLoading();
   void airspacesLoadedSortedAndReloaded();
   void pointsLoadedWhenFlagged();
   void pointSourcesOtherThanOpenAip();
@@ -142,6 +144,8 @@ private slots:
   void findElevationBusyAndNoStaleBound();
 
   void addDirKeepsFirstOfEqualNames();
+  void getLanguage_data();
+  void getLanguage();
   void projectionsEqual_data();
   void projectionsEqual();
 
@@ -243,6 +247,7 @@ void TestMapContents::mapFoldersInTheHome()
   QVERIFY(QDir(root + "/landscape").removeRecursively());
   // The first missing folder only.
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Map directory: \".*/airspaces\" does not exist!"));
+  QTest::failOnWarning(QRegularExpression("landscape"));
   QVERIFY(!contents->checkMapDirectories());
 
   QVERIFY(contents->createMapDirectories());
@@ -284,7 +289,7 @@ void TestMapContents::contourRecords()
     .contour(800, {a, a, a})
     .contour(1150, {a, b, c})
     .contour(-12, {a, b, c, a, a});
-  save(writer, 8190, 'G');
+  QVERIFY(writer.save(MapContents::getMapRootDirectory() + "/landscape/G_08190.tvr"));
 
   QTest::ignoreMessage(QtWarningMsg, "Isoline Tile=8190, elevation=700m has too less points!");
   QTest::ignoreMessage(QtWarningMsg, "Isoline Tile=8190, elevation=800m has too less points!");
@@ -627,6 +632,19 @@ void TestMapContents::airspacesRetriedWhileEmpty()
   QCOMPARE(contents->getListLength(MapContents::AirspaceList), 0);
 }
 
+void TestMapContents::downloadOfferedAfterTheLoading()
+{
+  // Tiles there, no airspace and no point file: the airspace download is
+  // offered once the pass has returned, not from inside it.
+  for (char letter : {'G', 'T', 'M'})
+    save(TileWriter(letter, ViewTile), ViewTile, letter);
+  globalSettings->setValue("/Airspace/Countries", "de");
+  contents->proofeSection(false);
+  QCOMPARE(scripted->asked.size(), 0);
+  QTRY_COMPARE_WITH_TIMEOUT(scripted->asked.size(), 1, 3000);
+  QVERIFY(scripted->asked.first().text.contains("<b>openAIP airspace</b>"));
+}
+
 void TestMapContents::airspacesLoadedSortedAndReloaded()
 {
   QFile file(MapContents::getMapRootDirectory() + "/airspaces/test.txt");
@@ -960,6 +978,30 @@ void TestMapContents::addDirKeepsFirstOfEqualNames()
   MapContents::addDir(list, second, "*_hot.aip");
   MapContents::addDir(list, TestEnv::home() + "/missing", "*_hot.aip");
   QCOMPARE(list, QStringList({first + "/At_hot.aip", first + "/de_hot.aip", second + "/ch_hot.aip"}));
+}
+
+void TestMapContents::getLanguage_data()
+{
+  QTest::addColumn<QVariant>("setting");
+  QTest::addColumn<QString>("language");
+  // Without a choice the system locale rules: de_DE in the run under
+  // LC_ALL=de_DE.UTF-8, the one-letter C otherwise.
+  const bool german = qgetenv("LC_ALL").startsWith("de_DE");
+  const QString system = german ? QStringLiteral("de") : QStringLiteral("??");
+  QTest::newRow("chosen") << QVariant("fr") << QString("fr");
+  QTest::newRow("unset") << QVariant() << system;
+  QTest::newRow("none chosen") << QVariant("??") << system;
+}
+
+void TestMapContents::getLanguage()
+{
+  QFETCH(QVariant, setting);
+  QFETCH(QString, language);
+  if (!qgetenv("LC_ALL").startsWith("de_DE") && QLocale::system().name() != QLatin1String("C"))
+    QSKIP("The system locale of this run is neither C nor de_DE");
+  if (setting.isValid())
+    globalSettings->setValue("/PersonalData/Language", setting);
+  QCOMPARE(MapContents::getLanguage(), language);
 }
 
 void TestMapContents::projectionsEqual_data()
