@@ -101,8 +101,16 @@ std::optional<int> processCommandLine(MainWindow &window, const CommandLine &lin
   if (line.exportPng) {
     globalSettings->setValue(QStringLiteral("/CommentSettings/ShowComment"), line.comment);
     qDebug() << "Writing PNG...";
-    if (!window.savePixmap(QUrl(line.exportUrl), line.width(), line.height()) && batch) {
-      printError(QCoreApplication::translate("Startup", "tevra: cannot write the image %1").arg(line.exportUrl));
+    // Taken as a URL: only the file scheme writes, so a plain path is refused
+    // rather than guessed at.
+    const QUrl target(line.exportUrl);
+    if (!window.savePixmap(target, line.width(), line.height()) && batch) {
+      if (target.scheme() == QLatin1String("file"))
+        printError(QCoreApplication::translate("Startup", "tevra: cannot write the image %1").arg(line.exportUrl));
+      else
+        printError(QCoreApplication::translate("Startup", "tevra: cannot write the image %1: not a file URL "
+                                                          "(for example file:tevra_map.png)")
+                     .arg(line.exportUrl));
       return ExitImageNotWritten;
     }
   }

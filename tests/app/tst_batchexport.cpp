@@ -1,7 +1,10 @@
 #include "testenv.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
 
 // Runs the built program in batch mode in the temporary home.
 class TestBatchExport : public QObject
@@ -37,12 +40,22 @@ private slots:
   void writesTheImageAtTheRequestedSize()
   {
     const QString out = TestEnv::home() + "/OUT.png";
-    const Run run = runTevra({"--batch", "--export-png", "file:OUT.png", "-w", "800", "-h", "600",
+    const Run run = runTevra({"--batch", "--export-png", "file:OUT.png", "-w", "800", "-h", "600", "-c",
                               TestEnv::dataPath("app/two-legs.tevratsk")});
     QCOMPARE(run.exitCode, 0);
     const QImage image(out);
     QVERIFY2(!image.isNull(), run.errors.constData());
     QCOMPARE(image.size(), QSize(800, 600));
+
+    // What the start and the export left in the settings of the run.
+    QSettings settings(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Tevra/tevra.conf", QSettings::IniFormat);
+    QCOMPARE(settings.value("/GeneralOptions/ShowWaypointWarnings", true).toBool(), false);
+    QCOMPARE(settings.value("/CommentSettings/ShowComment", true).toBool(), false);
+    QCOMPARE(settings.value("/Path/InstallRoot").toString(),
+             QFileInfo(TEVRA_TEST_BINARY_DIR).canonicalFilePath());
+    QVERIFY(QRegularExpression("^[A-Z][a-z]{2} [1-9][0-9]? [0-9]{4}$")
+              .match(settings.value("/Main/CompileDate").toString())
+              .hasMatch());
   }
 
   void failsWithoutTheFile_data()
@@ -62,12 +75,24 @@ private slots:
     QVERIFY(!QFile::exists(out));
   }
 
+  void failsWhenTheImageCannotBeWritten_data()
+  {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("missing folder") << "file:" + TestEnv::home() + "/no/such/folder/x.png" << QByteArray("x.png");
+    // Only a file URL writes: a plain path is no image address.
+    QTest::newRow("plain path") << TestEnv::home() + "/x.png" << QByteArray("not a file URL");
+    QTest::newRow("web address") << "https://example.org/x.png" << QByteArray("not a file URL");
+  }
+
   void failsWhenTheImageCannotBeWritten()
   {
-    const Run run = runTevra({"--batch", "-e", "file:" + TestEnv::home() + "/no/such/folder/x.png",
-                              TestEnv::dataPath("app/two-legs.tevratsk")});
+    QFETCH(QString, url);
+    QFETCH(QByteArray, reason);
+    const Run run = runTevra({"--batch", "-e", url, TestEnv::dataPath("app/two-legs.tevratsk")});
     QVERIFY(run.exitCode > 0);
-    QVERIFY(run.errors.contains("x.png"));
+    QVERIFY2(run.errors.contains(reason), run.errors.constData());
+    QVERIFY(!QFile::exists(TestEnv::home() + "/x.png"));
   }
 };
 

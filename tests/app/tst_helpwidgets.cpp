@@ -4,8 +4,22 @@
 #include "testenv.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTextEdit>
+
+// Stands in for the desktop's web browser.
+class LinkCatcher : public QObject
+{
+  Q_OBJECT
+
+public:
+  QList<QUrl> opened;
+
+public slots:
+  void open(const QUrl &url) { opened << url; }
+};
 
 class TestHelpWidgets : public QObject
 {
@@ -43,6 +57,27 @@ private slots:
     QVERIFY(!help.html().contains("second"));
   }
 
+  void helpWindowOpensExternalLinksOutside()
+  {
+    LinkCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "open");
+    HelpWindow help;
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QString text = "<p>Read <a href=\"https://example.org/help\">more</a>.</p>";
+    help.slotShowHelpText(text);
+
+    auto *browser = help.findChild<QTextBrowser *>();
+    QVERIFY(browser);
+    browser->setFocus();
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QTest::keyClick(browser, Qt::Key_Return);
+    QDesktopServices::unsetUrlHandler("https");
+
+    QCOMPARE(catcher.opened, QList<QUrl>{QUrl("https://example.org/help")});
+    QVERIFY(help.html().contains("more"));
+  }
+
   void messageBoxAnswersItsCheckBox_data()
   {
     QTest::addColumn<bool>("ticked");
@@ -64,12 +99,27 @@ private slots:
     // Escape and closing go through reject(): the box stays open.
     QTest::keyClick(&box, Qt::Key_Escape);
     box.reject();
+    QVERIFY(!box.close());
     QVERIFY(box.isVisible());
 
     box.showAgainBox()->setChecked(ticked);
     box.accept();
     QVERIFY(!box.isVisible());
     QTEST(box.result(), "result");
+  }
+
+  void messageBoxGivesTheAddedRoomToTheText()
+  {
+    MessageHelpBox box(nullptr, "Welcome to Tevra");
+    box.setMessage("<html>short</html>");
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QSize text = box.textView()->size();
+    const QSize check = box.showAgainBox()->size();
+    QVERIFY(text.width() >= 500 && text.height() >= 300);
+
+    box.resize(box.size() + QSize(200, 150));
+    QTRY_COMPARE(box.textView()->size(), text + QSize(200, 150));
+    QCOMPARE(box.showAgainBox()->height(), check.height());
   }
 };
 

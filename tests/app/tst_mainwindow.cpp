@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QUrl>
@@ -195,6 +196,15 @@ private slots:
     file.close();
     QVERIFY(window.openFile(QUrl::fromLocalFile(odd)));
     QCOMPARE(scripted->asked.size(), 1);
+  }
+
+  void missingPictureIsReportedOnce()
+  {
+    QTest::ignoreMessage(QtWarningMsg, "Could not load Pixmap file ':/pics/no-such-picture.png'. "
+                                       "Maybe it was not installed?");
+    QTest::failOnWarning(QRegularExpression(".*"));
+    QVERIFY(MainWindow::getPixmap("no-such-picture.png").isNull());
+    QVERIFY(MainWindow::getPixmap("no-such-picture.png").isNull());
   }
 
   void savePixmapAsksForAFileWithoutUrl()

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -126,6 +127,8 @@ private slots:
 
   void requestsCoalesce();
   void requestDuringRedrawFollowsIt();
+  void resizeRedraws_data();
+  void resizeRedraws();
   void layerOrder();
   void cityLabels_data();
   void cityLabels();
@@ -196,6 +199,31 @@ void TestMap::requestDuringRedrawFollowsIt()
   QVERIFY(log.ends.at(1) - log.ends.at(0) >= 450);
   QTest::qWait(700);
   QCOMPARE(log.ends.size(), 2);
+}
+
+void TestMap::resizeRedraws_data()
+{
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<int>("redraws");
+
+  QTest::newRow("400 by 300") << QSize(400, 300) << 1;
+  QTest::newRow("no height") << QSize(400, 0) << 0;
+  QTest::newRow("no width") << QSize(0, 300) << 0;
+}
+
+void TestMap::resizeRedraws()
+{
+  QFETCH(QSize, size);
+  QFETCH(int, redraws);
+
+  MapWidgetFixture f;
+  RedrawLog log(f.map.get());
+  QResizeEvent event(size, f.map->size());
+  QCoreApplication::sendEvent(f.map.get(), &event);
+  // Deferred to the event loop, not run at once.
+  QVERIFY(log.ends.isEmpty());
+  QTest::qWait(100);
+  QCOMPARE(log.ends.size(), redraws);
 }
 
 void TestMap::layerOrder()
