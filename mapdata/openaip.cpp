@@ -292,6 +292,16 @@ bool OpenAip::getRootElement(const QString &path, QString &format, QString &root
 // ---------------------------------------------------------------------------
 // Airspaces.
 
+bool OpenAip::openForReading(QFile &file, QString &errorInfo, const char *reader)
+{
+  if (file.open(QIODevice::ReadOnly))
+    return true;
+  errorInfo = tr("Cannot open file") + QLatin1Char(' ') + file.fileName();
+  const QByteArray prefix = QByteArray(reader) + ": cannot open file:";
+  qWarning() << prefix.constData() << file.fileName();
+  return false;
+}
+
 bool OpenAip::readAirspaces(const QString &path, SortableAirspaceList &list, QString &errorInfo)
 {
   const QFileInfo info(path);
@@ -307,11 +317,8 @@ bool OpenAip::readAirspaces(const QString &path, SortableAirspaceList &list, QSt
   }
 
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    errorInfo = tr("Cannot open file") + QLatin1Char(' ') + path;
-    qWarning() << "OpenAip::readAirspaces: cannot open file:" << path;
+  if (!openForReading(file, errorInfo, "OpenAip::readAirspaces"))
     return false;
-  }
   return readAirspaces(file, path, list, errorInfo);
 }
 
@@ -653,11 +660,8 @@ bool OpenAip::readHotspots(const QString &path, QList<SinglePoint> &list, QStrin
                            bool useFiltering)
 {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    errorInfo = tr("Cannot open file") + QLatin1Char(' ') + path;
-    qWarning() << "OpenAip::readHotspots: cannot open file:" << path;
+  if (!openForReading(file, errorInfo, "OpenAip::readHotspots"))
     return false;
-  }
   return readHotspots(file, path, list, errorInfo, useFiltering);
 }
 
@@ -717,11 +721,8 @@ bool OpenAip::readNavAids(const QString &path, QList<RadioPoint> &list, QString 
                           bool useFiltering)
 {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    errorInfo = tr("Cannot open file") + QLatin1Char(' ') + path;
-    qWarning() << "OpenAip::readNavAids: cannot open file:" << path;
+  if (!openForReading(file, errorInfo, "OpenAip::readNavAids"))
     return false;
-  }
   return readNavAids(file, path, list, errorInfo, useFiltering);
 }
 
@@ -873,11 +874,8 @@ bool OpenAip::readAirfields(const QString &path, QList<Airfield> &list, QString 
   }
 
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    errorInfo = tr("Cannot open file") + QLatin1Char(' ') + path;
-    qWarning() << "OpenAip::readAirfields: cannot open file:" << path;
+  if (!openForReading(file, errorInfo, "OpenAip::readAirfields"))
     return false;
-  }
   return readAirfields(file, path, list, errorInfo, useFiltering);
 }
 

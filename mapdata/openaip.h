@@ -13,6 +13,7 @@
 class Airfield;
 class Airspace;
 class Altitude;
+class QFile;
 class QIODevice;
 class QXmlStreamReader;
 class RadioPoint;
@@ -94,6 +95,10 @@ public:
   const QString &getDataFormat() const { return dataFormat; }
 
 private:
+  // Opens a reader's file; on failure sets errorInfo and warns under the
+  // reader's name.
+  static bool openForReading(QFile &file, QString &errorInfo, const char *reader);
+
   // Names of one kind of file for the common frame.
   struct FrameNames {
     QLatin1StringView container;
