@@ -1,6 +1,6 @@
 #include "app/helpwindow.h"
 
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 
 #include <QHBoxLayout>
 #include <QTextBrowser>

@@ -1,9 +1,9 @@
 #include "app/commandline.h"
 #include "app/mainwindow.h"
-#include "app/qtuserinteraction.h"
-#include "app/silentuserinteraction.h"
+#include "base/qtuserinteraction.h"
+#include "base/silentuserinteraction.h"
 #include "app/startup.h"
-#include "app/userinteraction.h"
+#include "base/userinteraction.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 #include "app/mainwindow.h"
 
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "app/helpwindow.h"
 #include "app/messagehelpbox.h"
-#include "app/userinteraction.h"
+#include "base/userinteraction.h"
 #include "elements/basemapelement.h"
 #include "geo/mapmatrix.h"
 #include "geo/unitsettings.h"

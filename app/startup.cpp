@@ -1,7 +1,8 @@
 #include "app/startup.h"
 
 #include "app/commandline.h"
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
+#include "base/userinteraction.h"
 #include "app/mainwindow.h"
 
 #include <QApplication>
@@ -70,12 +71,14 @@ MainWindow *createMainWindow(bool splash)
     QCoreApplication::processEvents();
     auto *window = new MainWindow();
     globalMainWindow = window;
+    UserInteraction::setParentWindow(window);
     window->show();
     screen.finish(window);
     return window;
   }
   auto *window = new MainWindow();
   globalMainWindow = window;
+  UserInteraction::setParentWindow(window);
   window->show();
   return window;
 }

@@ -4,7 +4,7 @@
 //
 //   ./bench/bench_elements --benchmark_time_unit=ms
 
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "elements/airspace.h"
 #include "elements/basemapelement.h"
 #include "elements/lineelement.h"

@@ -6,7 +6,7 @@
 // Run by hand: ./build/bench/bench_mapcontents
 #include "../tests/support/tilewriter.h"
 
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "elements/basemapelement.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"

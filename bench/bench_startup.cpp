@@ -14,9 +14,9 @@
 #include "../tests/support/tilewriter.h"
 
 #include "app/commandline.h"
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "app/mainwindow.h"
-#include "app/silentuserinteraction.h"
+#include "base/silentuserinteraction.h"
 #include "app/startup.h"
 #include "mapdata/mapcontents.h"
 #include "mapview/map.h"

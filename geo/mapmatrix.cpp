@@ -2,7 +2,7 @@
 
 #include "geo/rounding.h"
 
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "geo/projectionbase.h"
 #include "geo/projectioncylindric.h"
 #include "geo/projectionlambert.h"

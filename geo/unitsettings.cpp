@@ -1,6 +1,6 @@
 #include "geo/unitsettings.h"
 
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "geo/altitude.h"
 #include "geo/distance.h"
 #include "geo/wgspoint.h"

@@ -2,7 +2,7 @@
 
 #include "mapdata/filelistselection.h"
 
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "elements/basemapelement.h"
 #include "elements/sortableairspacelist.h"
 #include "mapdata/mapcontents.h"

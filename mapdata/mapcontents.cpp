@@ -1,8 +1,7 @@
 #include "mapdata/mapcontents.h"
 
-#include "app/globalsettings.h"
-#include "app/mainwindow.h"
-#include "app/userinteraction.h"
+#include "base/globalsettings.h"
+#include "base/userinteraction.h"
 #include "elements/airfield.h"
 #include "elements/airspace.h"
 #include "elements/basemapelement.h"
@@ -203,7 +202,7 @@ MapContents *MapContents::instance()
 
 QWidget *MapContents::dialogParent()
 {
-  return globalMainWindow;
+  return UserInteraction::parentWindow();
 }
 
 // ---------------------------------------------------------------------------

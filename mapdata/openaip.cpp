@@ -1,6 +1,6 @@
 #include "mapdata/openaip.h"
 
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "elements/airfield.h"
 #include "elements/airspace.h"
 #include "elements/airspacelimittype.h"

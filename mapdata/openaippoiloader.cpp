@@ -2,7 +2,7 @@
 
 #include "mapdata/filelistselection.h"
 
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "elements/airfield.h"
 #include "elements/radiopoint.h"
 #include "elements/singlepoint.h"

@@ -1,7 +1,7 @@
 #include "mapview/map.h"
 
-#include "app/globalsettings.h"
-#include "app/userinteraction.h"
+#include "base/globalsettings.h"
+#include "base/userinteraction.h"
 #include "elements/airspace.h"
 #include "elements/lineelement.h"
 #include "elements/waypoint.h"

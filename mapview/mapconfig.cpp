@@ -1,6 +1,6 @@
 #include "mapview/mapconfig.h"
 
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "geo/mapmatrix.h"
 
 #include <QMetaType>

@@ -1,7 +1,7 @@
 #include "elements/isohypse.h"
 #include "elements/isolist.h"
 
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
 #include "mapview/mapconfig.h"

@@ -1,6 +1,6 @@
 #include "elements/lineelement.h"
 
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "geo/mapmatrix.h"
 #include "mapview/mapconfig.h"
 #include "testenv.h"

@@ -1,7 +1,7 @@
 // Fuzz target of the Welt2000 reader: one point file from memory. The first
 // byte picks the filter settings (bit 0: outlandings, bit 1: a country
 // filter instead of a radius that spans the earth); the rest is the file.
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "elements/airfield.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/welt2000.h"

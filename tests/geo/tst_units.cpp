@@ -1,4 +1,4 @@
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "geo/altitude.h"
 #include "geo/distance.h"
 #include "geo/unitsettings.h"

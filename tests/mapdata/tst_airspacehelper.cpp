@@ -1,4 +1,4 @@
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "elements/airspace.h"
 #include "elements/basemapelement.h"
 #include "elements/sortableairspacelist.h"

@@ -1,7 +1,7 @@
 #include "mapdata/elevationfinder.h"
 
-#include "app/globalsettings.h"
-#include "app/scripteduserinteraction.h"
+#include "base/globalsettings.h"
+#include "base/scripteduserinteraction.h"
 #include "elements/basemapelement.h"
 #include "geo/mapmatrix.h"
 #include "geo/wgspoint.h"

@@ -1,7 +1,7 @@
 #include "mapdata/mapcontents.h"
 
-#include "app/globalsettings.h"
-#include "app/scripteduserinteraction.h"
+#include "base/globalsettings.h"
+#include "base/scripteduserinteraction.h"
 #include "elements/airfield.h"
 #include "elements/airspace.h"
 #include "elements/isohypse.h"

@@ -1,4 +1,4 @@
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "elements/airfield.h"
 #include "elements/radiopoint.h"
 #include "elements/singlepoint.h"

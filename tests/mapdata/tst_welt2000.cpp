@@ -1,6 +1,6 @@
 #include "mapdata/welt2000.h"
 
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "elements/airfield.h"
 #include "elements/basemapelement.h"
 #include "elements/runway.h"

@@ -3,7 +3,7 @@
 // The process-wide map objects as the main window builds them, with a map
 // folder in the temporary home, and a map widget of a fixed size on top.
 
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "elements/basemapelement.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"

@@ -1,7 +1,7 @@
 #include "mapview/map.h"
 
-#include "app/globalsettings.h"
-#include "app/scripteduserinteraction.h"
+#include "base/globalsettings.h"
+#include "base/scripteduserinteraction.h"
 #include "elements/isohypse.h"
 #include "elements/singlepoint.h"
 #include "elements/waypoint.h"

@@ -1,4 +1,4 @@
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "geo/mapmatrix.h"
 #include "mapview/mapconfig.h"
 #include "testenv.h"

@@ -1,6 +1,6 @@
 #include "mapview/mapgrid.h"
 
-#include "app/globalsettings.h"
+#include "base/globalsettings.h"
 #include "geo/distance.h"
 #include "geo/mapmatrix.h"
 #include "mapview/map.h"

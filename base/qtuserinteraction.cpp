@@ -1,4 +1,4 @@
-#include "app/qtuserinteraction.h"
+#include "base/qtuserinteraction.h"
 
 #include <QDialog>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "app/silentuserinteraction.h"
+#include "base/silentuserinteraction.h"
 
 #include <QDebug>
 #include <QDialog>

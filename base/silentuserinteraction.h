@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/userinteraction.h"
+#include "base/userinteraction.h"
 
 // For batch runs: takes the safe answer of every question (no download,
 // cancel) and writes the text to the log instead of showing it.

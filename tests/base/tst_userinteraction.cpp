@@ -1,6 +1,6 @@
-#include "app/scripteduserinteraction.h"
-#include "app/silentuserinteraction.h"
-#include "app/userinteraction.h"
+#include "base/scripteduserinteraction.h"
+#include "base/silentuserinteraction.h"
+#include "base/userinteraction.h"
 #include "testenv.h"
 
 #include <QDialog>

@@ -1,12 +1,21 @@
-#include "app/userinteraction.h"
+#include "base/userinteraction.h"
 
-#include "app/silentuserinteraction.h"
+#include "base/silentuserinteraction.h"
+
+#include <QPointer>
+#include <QWidget>
 
 namespace {
 std::unique_ptr<UserInteraction> &current()
 {
   static std::unique_ptr<UserInteraction> implementation;
   return implementation;
+}
+
+QPointer<QWidget> &parent()
+{
+  static QPointer<QWidget> window;
+  return window;
 }
 } // namespace
 
@@ -23,6 +32,16 @@ UserInteraction &UserInteraction::instance()
 void UserInteraction::install(std::unique_ptr<UserInteraction> implementation)
 {
   current() = std::move(implementation);
+}
+
+void UserInteraction::setParentWindow(QWidget *window)
+{
+  parent() = window;
+}
+
+QWidget *UserInteraction::parentWindow()
+{
+  return parent().data();
 }
 
 QMessageBox::StandardButton UserInteraction::information(QWidget *parent, const QString &title, const QString &text,

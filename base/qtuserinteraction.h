@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/userinteraction.h"
+#include "base/userinteraction.h"
 
 // The interactive implementation: real Qt message boxes and file dialogs.
 class QtUserInteraction : public UserInteraction

@@ -1,4 +1,4 @@
-#include "app/scripteduserinteraction.h"
+#include "base/scripteduserinteraction.h"
 
 #include <QDialog>
 

@@ -41,6 +41,11 @@ public:
   static UserInteraction &instance();
   static void install(std::unique_ptr<UserInteraction> implementation);
 
+  // The window that questions asked from below the application layer are
+  // parented to (the main window while it exists; null before and after).
+  static void setParentWindow(QWidget *window);
+  static QWidget *parentWindow();
+
   // Short forms of message() in the manner of QMessageBox's statics.
   static QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
                                                  QMessageBox::StandardButtons buttons = QMessageBox::Ok,

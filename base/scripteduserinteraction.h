@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/userinteraction.h"
+#include "base/userinteraction.h"
 
 #include <QList>
 
