@@ -251,6 +251,8 @@ int main(int argc, char **argv)
   globalMapConfig = config.get();
   QObject::connect(matrix.get(), &MapMatrix::displayMatrixValues, config.get(), &MapConfig::slotSetMatrixValues);
   config->slotReadConfig();
+  // The search for the section scales below may pass the default upper limit.
+  globalSettings->setValue("/Scale/UpperLimit", 3000);
   matrix->slotInitMatrix();
   BaseMapElement::setMapGlobals(matrix.get(), config.get());
   contents = std::make_unique<MapContents>();

@@ -280,9 +280,16 @@ int tileNumber(double latitude, double longitude)
 
 QRect areaAroundPoint(int latitude, int longitude, double radius)
 {
-  const int h = roundToInt(radius * 250.0 / 0.02949537037037037);
-  const int w = roundToInt(radius * 250.0 / (std::cos(k * latitude) * 0.02949537037037037));
-  return QRect(QPoint(latitude - h, longitude - w), QPoint(latitude + h - 1, longitude + w - 1));
+  // Near a pole the width has no bound: the corners are computed in double
+  // precision (exact for every corner within the int range) and stop at the
+  // int range.
+  const auto corner = [](int centre, double offset) {
+    return roundToInt(double(centre) + offset);
+  };
+  const double h = std::nearbyint(radius * 250.0 / 0.02949537037037037);
+  const double w = std::nearbyint(radius * 250.0 / (std::cos(k * latitude) * 0.02949537037037037));
+  return QRect(QPoint(corner(latitude, -h), corner(longitude, -w)),
+               QPoint(corner(latitude, h - 1.0), corner(longitude, w - 1.0)));
 }
 
 QString formatTime(std::time_t time, bool zeroPad, bool withSeconds)

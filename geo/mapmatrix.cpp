@@ -505,7 +505,9 @@ void MapMatrix::slotSetScale(double scale)
 {
   if (!(scale > 0.0) || !std::isfinite(scale))
     return;
-  cScale = scale;
+  // Within the limits the world matrix can always be inverted; far beyond
+  // them its determinant underflows.
+  cScale = std::clamp<double>(scale, scaleBorders[0], scaleBorders[4]);
   createMatrix(viewSize);
   emit matrixChanged();
 }

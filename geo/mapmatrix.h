@@ -125,6 +125,8 @@ public slots:
   void slotMoveMapSW();
   void slotMoveMapS();
   void slotMoveMapSE();
+  // Kept within the lower and upper limit; 0, negative and non-finite
+  // values are ignored.
   void slotSetScale(double scale);
   void slotCenterTo(int latitude, int longitude);
 

@@ -1,6 +1,7 @@
 #include "geo/projectioncylindric.h"
 
 #include <QDataStream>
+#include <QtDebug>
 
 #include <cmath>
 #include <numbers>
@@ -8,6 +9,11 @@
 namespace {
 
 constexpr int maxParallel = 54000000; // 90 degrees
+
+// The cosine of the parallel shrinks every longitude. Below this one map unit
+// (5 m) along x stands for more than an arc-minute of longitude on the
+// equator, and at the poles every longitude maps to x = 0.
+constexpr double minCosParallel = 5.0 / 1853.2487774093122;
 
 double toRadians(int units)
 {
@@ -18,26 +24,38 @@ double toRadians(int units)
 
 ProjectionCylindric::ProjectionCylindric(int parallel)
 {
+  // A refused parallel leaves the default.
+  apply(defaultParallel);
   setParameters(parallel);
 }
 
 ProjectionCylindric::ProjectionCylindric(QDataStream &in)
 {
+  apply(defaultParallel);
   loadParameters(in);
+}
+
+void ProjectionCylindric::apply(int parallel)
+{
+  _parallelUnits = parallel;
+  _parallel = toRadians(parallel);
+  _cosParallel = std::cos(_parallel);
 }
 
 bool ProjectionCylindric::setParameters(int parallel)
 {
-  bool changed;
   if (parallel < -maxParallel || parallel > maxParallel) {
-    changed = _parallel != toRadians(defaultParallel);
-    parallel = defaultParallel;
-  } else {
-    changed = parallel != _parallelUnits;
+    const bool changed = _parallel != toRadians(defaultParallel);
+    apply(defaultParallel);
+    return changed;
   }
-  _parallelUnits = parallel;
-  _parallel = toRadians(parallel);
-  _cosParallel = std::cos(_parallel);
+  if (!(std::cos(toRadians(parallel)) >= minCosParallel)) {
+    qWarning("ProjectionCylindric::setParameters(): parallel %d gives no usable map, keeping %d",
+             parallel, _parallelUnits);
+    return false;
+  }
+  const bool changed = parallel != _parallelUnits;
+  apply(parallel);
   return changed;
 }
 

@@ -26,7 +26,9 @@ public:
   void saveParameters(QDataStream &out) const override;
   bool loadParameters(QDataStream &in) override;
 
-  // A parallel beyond +-90 degrees becomes 45 degrees. True when it changed.
+  // A parallel beyond +-90 degrees becomes 45 degrees; one so near a pole
+  // that the map loses its width is refused (the previous one stays). True
+  // when it changed.
   bool setParameters(int parallel);
 
   int getStandardParallel() const { return _parallelUnits; }
@@ -34,6 +36,8 @@ public:
   static constexpr int defaultParallel = 27000000;
 
 private:
+  void apply(int parallel);
+
   double _parallel = 0.0;
   int _parallelUnits = 0;
   double _cosParallel = 1.0;

@@ -3,6 +3,7 @@
 #include <QDataStream>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -15,11 +16,22 @@ double toRadians(int units)
   return units * std::numbers::pi / 108000000.0;
 }
 
-// The sum of the sines is the cone constant; near 0 the cone degenerates and
-// the formulas divide by it.
+// Largest radius of the map plane in map units (5 m on the unit sphere's
+// 6371 km), so that coordinates and their differences stay within an int.
+constexpr double maxMapRadius = 536870912.0; // 2^29
+constexpr double mapUnitsPerRadian = 6371000.0 / 5.0;
+
+// The sum of the sines is twice the cone constant n; the radii grow as 1 / n,
+// so near 0 the plane no longer fits the map coordinates (at 0 the formulas
+// divide by zero).
 bool degenerate(double sinPhi1, double sinPhi2)
 {
-  return std::fabs(sinPhi1 + sinPhi2) < 1e-9;
+  const double s = sinPhi1 + sinPhi2;
+  const double cos2Phi1 = 1.0 - sinPhi1 * sinPhi1;
+  // The radius is largest at the pole the cone opens toward.
+  const double widest = std::max((sinPhi1 - 1.0) * s, (sinPhi1 + 1.0) * s) + cos2Phi1;
+  const double radius = std::fabs(2.0 / s) * std::sqrt(std::max(widest, 0.0));
+  return !(radius * mapUnitsPerRadian < maxMapRadius);
 }
 
 } // namespace
@@ -127,17 +139,26 @@ void ProjectionLambert::project(const double &latitude, const double &longitude,
 
 double ProjectionLambert::invertLat(const double &x, const double &y) const
 {
-  return -std::asin((x * x + y * y) * _n + _v);
+  // Between the apex and the pole's circle the plane has no latitude: such
+  // points count as the pole.
+  return -std::asin(std::clamp((x * x + y * y) * _n + _v, -1.0, 1.0));
+}
+
+double ProjectionLambert::coneAngle(double x, double y) const
+{
+  // Beyond a right angle from the origin meridian a one-argument arc tangent
+  // lands in the wrong quadrant; a southern cone (n < 0) has negative radii.
+  return _s < 0.0 ? std::atan2(-x, -y) : std::atan2(x, y);
 }
 
 double ProjectionLambert::invertLon(const double &x, const double &y) const
 {
-  return 2.0 * std::atan(x / y) / (_sinPhi1 + _sinPhi2) + _origin;
+  return 2.0 * coneAngle(x, y) / _s + _origin;
 }
 
 double ProjectionLambert::getRotationArc(int x, int y) const
 {
-  return std::atan(double(x) / double(y));
+  return coneAngle(double(x), double(y));
 }
 
 int ProjectionLambert::getTranslationX(int width, int /*x*/) const

@@ -29,8 +29,9 @@ public:
   bool loadParameters(QDataStream &in) override;
 
   // Parallels beyond +-90 degrees become the defaults 54 and 50 degrees;
-  // parallels whose sines add up to 0 are refused (the previous ones stay).
-  // True when anything changed.
+  // parallels whose sines add up to about 0 (a cone too flat for the map
+  // coordinates) are refused, the previous ones stay. True when anything
+  // changed.
   bool setParameters(int parallel1, int parallel2, int origin);
 
   int getStandardParallel1() const { return _parallel1Units; }
@@ -42,6 +43,8 @@ public:
 
 private:
   void applyParallels(int parallel1, int parallel2);
+  // The angle theta of a point of the plane, the inverse of theta().
+  double coneAngle(double x, double y) const;
   double rho(double latitude) const;
   double theta(double longitude) const;
 

@@ -5,6 +5,7 @@
 #include "testenv.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -259,6 +260,16 @@ private slots:
     // 1 km at the equator: 1000 / 1852 * 10000 units each way.
     const QRect area = ::areaAroundPoint(0, 0, 1.0);
     QCOMPARE(area, QRect(QPoint(-8476, -8476), QPoint(8475, 8475)));
+
+    // At a pole the width has no bound: the corners stop at the int range.
+    const QRect pole = ::areaAroundPoint(54000000, -5364500, 10.0);
+    QCOMPARE(pole.left(), 54000000 - 84759);
+    QCOMPARE(pole.right(), 54000000 + 84759 - 1);
+    QCOMPARE(pole.top(), std::numeric_limits<int>::min());
+    QCOMPARE(pole.bottom(), std::numeric_limits<int>::max());
+    const QRect south = ::areaAroundPoint(-54000000, 108000000, 1e12);
+    QCOMPARE(south.left(), std::numeric_limits<int>::min());
+    QCOMPARE(south.bottom(), std::numeric_limits<int>::max());
   }
 
   void formatTime_data()

@@ -1,4 +1,5 @@
 #include "base/globalsettings.h"
+#include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
 #include "geo/projectionbase.h"
 #include "geo/projectioncylindric.h"
@@ -106,6 +107,68 @@ private slots:
     QVERIFY(!matrix->isVisible(matrix->wgsToMap(29125200 + 600000, 5364500)));
   }
 
+  // Far from the origin meridian the cone's angle passes a right angle: the
+  // inverse and the rotation must still find the right quadrant.
+  void aroundTheGlobe_data()
+  {
+    QTest::addColumn<int>("projectionType");
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    const struct {
+      const char *name;
+      double lat, lon;
+    } places[] = {{"Freudenstadt", 48.463, 8.411},  {"Tokyo", 35.7, 139.7},
+                  {"Perth", -31.95, 115.86},        {"Sydney", -33.87, 151.21},
+                  {"Christchurch", -43.53, 172.64}, {"Fresno", 36.74, -119.79},
+                  {"179.9 E", -17.0, 179.9},        {"179.9 W", 65.0, -179.9}};
+    for (int type : {0, 1}) {
+      for (const auto &place : places)
+        QTest::addRow("%s %s", type == 0 ? "lambert" : "cylinder", place.name)
+          << type << place.lat << place.lon;
+    }
+  }
+
+  void aroundTheGlobe()
+  {
+    QFETCH(int, projectionType);
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    const int lat = int(std::lround(latitude * 600000.0));
+    const int lon = int(std::lround(longitude * 600000.0));
+    // Metres between a position and a QPoint(longitude, latitude).
+    const auto metres = [](int lat, int lon, const QPoint &p) {
+      return haversineDistance(lat, lon, p.y(), p.x()) * 1000.0;
+    };
+
+    globalSettings->setValue(QStringLiteral("/MapData/ProjectionType"), projectionType);
+    globalSettings->setValue(QStringLiteral("/MapData/CenterLatitude"), lat);
+    globalSettings->setValue(QStringLiteral("/MapData/CenterLongitude"), lon);
+    makeMatrix();
+
+    const QPoint back = matrix->mapToWgs(matrix->wgsToMap(lat, lon));
+    QVERIFY2(metres(lat, lon, back) <= 5.0, qPrintable(QStringLiteral("%1 %2").arg(back.y()).arg(back.x())));
+
+    // The centre pixel reads the centre, within a pixel of 200 m.
+    const QPoint centre = matrix->map(matrix->wgsToMap(lat, lon));
+    QVERIFY(std::abs(centre.x() - 400) <= 1 && std::abs(centre.y() - 300) <= 1);
+    QVERIFY(metres(lat, lon, matrix->invertToWgs(QPoint(400, 300))) < 300.0);
+
+    // North is up and east is right: 0.05 degrees of latitude and 0.1 of
+    // longitude are more than 10 pixels here, even where the cone squeezes
+    // the meridians.
+    const QPoint north = matrix->map(matrix->wgsToMap(lat + 30000, lon));
+    const QPoint east = matrix->map(matrix->wgsToMap(lat, lon + 60000));
+    QVERIFY2(centre.y() - north.y() > 10 && std::abs(north.x() - centre.x()) < 5,
+             qPrintable(QStringLiteral("north at %1 %2").arg(north.x()).arg(north.y())));
+    QVERIFY2(east.x() - centre.x() > 10 && std::abs(east.y() - centre.y()) < 5,
+             qPrintable(QStringLiteral("east at %1 %2").arg(east.x()).arg(east.y())));
+
+    // The border (and so the tiles asked for) holds the centre.
+    const QRect border = matrix->getViewBorder();
+    QVERIFY(border.left() < lon && lon < border.right());
+    QVERIFY(border.bottom() < lat && lat < border.top());
+  }
+
   void zoom_data()
   {
     QTest::addColumn<double>("start");
@@ -147,20 +210,42 @@ private slots:
   {
     makeMatrix();
     QSignalSpy spy(matrix.get(), &MapMatrix::matrixChanged);
-    matrix->slotSetScale(3000.0);
-    QCOMPARE(matrix->getScale(), 3000.0);
-    QCOMPARE(matrix->getScaleIndex(), 3);
+    matrix->slotSetScale(1000.0);
+    QCOMPARE(matrix->getScale(), 1000.0);
+    QCOMPARE(matrix->getScaleIndex(), 2);
     QVERIFY(!matrix->isSwitchScale());
     QCOMPARE(spy.count(), 1);
     matrix->slotSetScale(0.0);
     matrix->slotSetScale(-5.0);
     matrix->slotSetScale(std::nan(""));
-    QCOMPARE(matrix->getScale(), 3000.0);
+    QCOMPARE(matrix->getScale(), 1000.0);
     QCOMPARE(spy.count(), 1);
+  }
 
-    // Far beyond any border, the matrix still inverts.
-    matrix->slotSetScale(1e9);
-    QCOMPARE(matrix->getScale(), 1e9);
+  // The scale stays within the limits of the settings, so the world matrix
+  // can always be inverted.
+  void setScaleLimits_data()
+  {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("3000 above the upper limit") << 3000.0 << 1500.0;
+    QTest::newRow("huge") << 1e170 << 1500.0;
+    QTest::newRow("largest double") << 1.7976931348623157e308 << 1500.0;
+    QTest::newRow("below the lower limit") << 1.0 << 5.0;
+    QTest::newRow("tiny") << 1e-300 << 5.0;
+  }
+
+  void setScaleLimits()
+  {
+    QFETCH(double, scale);
+    QFETCH(double, expected);
+    makeMatrix();
+    QSignalSpy spy(matrix.get(), &MapMatrix::matrixChanged);
+    matrix->slotSetScale(scale);
+    QCOMPARE(matrix->getScale(), expected);
+    QCOMPARE(spy.count(), 1);
+    const QPoint centre = matrix->invertToWgs(QPoint(400, 300));
+    QVERIFY(std::abs(centre.x() - 5364500) < 10000 && std::abs(centre.y() - 29125200) < 10000);
   }
 
   void scaleIndex_data()
@@ -284,6 +369,7 @@ private slots:
 
   void visibleRect()
   {
+    globalSettings->setValue(QStringLiteral("/Scale/LowerLimit"), 1);
     makeMatrix();
     matrix->slotSetScale(1.0);
     const QPoint c = matrix->wgsToMap(matrix->getMapCenter());

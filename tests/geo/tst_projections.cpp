@@ -130,6 +130,9 @@ private slots:
     QTest::newRow("30 and -30") << units(30) << units(-30);
     QTest::newRow("both 0") << 0 << 0;
     QTest::newRow("90 and -90") << 54000000 << -54000000;
+    // A cone so flat that the map plane no longer fits the map coordinates.
+    QTest::newRow("1 and -0.95") << units(1) << units(-0.95);
+    QTest::newRow("90 and -89.9") << 54000000 << units(-89.9);
   }
 
   void lambertDegenerateParallels()
@@ -159,6 +162,48 @@ private slots:
     const double y = fresh.projY(rad(48.0), 0.1);
     QVERIFY(std::isfinite(y));
     QVERIFY(std::fabs(fresh.invertLat(fresh.projX(rad(48.0), 0.1), y) - rad(48.0)) < 1e-12);
+  }
+
+  // A flat but usable cone near the equator is taken: the whole globe stays
+  // within the map coordinates.
+  void lambertFlatCone()
+  {
+    ProjectionLambert lambert(units(40), units(60), 0);
+    QVERIFY(lambert.setParameters(units(1), 0, 0));
+    QCOMPARE(lambert.getStandardParallel1(), units(1));
+    for (double lat : {-90.0, -60.0, 0.0, 60.0, 90.0}) {
+      const double x = lambert.projX(rad(lat), pi);
+      const double y = lambert.projY(rad(lat), pi);
+      // In map units (5 m), with room for the difference of two of them.
+      QVERIFY(std::hypot(x, y) * 6371000.0 / 5.0 < 1073741823.0);
+      QVERIFY(std::fabs(lambert.invertLat(x, y) - rad(lat)) < 1e-6);
+    }
+  }
+
+  // A standard parallel at a pole shrinks every longitude to x = 0: refused.
+  void cylinderCollapsingParallel_data()
+  {
+    QTest::addColumn<int>("parallel");
+    QTest::newRow("90") << 54000000;
+    QTest::newRow("-90") << -54000000;
+    QTest::newRow("89.9") << units(89.9);
+  }
+
+  void cylinderCollapsingParallel()
+  {
+    QFETCH(int, parallel);
+    const QRegularExpression warning(QStringLiteral("no usable map"));
+
+    ProjectionCylindric cylinder(units(30));
+    QTest::ignoreMessage(QtWarningMsg, warning);
+    QVERIFY(!cylinder.setParameters(parallel));
+    QCOMPARE(cylinder.getStandardParallel(), units(30));
+    QVERIFY(std::fabs(cylinder.projX(0.0, 1.0) - std::cos(rad(30.0))) < 1e-15);
+
+    QTest::ignoreMessage(QtWarningMsg, warning);
+    const ProjectionCylindric fresh(parallel);
+    QCOMPARE(fresh.getStandardParallel(), 27000000);
+    QVERIFY(std::fabs(fresh.invertLon(fresh.projX(0.3, 1.0), 0.0) - 1.0) < 1e-12);
   }
 
   void cylinder()
