@@ -38,6 +38,18 @@ QString degreeLabel(const QString &hemisphere, const QString &value)
   return QStringLiteral("%1%2%3").arg(hemisphere, value, QString(DegreeSign));
 }
 
+// A view across the date line has meridians beyond +-180 degrees: they are
+// named as the meridians they are (181 is W179).
+QString meridianLabel(int longitude)
+{
+  if (longitude > 180)
+    longitude -= 360;
+  else if (longitude < -180)
+    longitude += 360;
+  return degreeLabel(longitude >= 0 ? QStringLiteral("E") : QStringLiteral("W"),
+                     QString::number(std::abs(longitude)));
+}
+
 // The parallel at a latitude through the visible samples between two
 // meridians (whole degrees), stretched to both edges of the view; empty when
 // fewer than two samples are visible.
@@ -70,12 +82,13 @@ void MapGrid::drawGrid(QPainter &painter, const QSize &size, const MapMatrix &ma
   const GridSpacing spacing = gridSpacing[static_cast<size_t>(scaleIndex)];
   const int parts = 60 / spacing.minutes;
 
-  // Corner 1 is the north-west corner (x longitude, y latitude).
+  // Corner 1 is the north-west corner (x longitude, y latitude). A view
+  // over a pole reaches beyond it, but no parallel lies there.
   const QRect border = matrix.getViewBorder();
   const int west = border.left() / Degree - 1;
   const int east = border.right() / Degree + 1;
   const int south = border.bottom() / Degree - 1;
-  const int north = border.top() / Degree + 1;
+  const int north = std::min(border.top() / Degree + 1, 90);
 
   painter.save();
   painter.setBrush(Qt::NoBrush);
@@ -83,6 +96,8 @@ void MapGrid::drawGrid(QPainter &painter, const QSize &size, const MapMatrix &ma
 
   // Parallels with their labels at the left edge.
   for (int lat = south; lat <= north; lat += spacing.step) {
+    if (lat < -90)
+      continue;
     const QPolygon line = parallel(matrix, lat * Degree, west, east, size.width());
     if (!line.isEmpty()) {
       painter.setPen(gridPen(Qt::SolidLine));
@@ -92,7 +107,8 @@ void MapGrid::drawGrid(QPainter &painter, const QSize &size, const MapMatrix &ma
                                    QString::number(std::abs(lat))));
     }
 
-    for (int k = 1; k < parts; ++k) {
+    // Nothing lies between the pole and the next degree beyond it.
+    for (int k = 1; k < parts && lat < 90; ++k) {
       const QPolygon between =
         parallel(matrix, lat * Degree + k * spacing.minutes * Minute, west, east, size.width());
       if (between.isEmpty())
@@ -120,9 +136,7 @@ void MapGrid::drawGrid(QPainter &painter, const QSize &size, const MapMatrix &ma
     const QPoint bottom = matrix.map(matrix.wgsToMap(viewSouth, lon * Degree));
     painter.setPen(gridPen(Qt::SolidLine));
     painter.drawLine(top, bottom);
-    painter.drawText(top.x() + 5, 15,
-                     degreeLabel(lon >= 0 ? QStringLiteral("E") : QStringLiteral("W"),
-                                 QString::number(std::abs(lon))));
+    painter.drawText(top.x() + 5, 15, meridianLabel(lon));
 
     for (int i = 1; i < parts; ++i) {
       const int between = lon * Degree + i * spacing.minutes * Minute;

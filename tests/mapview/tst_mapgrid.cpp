@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -53,6 +54,8 @@ private slots:
 
   void grid_data();
   void grid();
+  void gridAtTheEdges_data();
+  void gridAtTheEdges();
   void scaleBar_data();
   void scaleBar();
   void scaleRatioText_data();
@@ -160,6 +163,77 @@ void TestMapGrid::grid()
       QCOMPARE(line.points.last().x(), double(viewSize.width()));
     }
   }
+}
+
+// Near the poles the view reaches beyond 90 degrees, and at the date line
+// beyond 180: the grid goes on across the date line, its labels name real
+// parallels and meridians.
+void TestMapGrid::gridAtTheEdges_data()
+{
+  QTest::addColumn<bool>("cylindric");
+  QTest::addColumn<double>("latitude");
+  QTest::addColumn<double>("longitude");
+  QTest::addColumn<double>("scale");
+  QTest::addColumn<QStringList>("parallelLabels");
+  QTest::addColumn<QStringList>("meridianLabels");
+
+  // 400 pixels of 150 m are 0.84 degrees of longitude at 50 degrees.
+  const QStringList east{"E178°", "E179°", "E180°", "W179°"};
+  const QStringList west{"E179°", "W180°", "W179°", "W178°"};
+  QTest::newRow("lambert 179.9 E") << false << 50.0 << 179.9 << 150.0 << QStringList{"N50°"} << east;
+  QTest::newRow("lambert 179.9 W") << false << 50.0 << -179.9 << 150.0 << QStringList{"N50°"} << west;
+  QTest::newRow("cylinder 179.9 E") << true << 50.0 << 179.9 << 150.0 << QStringList{"N50°"} << east;
+  QTest::newRow("cylinder 179.9 W") << true << 50.0 << -179.9 << 150.0 << QStringList{"N50°"} << west;
+  // 150 pixels of 1000 m reach 1.35 degrees beyond 89.9, past the pole.
+  QTest::newRow("cylinder north pole") << true << 89.9 << 0.0 << 1000.0 << QStringList{"N89°"}
+                                       << QStringList{"W3°", "W1°", "E1°", "E3°"};
+  // At 500 m the half-degree parallels beyond the poles would be labelled.
+  const QStringList meridians{"W2°", "W1°", "E0°", "E1°", "E2°"};
+  QTest::newRow("cylinder north pole, index 1") << true << 89.9 << 0.0 << 500.0
+                                                << QStringList{"N89.5°", "N90°"} << meridians;
+  // The cone's apex lies beyond the pole: what lies between has no latitude
+  // of its own and counts as the pole. The cone squeezes the meridians there,
+  // so the view reaches down to 84 degrees.
+  QTest::newRow("lambert north pole")
+    << false << 89.9 << 0.0 << 1000.0 << QStringList{"N84°", "N86°", "N88°", "N90°"}
+    << QStringList{"W10°", "W8°", "W6°", "W4°", "W2°", "E0°", "E2°", "E4°", "E6°", "E8°", "E10°"};
+  QTest::newRow("cylinder south pole, index 1") << true << -89.9 << 0.0 << 500.0
+                                                << QStringList{"S90°", "S89.5°"} << meridians;
+}
+
+void TestMapGrid::gridAtTheEdges()
+{
+  QFETCH(bool, cylindric);
+  QFETCH(double, latitude);
+  QFETCH(double, longitude);
+  QFETCH(double, scale);
+  QFETCH(QStringList, parallelLabels);
+  QFETCH(QStringList, meridianLabels);
+
+  globalSettings->setValue("/MapData/ProjectionType", cylindric ? 1 : 0);
+  MapMatrix matrix;
+  matrix.slotInitMatrix();
+  matrix.setMapCenter(int(std::lround(latitude * 600000)), int(std::lround(longitude * 600000)));
+  matrix.slotSetScale(scale);
+  matrix.createMatrix(ViewSize);
+
+  PaintRecorder device(ViewSize);
+  {
+    QPainter painter(&device);
+    MapGrid::drawGrid(painter, ViewSize, matrix);
+  }
+
+  QStringList left, top;
+  for (const PaintRecorder::Text &text : device.texts)
+    (text.position.x() == 5 ? left : top) << text.text;
+  QCOMPARE(sorted(left), sorted(parallelLabels));
+  QCOMPARE(sorted(top), sorted(meridianLabels));
+
+  // Every labelled parallel is drawn across the view.
+  int parallels = 0;
+  for (const PaintRecorder::Line &line : device.linesWithStyle(Qt::SolidLine))
+    parallels += line.points.size() > 2 ? 1 : 0;
+  QVERIFY(parallels >= 1);
 }
 
 void TestMapGrid::scaleBar_data()
