@@ -3,6 +3,7 @@
 #include "elements/airspacewarningdistance.h"
 #include "elements/altitudecollection.h"
 #include "geo/mapmatrix.h"
+#include "geo/rounding.h"
 #include "mapview/mapconfig.h"
 
 #include <QBrush>
@@ -37,10 +38,11 @@ double limitToMeters(float value, int type)
   }
 }
 
-// A length rounded to whole units, ties to even.
+// A length rounded to whole units, ties to even; limits beyond the int range
+// (a damaged file) stop at its ends.
 int roundEven(double value)
 {
-  return static_cast<int>(std::nearbyint(value));
+  return roundToInt(value);
 }
 
 // Whether the opaque outline overwrites every pixel of the same outline drawn

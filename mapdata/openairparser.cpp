@@ -59,15 +59,10 @@ bool toNumber(QStringView text, double &value)
   return r.ec == std::errc() && r.ptr == end;
 }
 
-// A whole value in range of an int, rounded ties to even.
-bool toWhole(double value, int &result)
-{
-  const double r = std::nearbyint(value);
-  if (!(std::fabs(r) <= double(std::numeric_limits<int>::max())))
-    return false;
-  result = int(r);
-  return true;
-}
+// The highest limits any airspace has: FL 999, and 100 km (in whole feet)
+// for the other references.
+constexpr double maxFlightLevel = 999.0;
+constexpr double maxFeet = 328084.0;
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
 // code points beyond U+10FFFF) and hold at least one character beyond ASCII.
@@ -284,10 +279,9 @@ void OpenAirParser::parseType(const QString &text)
   recordValid = false;
 }
 
-void OpenAirParser::parseAltitude(const QString &text, int &reference, int &value)
+void OpenAirParser::parseAltitude(const QString &text, int &referenceOut, int &valueOut)
 {
-  reference = AirspaceLimitType::NotSet;
-  value = 0;
+  int reference = AirspaceLimitType::NotSet;
   bool feet = false;
   bool meters = false;
 
@@ -351,16 +345,25 @@ void OpenAirParser::parseAltitude(const QString &text, int &reference, int &valu
   }
 
   // The last number that converts wins; values in metres become feet.
-  for (const QStringView number : std::as_const(numbers)) {
+  double number = 0.0;
+  for (const QStringView digits : std::as_const(numbers)) {
     double v = 0.0;
-    if (!toNumber(number, v))
-      continue;
-    if (meters)
-      v /= metersPerFoot;
-    int whole = 0;
-    if (toWhole(v, whole))
-      value = whole;
+    if (toNumber(digits, v))
+      number = meters ? v / metersPerFoot : v;
   }
+  number = std::nearbyint(number);
+
+  // An altitude that no airspace has (a typing error or a damaged file) is
+  // refused, so the limit keeps what it had.
+  const bool unlimited = reference == AirspaceLimitType::Unlimited;
+  const double highest = reference == AirspaceLimitType::FL ? maxFlightLevel : maxFeet;
+  if (!unlimited && !(number <= highest)) {
+    qWarning("OAP: Line=%d altitude '%s' is higher than any airspace. Line ignored.", lineNumber,
+             text.toLatin1().constData());
+    return;
+  }
+  // The value of an unlimited limit is not used; it is kept when it fits.
+  const int value = number <= double(std::numeric_limits<int>::max()) ? int(number) : 0;
 
   // A unit without a reference means above mean sea level, in metres as in
   // feet.
@@ -368,6 +371,8 @@ void OpenAirParser::parseAltitude(const QString &text, int &reference, int &valu
     reference = AirspaceLimitType::MSL;
   if (value == 0 && reference == AirspaceLimitType::NotSet)
     reference = AirspaceLimitType::GND;
+  referenceOut = reference;
+  valueOut = value;
 }
 
 bool OpenAirParser::parseCoordinate(const QString &text, int &latitude, int &longitude)

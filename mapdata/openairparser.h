@@ -40,7 +40,8 @@ public:
   // The class text of an "AC" line.
   void parseType(const QString &text);
   // An "AH"/"AL" text; reference (AirspaceLimitType) and value (feet, or the
-  // flight level number) out.
+  // flight level number) out. An altitude above FL 999 or 100 km is refused
+  // with a warning and leaves both unchanged.
   void parseAltitude(const QString &text, int &reference, int &value);
   // A coordinate such as "53:30:00 N 010:15:30 E"; true when both halves
   // parse. The point form holds latitude as x and longitude as y, also after

@@ -220,6 +220,9 @@ private slots:
     QTest::newRow("halves to even") << 1000.5 << 300.0 << 1000.0 << 200.0 << false << true;
     QTest::newRow("1001.5 rounds up") << 1001.5 << 0.0 << 1001.0 << 200.0 << false << true;
     QTest::newRow("all equal") << 1500.0 << 100.0 << 1500.2 << 99.8 << false << false;
+    // Limits beyond the int range still sort by size.
+    QTest::newRow("huge upper limit last") << 3.048e10 << 0.0 << 914.0 << 0.0 << false << true;
+    QTest::newRow("huge lower limit last") << 5000.0 << 1e20 << 5000.0 << 0.0 << false << true;
   }
 
   void ordering()

@@ -165,8 +165,11 @@ private slots:
     QTest::newRow("decimal metres") << "1066.8 m" << int(L::MSL) << 3500;
     QTest::newRow("trailing point") << "4500. ft" << int(L::MSL) << 4500;
     QTest::newRow("first reference wins") << "FL 95 MSL" << int(L::FL) << 95;
-    QTest::newRow("too large") << "99999999999 ft" << int(L::MSL) << 0;
-    QTest::newRow("too large metres") << "900000000 m" << int(L::MSL) << 0;
+    // The highest limits taken: FL 999 and 100 km.
+    QTest::newRow("FL 999") << "FL999" << int(L::FL) << 999;
+    QTest::newRow("100 km in feet") << "328084 ft" << int(L::MSL) << 328084;
+    QTest::newRow("100 km in metres") << "100000 m" << int(L::MSL) << 328084;
+    QTest::newRow("unlimited ignores the number") << "UNL 999999999" << int(L::Unlimited) << 999999999;
   }
 
   void altitude()
@@ -180,6 +183,55 @@ private slots:
     parser.parseAltitude(text, r, v);
     QCOMPARE(r, reference);
     QCOMPARE(v, value);
+  }
+
+  // Altitudes that no airspace has are refused with a warning; the limit
+  // keeps what it had.
+  void refusedAltitude_data()
+  {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("FL 1000") << "FL1000";
+    QTest::newRow("FL999999999") << "FL999999999";
+    QTest::newRow("beyond 100 km in feet") << "328085 ft";
+    QTest::newRow("beyond the int range") << "99999999999 ft";
+    QTest::newRow("beyond 100 km in metres") << "900000000 m";
+    QTest::newRow("above ground") << "400000 ft AGL";
+    QTest::newRow("number alone") << "3000000";
+    QTest::newRow("last number too large") << "10 9999999";
+  }
+
+  void refusedAltitude()
+  {
+    QFETCH(QString, text);
+    OpenAirParser parser;
+    int r = -1;
+    int v = -1;
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("OAP: Line=0 altitude '%1' is higher "
+                                                                 "than any airspace. Line ignored.")
+                                                    .arg(text)));
+    parser.parseAltitude(text, r, v);
+    QCOMPARE(r, -1);
+    QCOMPARE(v, -1);
+  }
+
+  // An airspace with a refused upper limit keeps its outline and the other
+  // limit.
+  void recordWithRefusedAltitude()
+  {
+    const QByteArray file = "AC R\nAN high\nAL FL 100\nAH FL999999999\n"
+                            "DP 1:00:00 N 1:00:00 E\nDP 1:10:00 N 1:00:00 E\nDP 1:10:00 N 1:10:00 E\n"
+                            "AC R\nAN low\nAL GND\nAH 3000 ft\n"
+                            "DP 1:00:00 N 1:00:00 E\nDP 1:10:00 N 1:00:00 E\nDP 1:10:00 N 1:10:00 E\n";
+    QTest::ignoreMessage(QtWarningMsg, "OAP: Line=4 altitude 'FL999999999' is higher than any "
+                                       "airspace. Line ignored.");
+    const SortableAirspaceList list = parseText(file);
+    QCOMPARE(list.size(), 2);
+    const Airspace &high = list.at(0);
+    QCOMPARE(high.upperLimitType, int(AirspaceLimitType::NotSet));
+    QCOMPARE(high.upperLimit.getMeters(), 0.0);
+    QCOMPARE(high.lowerLimitType, int(AirspaceLimitType::FL));
+    QVERIFY(std::fabs(high.lowerLimit.getMeters() - 3048.0) < 1e-3);
+    QCOMPARE(high.outline.size(), 3);
   }
 
   void altitudeTwoReferences()
