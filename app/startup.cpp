@@ -104,6 +104,25 @@ std::optional<int> processCommandLine(MainWindow &window, const CommandLine &lin
   if (line.exportPng) {
     globalSettings->setValue(QStringLiteral("/CommentSettings/ShowComment"), line.comment);
     qDebug() << "Writing PNG...";
+    // The map draws its layers at the image size (only when both sides are
+    // given): beyond the cap that is gigabytes of pictures.
+    const bool resized = line.width() > 0 && line.height() > 0;
+    if (resized && (line.width() > MaxImageSide || line.height() > MaxImageSide)) {
+      const QString reason = QCoreApplication::translate("Startup", "%1 x %2 pixels, more than %3 pixels a side")
+                               .arg(line.width())
+                               .arg(line.height())
+                               .arg(MaxImageSide);
+      if (batch) {
+        printError(QCoreApplication::translate("Startup", "tevra: cannot write the image %1: %2")
+                     .arg(line.exportUrl, reason));
+        return ExitImageNotWritten;
+      }
+      UserInteraction::warning(&window, QCoreApplication::translate("Startup", "Save map as image"),
+                               QCoreApplication::translate("Startup", "<html>The map image %1 is not written: "
+                                                                      "%2.</html>")
+                                 .arg(line.exportUrl.toHtmlEscaped(), reason));
+      return std::nullopt;
+    }
     // Taken as a URL: only the file scheme writes, so a plain path is refused
     // rather than guessed at.
     const QUrl target(line.exportUrl);

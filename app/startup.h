@@ -36,4 +36,7 @@ std::optional<int> processCommandLine(MainWindow &window, const CommandLine &lin
 inline constexpr int ExitFileNotOpened = 2;
 inline constexpr int ExitImageNotWritten = 3;
 
+// The largest side in pixels of an image written from the command line.
+inline constexpr int MaxImageSide = 16384;
+
 } // namespace Startup

@@ -94,6 +94,28 @@ private slots:
     QVERIFY2(run.errors.contains(reason), run.errors.constData());
     QVERIFY(!QFile::exists(TestEnv::home() + "/x.png"));
   }
+
+  // Sizes the toolkit would still try to allocate, ten layers deep.
+  void refusesHugeSizes_data()
+  {
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("30000 x 20000") << "30000" << "20000";
+    QTest::newRow("wide") << "16385" << "10";
+    QTest::newRow("high") << "10" << "16385";
+  }
+
+  void refusesHugeSizes()
+  {
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    const Run run = runTevra({"--batch", "-e", "file:huge.png", "-w", width, "-h", height,
+                              TestEnv::dataPath("app/two-legs.tevratsk")});
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.errors.contains("cannot write the image file:huge.png"), run.errors.constData());
+    QVERIFY2(run.errors.contains("16384"), run.errors.constData());
+    QVERIFY(!QFile::exists(TestEnv::home() + "/huge.png"));
+  }
 };
 
 TEVRA_TEST_GUILESS_MAIN(TestBatchExport)
