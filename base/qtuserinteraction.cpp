@@ -1,12 +1,31 @@
 #include "base/qtuserinteraction.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QSplashScreen>
+
+namespace {
+
+// A start-up splash screen stays on top with many window managers, over the
+// question asked while it is up (the first redraw may ask for downloads
+// before the splash has finished), so it is closed before anything is asked.
+void closeSplashScreens()
+{
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (QWidget *window : windows) {
+    if (auto *splash = qobject_cast<QSplashScreen *>(window); splash && splash->isVisible())
+      splash->close();
+  }
+}
+
+} // namespace
 
 QMessageBox::StandardButton QtUserInteraction::message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                                        const QString &text, QMessageBox::StandardButtons buttons,
                                                        QMessageBox::StandardButton defaultButton)
 {
+  closeSplashScreens();
   QMessageBox box(icon, title, text, buttons, parent);
   box.setTextFormat(Qt::RichText);
   if (defaultButton != QMessageBox::NoButton)
@@ -16,28 +35,33 @@ QMessageBox::StandardButton QtUserInteraction::message(QMessageBox::Icon icon, Q
 
 int QtUserInteraction::execDialog(QDialog &dialog)
 {
+  closeSplashScreens();
   return dialog.exec();
 }
 
 QString QtUserInteraction::existingDirectory(QWidget *parent, const QString &caption, const QString &dir)
 {
+  closeSplashScreens();
   return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 
 QString QtUserInteraction::openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                         const QString &filter)
 {
+  closeSplashScreens();
   return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
 QStringList QtUserInteraction::openFileNames(QWidget *parent, const QString &caption, const QString &dir,
                                              const QString &filter)
 {
+  closeSplashScreens();
   return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
 }
 
 QString QtUserInteraction::saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                         const QString &filter)
 {
+  closeSplashScreens();
   return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }

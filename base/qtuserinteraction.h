@@ -2,7 +2,8 @@
 
 #include "base/userinteraction.h"
 
-// The interactive implementation: real Qt message boxes and file dialogs.
+// The interactive implementation: real Qt message boxes and file dialogs. A
+// splash screen still on screen is closed before anything is asked.
 class QtUserInteraction : public UserInteraction
 {
 public:

@@ -1,0 +1,70 @@
+#include "base/qtuserinteraction.h"
+#include "testenv.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPixmap>
+#include <QSplashScreen>
+#include <QTimer>
+
+// The real dialogs, answered by a timer that closes whatever modal window
+// comes up.
+class TestQtUserInteraction : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  // The splash screen stays on top with many window managers: a question
+  // asked while it is up (the first redraw asks for downloads before the
+  // splash has finished) must not hide behind it.
+  void closesTheSplashScreenFirst_data()
+  {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("message box") << "message";
+    QTest::newRow("dialog") << "dialog";
+    QTest::newRow("file chooser") << "file";
+  }
+
+  void closesTheSplashScreenFirst()
+  {
+    QFETCH(QString, kind);
+    QPixmap picture(60, 40);
+    picture.fill(Qt::darkBlue);
+    QSplashScreen splash(picture);
+    splash.show();
+    QVERIFY(splash.isVisible());
+
+    bool asked = false;
+    bool splashVisible = true;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, this, [&] {
+      auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+      if (!modal)
+        return;
+      asked = true;
+      splashVisible = splash.isVisible();
+      modal->done(QDialog::Rejected);
+    });
+    answer.start();
+
+    QtUserInteraction interaction;
+    if (kind == QLatin1String("message")) {
+      interaction.message(QMessageBox::Question, nullptr, QStringLiteral("Download"),
+                          QStringLiteral("Download the missing map files?"),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    } else if (kind == QLatin1String("dialog")) {
+      QDialog dialog;
+      interaction.execDialog(dialog);
+    } else {
+      interaction.openFileName(nullptr, QStringLiteral("Open"), TestEnv::home(), QString());
+    }
+    answer.stop();
+
+    QVERIFY(asked);
+    QVERIFY(!splashVisible);
+  }
+};
+
+TEVRA_TEST_MAIN(TestQtUserInteraction)
+#include "tst_qtuserinteraction.moc"
