@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -35,6 +36,24 @@ protected:
 private:
   int dpi;
 };
+
+// The grid of a view centred on a position (degrees) at a scale, recorded.
+std::unique_ptr<PaintRecorder> drawnGrid(bool cylindric, double latitude, double longitude, double scale,
+                                         const QSize &viewSize)
+{
+  globalSettings->setValue("/MapData/ProjectionType", cylindric ? 1 : 0);
+  MapMatrix matrix;
+  matrix.slotInitMatrix();
+  matrix.setMapCenter(int(std::lround(latitude * 600000)), int(std::lround(longitude * 600000)));
+  matrix.slotSetScale(scale);
+  matrix.createMatrix(viewSize);
+
+  auto device = std::make_unique<PaintRecorder>(viewSize);
+  QPainter painter(device.get());
+  MapGrid::drawGrid(painter, viewSize, matrix);
+  painter.end();
+  return device;
+}
 
 QStringList sorted(QStringList list)
 {
@@ -126,18 +145,8 @@ void TestMapGrid::grid()
   QFETCH(int, width);
   const QSize viewSize(width, ViewSize.height());
 
-  globalSettings->setValue("/MapData/ProjectionType", cylindric ? 1 : 0);
-  MapMatrix matrix;
-  matrix.slotInitMatrix();
-  matrix.setMapCenter(int(latitude * 600000), int(longitude * 600000));
-  matrix.slotSetScale(scale);
-  matrix.createMatrix(viewSize);
-
-  PaintRecorder device(viewSize);
-  {
-    QPainter painter(&device);
-    MapGrid::drawGrid(painter, viewSize, matrix);
-  }
+  const std::unique_ptr<PaintRecorder> recorded = drawnGrid(cylindric, latitude, longitude, scale, viewSize);
+  const PaintRecorder &device = *recorded;
 
   // Parallel labels stand at the left edge, meridian labels along the top.
   QStringList left, top;
@@ -210,18 +219,8 @@ void TestMapGrid::gridAtTheEdges()
   QFETCH(QStringList, parallelLabels);
   QFETCH(QStringList, meridianLabels);
 
-  globalSettings->setValue("/MapData/ProjectionType", cylindric ? 1 : 0);
-  MapMatrix matrix;
-  matrix.slotInitMatrix();
-  matrix.setMapCenter(int(std::lround(latitude * 600000)), int(std::lround(longitude * 600000)));
-  matrix.slotSetScale(scale);
-  matrix.createMatrix(ViewSize);
-
-  PaintRecorder device(ViewSize);
-  {
-    QPainter painter(&device);
-    MapGrid::drawGrid(painter, ViewSize, matrix);
-  }
+  const std::unique_ptr<PaintRecorder> recorded = drawnGrid(cylindric, latitude, longitude, scale, ViewSize);
+  const PaintRecorder &device = *recorded;
 
   QStringList left, top;
   for (const PaintRecorder::Text &text : device.texts)
