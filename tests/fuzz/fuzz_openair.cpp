@@ -36,5 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   SortableAirspaceList list;
   // A folder that does not exist: the built-in class table, no mapping files.
   parser.parse(buffer, QStringLiteral("/nonexistent/fuzz/input.txt"), list);
+  // The loader sorts every load by the limits.
+  list.sort();
   return 0;
 }
