@@ -59,8 +59,8 @@ private slots:
       QVERIFY(window.minimumWidth() >= 900 && window.minimumHeight() >= 500);
       QCOMPARE(globalSettings->value("/MainWindow/DefaultWidth").toInt(), 900);
       QCOMPARE(globalSettings->value("/MainWindow/DefaultHeight").toInt(), 500);
-      QCOMPARE(MainWindow::unscrambleOpenAipLink(globalSettings->value("/OpenAip/Link").toString()).left(8),
-               QString("https://"));
+      // The openAIP address is stored in the clear, and only when absent.
+      QVERIFY(globalSettings->value("/OpenAip/Link").toString().startsWith("https://"));
       // The C locale of the test run has a one-letter name: no language is stored.
       QVERIFY(!globalSettings->contains("/PersonalData/Language"));
     }
