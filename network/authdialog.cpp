@@ -29,8 +29,7 @@ AuthDialog::AuthDialog(QString &user, QString &passwordText, const QString &titl
   form->addRow(tr("User:"), userEdit);
   form->addRow(tr("Password:"), passwordEdit);
 
-  unencryptedLabel = new QLabel(tr("The server asks for a plain login over an unencrypted connection: "
-                                   "the password can be read on its way."),
+  unencryptedLabel = new QLabel(tr("The connection is not encrypted: the password can be read on its way."),
                                 this);
   unencryptedLabel->setObjectName(QStringLiteral("unencrypted"));
   unencryptedLabel->setWordWrap(true);

@@ -17,8 +17,8 @@ public:
   AuthDialog(QString &user, QString &password, const QString &title, QWidget *parent = nullptr);
   ~AuthDialog() override;
 
-  // Says below the fields that the password travels readable (a Basic login
-  // over plain http).
+  // Says below the fields that the password travels readable (a login over
+  // plain http).
   void setUnencryptedWarning(bool show);
 
 public slots:

@@ -46,14 +46,6 @@ QString fingerprint(const QSslCertificate &certificate)
 }
 
 
-// Whether a login challenge offers only the Basic scheme, which sends the
-// password readable to anyone on the way when the connection is plain http.
-bool basicChallenge(const QNetworkReply *reply)
-{
-  const QByteArray challenge = reply->rawHeader("WWW-Authenticate").trimmed().toLower();
-  return challenge.startsWith("basic");
-}
-
 } // namespace
 
 HttpClient::HttpClient(QObject *parent, bool showProgressDialog)
@@ -342,19 +334,21 @@ void HttpClient::slotCancelDownload()
 void HttpClient::slotAuthenticationRequired(QNetworkReply *authReply, QAuthenticator *authenticator)
 {
   timer->stop();
-  const bool unencrypted = authReply->url().scheme() == QLatin1String("http") && basicChallenge(authReply);
+  // The challenge itself does not reach us, so every login over plain http
+  // is taken for a Basic one, which sends the password readable.
+  const bool unencrypted = authReply->url().scheme() == QLatin1String("http");
   getUserPassword(authenticator, unencrypted);
   if (downloadRunning)
     timer->start();
 }
 
-void HttpClient::getUserPassword(QAuthenticator *authenticator, bool unencryptedBasic)
+void HttpClient::getUserPassword(QAuthenticator *authenticator, bool unencrypted)
 {
   const QString title = tr("%1 at %2").arg(authenticator->realm(), QUrl(url).host());
   QString user;
   QString password;
   AuthDialog dialog(user, password, title, UserInteraction::parentWindow());
-  dialog.setUnencryptedWarning(unencryptedBasic);
+  dialog.setUnencryptedWarning(unencrypted);
   dialog.adjustSize();
   if (UserInteraction::instance().execDialog(dialog) == QDialog::Accepted) {
     authenticator->setUser(user);

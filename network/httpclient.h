@@ -78,7 +78,7 @@ private slots:
   void slotReadyRead();
 
 private:
-  void getUserPassword(QAuthenticator *authenticator, bool unencryptedBasic);
+  void getUserPassword(QAuthenticator *authenticator, bool unencrypted);
   // Ends the transfer under way because its body cannot be taken.
   void refuseContent(const QString &reason);
   // The proxy for this download from the settings or the environment; false
