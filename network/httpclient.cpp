@@ -49,7 +49,7 @@ QString fingerprint(const QSslCertificate &certificate)
 } // namespace
 
 HttpClient::HttpClient(QObject *parent, bool showProgressDialog)
-  : QObject(parent), parentObject(parent)
+  : QObject(parent)
 {
   if (showProgressDialog) {
     progressDialog = new QProgressDialog();

@@ -86,7 +86,6 @@ private:
   bool applyProxy();
   void discardTemporaryFile();
 
-  QObject *parentObject = nullptr;
   QProgressDialog *progressDialog = nullptr; // owned, no Qt parent
   QNetworkAccessManager *manager = nullptr;  // Qt child
   QNetworkReply *reply = nullptr;            // Qt child of the manager

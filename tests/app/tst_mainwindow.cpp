@@ -4,6 +4,7 @@
 #include "base/scripteduserinteraction.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
+#include "mapdata/mapdatadownloads.h"
 #include "mapview/map.h"
 #include "mapview/mapconfig.h"
 #include "testenv.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QUrl>
@@ -65,6 +67,20 @@ private slots:
       QVERIFY(!globalSettings->contains("/PersonalData/Language"));
     }
     QVERIFY(!globalMapMatrix && !globalMapConfig && !globalMapContents && !globalMap);
+  }
+
+  void storedOpenAipLinkIsKept()
+  {
+    globalSettings->setValue("/OpenAip/Link", "https://mirror.example/openaip");
+    MainWindow window;
+    QCOMPARE(globalSettings->value("/OpenAip/Link").toString(), QString("https://mirror.example/openaip"));
+  }
+
+  void downloadProgressInTheStatusBar()
+  {
+    MainWindow window;
+    emit globalMapContents->downloads()->status("downloading de_asp.aip (2 of 3)");
+    QCOMPARE(window.statusBar()->currentMessage(), QString("downloading de_asp.aip (2 of 3)"));
   }
 
   void docks_data()
