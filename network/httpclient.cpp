@@ -17,6 +17,7 @@
 #include <QNetworkProxy>
 #include <QNetworkRequest>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -45,6 +46,21 @@ QString fingerprint(const QSslCertificate &certificate)
   return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
 }
 
+
+// Qt's error texts name the whole URL: every address in them loses its user
+// info and query as in the log lines.
+QString errorText(const QNetworkReply *reply)
+{
+  static const QRegularExpression address(QStringLiteral("\\b[A-Za-z][A-Za-z0-9+.-]*://\\S+"));
+  QString text = reply->errorString();
+  QRegularExpressionMatchIterator matches = address.globalMatch(text);
+  QList<QRegularExpressionMatch> found;
+  while (matches.hasNext())
+    found.prepend(matches.next());
+  for (const QRegularExpressionMatch &match : found)
+    text.replace(match.capturedStart(), match.capturedLength(), HttpClient::loggable(match.captured()));
+  return text;
+}
 
 } // namespace
 
@@ -250,13 +266,13 @@ void HttpClient::slotError(QNetworkReply::NetworkError code)
 {
   if (!reply)
     return;
-  qWarning("HttpClient(%d): Network error %d, %s ", __LINE__, int(code), latin1(reply->errorString()).constData());
+  qWarning("HttpClient(%d): Network error %d, %s ", __LINE__, int(code), latin1(errorText(reply)).constData());
   timer->start();
   if (code != QNetworkReply::NoError && code != QNetworkReply::OperationCanceledError && progressDialog) {
     progressDialog->reset();
     progressDialog->hide();
     UserInteraction::information(UserInteraction::parentWindow(), tr("HTTP-%1").arg(int(code)),
-                                 tr("Download failed with: %1").arg(reply->errorString().toHtmlEscaped()));
+                                 tr("Download failed with: %1").arg(errorText(reply).toHtmlEscaped()));
   }
 }
 

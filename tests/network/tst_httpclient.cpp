@@ -435,10 +435,10 @@ void TestHttpClient::logLinesKeepNoSecrets()
   capturedLines.clear();
   const QtMessageHandler previous = qInstallMessageHandler(capture);
   HttpClient client;
-  const QString url = server->url("/found/a.txt?token=secret").replace("://", "://ann:secret@");
+  const QString url = server->url("/missing/a.txt?token=secret").replace("://", "://ann:secret@");
   const QNetworkReply::NetworkError result = download(client, url, targetFolder() + "/a.txt");
   qInstallMessageHandler(previous);
-  QCOMPARE(result, QNetworkReply::UnknownContentError);
+  QCOMPARE(result, QNetworkReply::ContentNotFoundError);
   QVERIFY(!capturedLines.isEmpty());
   for (const QString &line : capturedLines)
     QVERIFY2(!line.contains("secret"), qPrintable(line));
