@@ -22,8 +22,10 @@ int main(int argc, char *argv[])
     UserInteraction::install(std::make_unique<QtUserInteraction>());
 
   MainWindow *window = Startup::createMainWindow(!batch);
-  if (!batch)
+  if (!batch) {
     window->showWelcome();
+    window->startUpdateChecks();
+  }
 
   if (const auto exitCode = Startup::processCommandLine(*window, line)) {
     delete window;

@@ -8,6 +8,7 @@
 #include "geo/mapmatrix.h"
 #include "geo/unitsettings.h"
 #include "mapdata/mapcontents.h"
+#include "mapdata/mapdatadownloads.h"
 #include "mapview/map.h"
 #include "mapview/mapconfig.h"
 
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QPixmapCache>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTranslator>
 #include <QUrl>
@@ -30,10 +32,6 @@
 MainWindow *globalMainWindow = nullptr;
 
 namespace {
-
-// The base address of the openAIP file service. It is a setting of the
-// download side; the program writes its built-in value at every start.
-constexpr char openAipBaseAddress[] = "https://storage.googleapis.com/29f98e10-a489-4c82-ae5e-489dbcd4912f/";
 
 // The translations of the program and of the toolkit, installed while a
 // language other than English is chosen.
@@ -96,7 +94,7 @@ MainWindow::MainWindow(QWidget *parent, Qt::WindowFlags flags)
 
   UnitSettings::read();
   moveOldPointFolder();
-  globalSettings->setValue(QStringLiteral("/OpenAip/Link"), scrambledOpenAipLink());
+  MapDataDownloads::storeDefaultOpenAipLink();
   loadLanguage();
   createApplicationDataDirectory();
 
@@ -121,7 +119,8 @@ MainWindow::MainWindow(QWidget *parent, Qt::WindowFlags flags)
   readOptions();
 
   makeConnections();
-  startUpdateChecks();
+  // Download progress in the status bar.
+  connect(globalMapContents->downloads(), &MapDataDownloads::status, this, &MainWindow::slotSetStatusMsg);
 }
 
 MainWindow::~MainWindow()
@@ -163,16 +162,6 @@ void MainWindow::moveOldPointFolder()
     return;
   if (QDir().rename(oldPath, newPath))
     qDebug() << "Renaming" << oldPath << "-->" << newPath;
-}
-
-QString MainWindow::scrambledOpenAipLink()
-{
-  return QString::fromLatin1(QByteArray(openAipBaseAddress).toBase64());
-}
-
-QString MainWindow::unscrambleOpenAipLink(const QString &stored)
-{
-  return QString::fromUtf8(QByteArray::fromBase64(stored.toLatin1()));
 }
 
 void MainWindow::loadLanguage()
@@ -425,7 +414,6 @@ void MainWindow::makeConnections()
   // Other work still waiting for its other end, in the order of the constructor:
   // - loadLanguage() stands in for TevraConfig::setLanguage (file-local setLanguage above).
   // - readOptions(): mapControlView->slotSetMinMaxValue(lower, upper)         [MapControlView]
-  // - startUpdateChecks(): the three update checks of MapContents            [downloads]
   // - the end of the constructor: slotModifyMenu()                           [menus]
   // - closeEvent(): waypointTreeView->confirmSaveModifiedCatalog()           [WaypointTreeView]
   // - slotSetWaypointCatalog(): waypointTreeView->slotSetWaypointCatalogName [WaypointTreeView]
@@ -434,15 +422,14 @@ void MainWindow::makeConnections()
   // - both, on success: slotSetCurrentFile(path)                             [recent files]
 }
 
-// The update checks of the point and airspace data, 30, 30 and 40 seconds
-// after start. Never in a test run: the harness sets TEVRA_TEST_RUN.
+// Never in a test run: the harness sets TEVRA_TEST_RUN.
 void MainWindow::startUpdateChecks()
 {
   if (qEnvironmentVariableIsSet("TEVRA_TEST_RUN"))
     return;
-  // QTimer::singleShot(30000, globalMapContents, &MapContents::slotCheckWelt20004Update);
-  // QTimer::singleShot(30000, globalMapContents, &MapContents::slotCheckOpenAipPointData4Update);
-  // QTimer::singleShot(40000, globalMapContents, &MapContents::slotCheckOpenAipAsData4Update);
+  QTimer::singleShot(30000, globalMapContents, &MapContents::slotCheckWelt20004Update);
+  QTimer::singleShot(30000, globalMapContents, &MapContents::slotCheckOpenAipPointData4Update);
+  QTimer::singleShot(40000, globalMapContents, &MapContents::slotCheckOpenAipAsData4Update);
 }
 
 // ---------------------------------------------------------------------------

@@ -52,10 +52,9 @@ public:
   bool openFile(const QUrl &url);
   bool savePixmap(const QUrl &url, int width = 0, int height = 0);
 
-  // The built-in base address of the openAIP file service in the form kept
-  // in "/OpenAip/Link", and that form turned back into the address.
-  static QString scrambledOpenAipLink();
-  static QString unscrambleOpenAipLink(const QString &stored);
+  // The update checks of the point and airspace data, 30, 30 and 40 seconds
+  // from now; main starts them for interactive runs only.
+  void startUpdateChecks();
 
 public slots:
   void slotOpenFile();
@@ -78,7 +77,6 @@ private:
   void readOptions();
   void saveOptions();
   void makeConnections();
-  void startUpdateChecks();
 
   QDockWidget *createDock(const QString &title, const QString &objectName);
 

@@ -19,6 +19,7 @@
 #include "geo/projectionlambert.h"
 #include "geo/wgspoint.h"
 #include "mapdata/airspacehelper.h"
+#include "mapdata/mapdatadownloads.h"
 #include "mapdata/openaippoiloader.h"
 #include "mapdata/welt2000.h"
 #include "mapview/mapconfig.h"
@@ -178,7 +179,8 @@ void printElements(QPainter *painter, bool isText, const std::vector<std::unique
 MapContents::MapContents(QObject *parent)
   : QObject(parent),
     airspaceList(std::make_unique<SortableAirspaceList>()),
-    isoList(std::make_unique<IsoList>())
+    isoList(std::make_unique<IsoList>()),
+    downloadHelper(new MapDataDownloads(*this))
 {
   for (int i = 0; i < 51; ++i)
     isoLevelIndex.insert(isoElevations[i], quint8(i));
@@ -670,6 +672,13 @@ const Isohypse *MapContents::getIsohypse(int tile, char letter, int index) const
   if (it == map->end() || index < 0 || size_t(index) >= it->second.size())
     return nullptr;
   return it->second[size_t(index)].get();
+}
+
+bool MapContents::hasTileMagic(QIODevice &device)
+{
+  TileRecordReader in(device, 2);
+  qint32 magic = 0;
+  return in.read(magic) && magic == TileMagic;
 }
 
 MapContents::TileReadResult MapContents::readHeader(QIODevice &device, int tile, int letter, int formatId,
@@ -1262,26 +1271,37 @@ void MapContents::slotGetOpenAipPoints()
     slotDownloadOpenAipPointFiles(true);
 }
 
-// The transfers themselves come with the download manager; until then every
-// request answers "no download".
-
 bool MapContents::requestMapFileDownload(const QString &file, const QString &directory)
 {
-  qDebug() << "MapContents: no download of" << file << "into" << directory;
-  return false;
+  return downloadHelper->downloadMapFile(file, directory);
 }
 
 void MapContents::requestWelt2000Download()
 {
-  qDebug("MapContents: no download of the Welt2000 file");
+  downloadHelper->downloadWelt2000();
 }
 
 void MapContents::requestOpenAipAirspaceDownload()
 {
-  qDebug("MapContents: no download of openAIP airspace files");
+  downloadHelper->downloadOpenAipAirspaces();
 }
 
 void MapContents::requestOpenAipPointDownload()
 {
-  qDebug("MapContents: no download of openAIP point files");
+  downloadHelper->downloadOpenAipPoints();
+}
+
+void MapContents::slotCheckOpenAipPointData4Update()
+{
+  downloadHelper->checkOpenAipPointUpdate();
+}
+
+void MapContents::slotCheckOpenAipAsData4Update()
+{
+  downloadHelper->checkOpenAipAirspaceUpdate();
+}
+
+void MapContents::slotCheckWelt20004Update()
+{
+  downloadHelper->checkWelt2000Update();
 }

@@ -19,13 +19,13 @@ class Airspace;
 class BaseFlightElement;
 class BaseMapElement;
 class Distance;
-class DownloadManager;
 class Flight;
 class FlightGroup;
 class FlightTask;
 class IsoList;
 class Isohypse;
 class LineElement;
+class MapDataDownloads;
 class ProjectionBase;
 class QIODevice;
 class QPainter;
@@ -160,6 +160,12 @@ public:
   // Requests one tile file; false when map downloads are off.
   bool downloadMapFile(const QString &file, const QString &directory);
 
+  // The downloads and update checks (owned by the holder).
+  MapDataDownloads *downloads() const { return downloadHelper; }
+
+  // Whether a device starts with the magic number of a tile file.
+  static bool hasTileMagic(QIODevice &device);
+
   static QString getMapRootDirectory();
   bool checkMapDirectories();
   bool createMapDirectories();
@@ -212,6 +218,9 @@ public slots:
   void slotDownloadOpenAipAirspaceFiles(bool askUser);
   void slotReloadAirspaceData();
   void slotDownloadOpenAipPointFiles(bool askUser);
+  void slotCheckOpenAipPointData4Update();
+  void slotCheckOpenAipAsData4Update();
+  void slotCheckWelt20004Update();
 
 private slots:
   void slotGetOpenAipPoints();
@@ -228,7 +237,7 @@ private:
   int loadOpenAipPoints();
   bool loadWelt2000Points();
 
-  // Downloads: the question is asked, the transfer itself is not built yet.
+  // Downloads, after the question: handed to the download helper.
   bool requestMapFileDownload(const QString &file, const QString &directory);
   void requestWelt2000Download();
   void requestOpenAipAirspaceDownload();
@@ -303,11 +312,7 @@ private:
   // Elevation in metres to the level index of its terrain colour.
   QHash<qint16, quint8> isoLevelIndex;
 
-  // Created by the downloads on first use; none yet.
-  DownloadManager *downloadManagerTiles = nullptr;
-  DownloadManager *downloadManagerWelt2000 = nullptr;
-  DownloadManager *downloadManagerOpenAipAs = nullptr;
-  DownloadManager *downloadManagerOpenAipPois = nullptr;
+  MapDataDownloads *downloadHelper = nullptr; // Qt child
 
   int currentFlightIndex = -1;
 

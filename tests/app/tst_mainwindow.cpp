@@ -4,6 +4,7 @@
 #include "base/scripteduserinteraction.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
+#include "mapdata/mapdatadownloads.h"
 #include "mapview/map.h"
 #include "mapview/mapconfig.h"
 #include "testenv.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QUrl>
@@ -59,12 +61,26 @@ private slots:
       QVERIFY(window.minimumWidth() >= 900 && window.minimumHeight() >= 500);
       QCOMPARE(globalSettings->value("/MainWindow/DefaultWidth").toInt(), 900);
       QCOMPARE(globalSettings->value("/MainWindow/DefaultHeight").toInt(), 500);
-      QCOMPARE(MainWindow::unscrambleOpenAipLink(globalSettings->value("/OpenAip/Link").toString()).left(8),
-               QString("https://"));
+      // The openAIP address is stored in the clear, and only when absent.
+      QVERIFY(globalSettings->value("/OpenAip/Link").toString().startsWith("https://"));
       // The C locale of the test run has a one-letter name: no language is stored.
       QVERIFY(!globalSettings->contains("/PersonalData/Language"));
     }
     QVERIFY(!globalMapMatrix && !globalMapConfig && !globalMapContents && !globalMap);
+  }
+
+  void storedOpenAipLinkIsKept()
+  {
+    globalSettings->setValue("/OpenAip/Link", "https://mirror.example/openaip");
+    MainWindow window;
+    QCOMPARE(globalSettings->value("/OpenAip/Link").toString(), QString("https://mirror.example/openaip"));
+  }
+
+  void downloadProgressInTheStatusBar()
+  {
+    MainWindow window;
+    emit globalMapContents->downloads()->status("downloading de_asp.aip (2 of 3)");
+    QCOMPARE(window.statusBar()->currentMessage(), QString("downloading de_asp.aip (2 of 3)"));
   }
 
   void docks_data()

@@ -162,6 +162,10 @@ private:
 void TestMapContents::init()
 {
   globalSettings->clear();
+  // Downloads the tests allow go to a local port where no one listens.
+  globalSettings->setValue("/MapData/MapServer", "http://127.0.0.1:1/landscape/");
+  globalSettings->setValue("/Welt2000/Link", "http://127.0.0.1:1");
+  globalSettings->setValue("/OpenAip/Link", "http://127.0.0.1:1");
   scripted = ScriptedUserInteraction::installNew();
 
   matrix = std::make_unique<MapMatrix>();

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class DownloadManager;
+class MapContents;
+
+// The download side of the map contents: fetching missing tiles, the Welt2000
+// point file and the openAIP airspace and point files through one
+// DownloadManager per kind of data, the checks whether the files are
+// outdated, and the end of every batch (messages, replacing, reloading).
+// Owned by its MapContents (Qt child); whether a download may happen at all
+// (the question) is decided there.
+//
+// A file replaces the old one only when it came with status 200, looks like
+// what was asked for and stays below the size cap of its kind.
+class MapDataDownloads : public QObject
+{
+  Q_OBJECT
+
+public:
+  // Built-in addresses; each is only the default of its setting.
+  static constexpr char DefaultOpenAipLink[] = "https://storage.googleapis.com/29f98e10-a489-4c82-ae5e-489dbcd4912f";
+  static constexpr char DefaultWelt2000Link[] = "https://www.segelflug.de/vereine/welt2000/download";
+  // DownloadManager::DefaultTileServer + "/data/landscape/".
+  static QString defaultMapServer();
+
+  // Size caps of the downloaded files.
+  static constexpr qint64 MaxTileBytes = 16 * 1024 * 1024;
+  static constexpr qint64 MaxOpenAipBytes = 128 * 1024 * 1024;
+  static constexpr qint64 MaxWelt2000Bytes = 32 * 1024 * 1024;
+
+  explicit MapDataDownloads(MapContents &contents);
+  ~MapDataDownloads() override;
+
+  // The transfers; the question has been asked by the caller.
+  bool downloadMapFile(const QString &file, const QString &directory);
+  void downloadWelt2000();
+  void downloadOpenAipAirspaces();
+  void downloadOpenAipPoints();
+
+  // The update checks; each starts at most one download (which asks).
+  void checkOpenAipPointUpdate();
+  void checkOpenAipAirspaceUpdate();
+  void checkWelt2000Update();
+
+  // The base address of the openAIP file service, without a trailing "/":
+  // "/OpenAip/Link" as stored in the clear, or the scrambled value of older
+  // versions (which is then stored in the clear); the built-in address when
+  // the setting is absent or holds no address.
+  static QString openAipLink();
+  // Writes the built-in address when the setting is absent; nothing else.
+  static void storeDefaultOpenAipLink();
+
+  // The two-letter country codes of a setting ("de at;fr"), in lower case;
+  // entries that are no such code are left out with a warning.
+  static QStringList countryCodes(const QString &settingKey);
+
+  // Whether path lies inside folder (after resolving "." and "..").
+  static bool liesInside(const QString &path, const QString &folder);
+
+  // The content checks of the three kinds of file.
+  static bool isTileFile(const QString &path);
+  static bool isOpenAipFile(const QString &path, const QString &container);
+  static bool isWelt2000File(const QString &path);
+
+  // The managers of the batches under way, null when none runs.
+  DownloadManager *tileManager() const { return tiles; }
+  DownloadManager *welt2000Manager() const { return welt2000; }
+  DownloadManager *openAipAirspaceManager() const { return openAipAirspaces; }
+  DownloadManager *openAipPointManager() const { return openAipPoints; }
+
+signals:
+  // Progress of the downloads, for the status bar.
+  void status(const QString &text);
+
+private slots:
+  void slotDownloadsFinished(int requests, int errors);
+  void slotNetworkError();
+  void slotWelt2000DownloadFinished(int requests, int errors);
+  void slotOpenAipAsDownloadsFinished(int requests, int errors);
+  void slotOpenAipAsNetworkError();
+  void slotOpenAipPoiDownloadsFinished(int requests, int errors);
+  void slotOpenAipPoiNetworkError();
+
+private:
+  // The manager of a kind, created and wired on first use.
+  DownloadManager *manager(DownloadManager *&slot, void (MapDataDownloads::*finished)(int, int),
+                           void (MapDataDownloads::*networkError)());
+  static void dispose(DownloadManager *&slot);
+  void request(DownloadManager *manager, const QString &url, const QString &destination, const QString &folder);
+  void requestOpenAip(DownloadManager *&slot, const QString &countriesKey, const char *noCountries,
+                      const QString &folder, const QStringList &suffixes, bool airspaces);
+  void showFinished(const QString &title, int requests, int errors);
+  void showNetworkError();
+
+  MapContents &contents;
+  // The managers of the batches under way (Qt children of the contents).
+  DownloadManager *tiles = nullptr;
+  DownloadManager *welt2000 = nullptr;
+  DownloadManager *openAipAirspaces = nullptr;
+  DownloadManager *openAipPoints = nullptr;
+};

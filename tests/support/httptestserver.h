@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class QSslCertificate;
+class QSslKey;
+class QTcpServer;
+class QTcpSocket;
+
+// A small HTTP/1.1 server on 127.0.0.1 for the download tests, plain or TLS.
+// It serves the files of a fixture folder; the first segment of the path
+// chooses how:
+//
+//   /files/NAME     200 with the file
+//   /missing/NAME   404
+//   /auth/NAME      401 with a Basic challenge unless the request carries
+//                   user:password, then 200 with the file
+//   /error/NAME     500
+//   /moved/NAME     301, /found/NAME 302, both to /files/NAME
+//   /stall/NAME     200, the first half of the file, then silence
+//   /trickle/NAME   200, the file a byte at a time every trickleInterval ms
+//   /short/NAME     200 announcing more than the file, then the connection closes
+//
+// Every request is recorded. Each response closes its connection.
+class HttpTestServer : public QObject
+{
+  Q_OBJECT
+
+public:
+  struct Request
+  {
+    QByteArray method;
+    QByteArray target;
+    QMap<QByteArray, QByteArray> headers; // names in lower case
+  };
+
+  explicit HttpTestServer(const QString &fixtureFolder, QObject *parent = nullptr);
+  ~HttpTestServer() override;
+
+  bool listen();
+  bool listenTls(const QSslCertificate &certificate, const QSslKey &key);
+
+  quint16 port() const;
+  // "http://127.0.0.1:PORT" + path ("https" for TLS).
+  QString url(const QString &path) const;
+
+  // The paths asked for, in order.
+  QStringList paths() const;
+
+  QList<Request> requests;
+  QByteArray user = "pilot";
+  QByteArray password = "secret";
+  int trickleInterval = 50;
+
+private:
+  void accept();
+  void serve(QTcpSocket *socket, const Request &request);
+  static void respond(QTcpSocket *socket, int status, const QByteArray &reason, const QByteArray &body,
+                      const QList<QByteArray> &extraHeaders = {}, qint64 announcedLength = -1);
+
+  QString folder;
+  QTcpServer *server = nullptr; // Qt child
+  bool tls = false;
+};
