@@ -4,11 +4,14 @@
 #include "elements/lineelement.h"
 #include "elements/waypoint.h"
 #include "flights/flightpoint.h"
+#include "flights/taskcheck.h"
+#include "flights/taskgeometry.h"
 #include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
 
 #include <QHash>
 #include <QSet>
+#include <QtDebug>
 
 #include <algorithm>
 #include <cmath>
@@ -493,8 +496,13 @@ void FlightTask::setOptimizedTask(double points, double distance)
 
 void FlightTask::checkWaypoints(const QList<FlightPoint *> &route, const QString &gliderType)
 {
-  (void)route;
-  (void)gliderType;
+  const TaskCheck::Result result = TaskCheck::check(*this, route, gliderType);
+  if (!result.scored)
+    return;
+  distanceAchieved = result.achievedDistance;
+  taskPoints = result.points;
+  if (result.warnGap)
+    TaskCheck::warnRecordingGap();
 }
 
 void FlightTask::checkWaypoints(const QList<FlightPoint> &route, const QString &gliderType)
@@ -570,15 +578,24 @@ QStringList FlightTask::planningTypeList()
 
 double FlightTask::calcSectorBisector(int index, bool raw)
 {
-  (void)raw;
   if (index < 0 || index >= wpList.size())
     return 0.0;
-  return wpList[index]->bisector;
+  const double angle = TaskGeometry::sectorAngle(wpList, index, raw);
+  wpList[index]->bisector = angle;
+  return angle;
 }
 
 void FlightTask::calcFAIArea()
 {
-  faiAreaSectors.clear();
+  if (wpList.size() < 3)
+    return;
+  if (!mapMatrix) {
+    qWarning("FlightTask::calcFAIArea: no map matrix, no FAI areas");
+    faiAreaSectors.clear();
+    return;
+  }
+  faiAreaSectors = TaskGeometry::faiAreas(*wpList[1], *wpList[2], wpList[2]->legDistance,
+                                          planningDirection, *mapMatrix);
 }
 
 const std::vector<FaiAreaSector> &FlightTask::getFAIAreaSectors() const
