@@ -427,14 +427,14 @@ std::array<double, 4> FlightTask::FAIRange(double leg)
 
 bool FlightTask::isFAI(double total, double leg1, double leg2, double leg3)
 {
-  if (total < 500.0) {
-    const double minLeg = 0.28 * total;
-    return leg1 >= minLeg && leg2 >= minLeg && leg3 >= minLeg;
-  }
-  const double minLeg = 0.25 * total;
-  const double maxLeg = 0.45 * total;
-  return leg1 > minLeg && leg2 > minLeg && leg3 > minLeg && leg1 <= maxLeg && leg2 <= maxLeg &&
-         leg3 <= maxLeg;
+  // Compared as percent, so a leg of exactly the limit share is on the
+  // limit: 0.28 * 300 is slightly above 84 in binary floating point.
+  const auto atLeast = [total](double leg, double percent) { return leg * 100.0 >= percent * total; };
+  const auto above = [total](double leg, double percent) { return leg * 100.0 > percent * total; };
+  if (total < 500.0)
+    return atLeast(leg1, 28.0) && atLeast(leg2, 28.0) && atLeast(leg3, 28.0);
+  return above(leg1, 25.0) && above(leg2, 25.0) && above(leg3, 25.0) && !above(leg1, 45.0) &&
+         !above(leg2, 45.0) && !above(leg3, 45.0);
 }
 
 double FlightTask::pointFactor(int type)
@@ -470,8 +470,14 @@ QString FlightTask::getPointsString() const
     return QStringLiteral("--");
   if (taskType == OLCOptimized)
     return QString::asprintf("%.2f", olcPoints);
-  const int whole = int(taskPoints);
-  const int tenth = int((taskPoints - whole) * 10.0);
+  return pointsText(taskPoints);
+}
+
+QString FlightTask::pointsText(double points)
+{
+  const int whole = int(points);
+  // The tenth from the scaled value: (12.6 - 12) * 10 is 5.99... in binary.
+  const int tenth = int(points * 10.0) - whole * 10;
   return QString::number(tenth >= 6 ? whole + 1 : whole);
 }
 

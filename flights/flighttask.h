@@ -117,6 +117,8 @@ public:
   int getPoints() const;
   double getOlcPoints() const;
   QString getPointsString() const;
+  // Whole points, rounded up from a tenth of .6 on (12.5 is 12, 12.6 is 13).
+  static QString pointsText(double points);
   // km/h between the FAI-sector times of begin and end; 0 when not computable.
   double getAverageSpeed() const;
 
