@@ -41,6 +41,8 @@ constexpr AreaKind highArea{25.0, 45.0, false, MapElementType::FAIAreaHigh500, "
                             "FAIHigh500Sector"};
 constexpr double shareStep = 0.02;
 constexpr double totalStep = 1.0;
+// Kilometres by which a computed leg may miss a share limit and still count.
+constexpr double rangeSlack = 1e-9;
 
 void addSector(std::vector<FaiAreaSector> &sectors, double distance, const char *name,
                MapElementType type, unsigned short sectionID, const QPolygon &polygon)
@@ -177,8 +179,10 @@ void TaskGeometry::addFAIIsoLine(const MapMatrix &matrix, double firstLeg, doubl
 {
   if (!(shareStep > 0.0) || highShare < lowShare)
     return;
-  const double minLeg = lowShare * total / 100.0;
-  const double maxLeg = highShare * total / 100.0;
+  // The line at the lowest total of an area is a single corner on the limit
+  // of both shares; a rounding step must not lose it.
+  const double minLeg = lowShare * total / 100.0 - rangeSlack;
+  const double maxLeg = highShare * total / 100.0 + rangeSlack;
   // Counted in whole steps, so the shares do not drift and both ends are met.
   const int steps = int(std::floor((highShare - lowShare) / shareStep + 1e-9));
   for (int k = 0; k <= steps; ++k) {
@@ -211,7 +215,7 @@ void TaskGeometry::addFAIBoundary(const MapMatrix &matrix, double firstLeg, doub
     else
       x = firstLeg <= 0.3 * total ? 0.55 * total - firstLeg : minLeg;
     const double y = total - firstLeg - x;
-    if (y < minLeg || y > maxShare * total)
+    if (y < minLeg - rangeSlack || y > maxShare * total + rangeSlack)
       return;
     const double angle = ascending ? angleFromSides(firstLeg, x, y) : angleFromSides(firstLeg, y, x);
     const double course = rightSide ? backCourse - angle : backCourse + angle;
