@@ -189,7 +189,7 @@ TaskCheck::Result TaskCheck::check(FlightTask &task, const QList<FlightPoint *> 
       result.points -= result.points * malusValue / 100.0;
   } else {
     // An index of 0 (or below) in the settings cannot divide: no points.
-    qWarning() << "TaskCheck::check: handicap index" << handicap << "of" << gliderType
+    qWarning().noquote() << "TaskCheck::check: handicap index" << handicap << "of" << gliderType
                << "is not usable";
   }
   result.scored = true;
