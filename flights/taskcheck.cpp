@@ -68,6 +68,8 @@ bool TaskCheck::hasRecordingGap(const QList<FlightPoint *> &route)
 int TaskCheck::searchZones(Waypoint &point, const QList<FlightPoint *> &route, int start)
 {
   const double angle = point.bisector;
+  const double axisX = std::cos(angle);
+  const double axisY = std::sin(angle);
   const double latitude = point.position.lat();
   bool hit = false;
   for (qsizetype i = qsizetype(start) + 1; i < route.size(); ++i) {
@@ -91,6 +93,14 @@ int TaskCheck::searchZones(Waypoint &point, const QList<FlightPoint *> &route, i
       }
     }
 
+    // A fix clearly behind the half plane (by more than a micro-radian) is
+    // in no sector; that spares the angle of most fixes.
+    const double vx = double(point.mapPosition.x()) - fix.mapPosition.x();
+    const double vy = double(point.mapPosition.y()) - fix.mapPosition.y();
+    const double dot = vx * axisX + vy * axisY;
+    if (dot < 0.0 && dot * dot > 1e-12 * (vx * vx + vy * vy))
+      continue;
+
     const double direction = TaskGeometry::directionToPoint(point.mapPosition, fix.mapPosition);
     if (TaskGeometry::inFaiSector(direction, angle)) {
       setIfUnset(point.faiSectorTime, time);
@@ -104,6 +114,16 @@ int TaskCheck::searchZones(Waypoint &point, const QList<FlightPoint *> &route, i
         hit = true;
         start = int(i);
       }
+    }
+
+    // With every time set and the next start taken, only a fix right on the
+    // point can still change the outcome.
+    if (hit && point.sector1Time != 0 && point.sector2Time != 0 && point.faiSectorTime != 0) {
+      for (++i; i < route.size(); ++i) {
+        if (route[i]->mapPosition == point.mapPosition)
+          return int(i);
+      }
+      break;
     }
   }
   return start;

@@ -209,7 +209,10 @@ void TestTaskCheck::zoneSearchMatchesThePlainSearch()
   for (int round = 0; round < 400; ++round) {
     Waypoint fast(QStringLiteral("TP"), centre);
     fast.mapPosition = map->matrix.wgsToMap(centre);
-    fast.bisector = random.bounded(2 * pi);
+    // Half the rounds on axis and diagonal angles, the limits of the zones
+    // for fixes straight or diagonally off the point.
+    static constexpr double special[] = {0, pi / 4, pi / 2, pi, 3 * pi / 2, 2 * pi};
+    fast.bisector = round % 2 ? random.bounded(2 * pi) : special[random.bounded(6)];
     Waypoint plain = fast;
 
     // Mostly near the point (inside and around the radii), some far away,
@@ -230,8 +233,16 @@ void TestTaskCheck::zoneSearchMatchesThePlainSearch()
     }
     QList<FlightPoint> fixes = route(stops);
     QList<FlightPoint *> pointers;
-    for (FlightPoint &fix : fixes)
+    for (FlightPoint &fix : fixes) {
+      // Some map positions straight or diagonally off the point's.
+      if (random.bounded(4) == 0) {
+        const int k = int(random.bounded(4001)) - 2000;
+        static constexpr int offsets[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+        const auto &o = offsets[random.bounded(4)];
+        fix.mapPosition = fast.mapPosition + QPoint(o[0] * k, o[1] * k);
+      }
       pointers.append(&fix);
+    }
 
     const int start = count > 3 ? int(random.bounded(3)) : 0;
     const int fastNext = TaskCheck::searchZones(fast, pointers, start);
