@@ -73,6 +73,8 @@ void computeDerivedValues(QList<FlightPoint> &route)
   fix[0].bearing = computeBearing(fix[0], fix[1]);
 
   double previousTurn = 0.0;
+  // The bearing into fix i is the one out of fix i - 1.
+  double in = fix[0].bearing;
   for (qsizetype i = 1; i < n; ++i) {
     FlightPoint &p = fix[i];
     const FlightPoint &before = fix[i - 1];
@@ -88,7 +90,6 @@ void computeDerivedValues(QList<FlightPoint> &route)
       break;
     }
 
-    const double in = computeBearing(before, p);
     const double out = computeBearing(p, fix[i + 1]);
     double turn = normalizedTurn(out - in);
     // A change of turn faster than 20 degrees per second is a turn the
@@ -110,6 +111,7 @@ void computeDerivedValues(QList<FlightPoint> &route)
     p.bearingChange = float(change);
 
     previousTurn = turn;
+    in = out;
   }
 }
 
