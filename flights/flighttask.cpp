@@ -500,6 +500,7 @@ void FlightTask::checkWaypoints(const QList<FlightPoint> &route, const QString &
 {
   QList<FlightPoint *> pointers;
   pointers.reserve(route.size());
+  // The check only reads the fixes.
   for (const FlightPoint &fix : route)
     pointers.append(const_cast<FlightPoint *>(&fix));
   checkWaypoints(pointers, gliderType);
