@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QMenu>
 
 QMessageBox::StandardButton QtUserInteraction::message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                                        const QString &text, QMessageBox::StandardButtons buttons,
@@ -17,6 +18,11 @@ QMessageBox::StandardButton QtUserInteraction::message(QMessageBox::Icon icon, Q
 int QtUserInteraction::execDialog(QDialog &dialog)
 {
   return dialog.exec();
+}
+
+QAction *QtUserInteraction::execMenu(QMenu &menu, const QPoint &globalPosition)
+{
+  return menu.exec(globalPosition);
 }
 
 QString QtUserInteraction::existingDirectory(QWidget *parent, const QString &caption, const QString &dir)
