@@ -941,42 +941,9 @@ void Map::showMapInfo(const QPoint &pos, bool automatic)
   // reached them.
   BaseFlightElement *flight = contents->getFlight();
   if (flight && flight->getTypeID() == int(MapElementType::Flight)) {
-    QString text = QStringLiteral("<HTML><B>") + tr("Waypoint:") + QStringLiteral("</B><UL>");
-    bool found = false;
-    const QList<Waypoint *> taskPoints = flight->getWPList();
-    for (const Waypoint *point : taskPoints) {
-      const QPoint at = globalMapMatrix->map(point->mapPosition);
-      if (std::abs(at.x() - pos.x()) > 24 || std::abs(at.y() - pos.y()) > 24)
-        continue;
-      found = true;
-      QString time;
-      QString label;
-      if (point->sector1Time != 0) {
-        time = formatTime(point->sector1Time, false, true);
-        label = tr("Sector 1");
-      } else if (point->sector2Time != 0) {
-        time = formatTime(point->sector2Time, false, true);
-        label = tr("Sector 2");
-      } else if (point->faiSectorTime != 0) {
-        time = formatTime(point->faiSectorTime, false, true);
-        label = tr("FAI-Sector");
-      } else {
-        time = QStringLiteral("&nbsp;") + tr("not reached");
-      }
-      switch (point->taskPointType) {
-      case TaskPointTypes::TakeOffPoint: label = tr("Take Off"); break;
-      case TaskPointTypes::BeginPoint: label = tr("Begin of task"); break;
-      case TaskPointTypes::EndPoint: label = tr("End of task"); break;
-      case TaskPointTypes::LandingPoint: label = tr("Landing"); break;
-      default: break;
-      }
-      text += QStringLiteral("<LI><B>") + point->name.toHtmlEscaped() + QStringLiteral("</B>  &nbsp;") + time +
-              QStringLiteral(" / ") + label + QStringLiteral("<BR>") +
-              WGSPoint::positionText(point->position.lat(), true) + QStringLiteral(" / ") +
-              WGSPoint::positionText(point->position.lon(), false) + QStringLiteral("</LI>");
-    }
-    if (found) {
-      show(text + QStringLiteral("</UL></HTML>"));
+    const QString text = taskPointInfoText(flight->getWPList(), pos);
+    if (!text.isEmpty()) {
+      show(text);
       return;
     }
   }
@@ -996,6 +963,44 @@ void Map::showMapInfo(const QPoint &pos, bool automatic)
   }
 
   showAirspaceInfo(pos, automatic);
+}
+
+QString Map::taskPointInfoText(const QList<Waypoint *> &taskPoints, const QPoint &pos)
+{
+  QString text = QStringLiteral("<HTML><B>") + tr("Waypoint:") + QStringLiteral("</B><UL>");
+  bool found = false;
+  for (const Waypoint *point : taskPoints) {
+    const QPoint at = globalMapMatrix->map(point->mapPosition);
+    if (std::abs(at.x() - pos.x()) > 24 || std::abs(at.y() - pos.y()) > 24)
+      continue;
+    found = true;
+    QString time;
+    QString label;
+    if (point->sector1Time != 0) {
+      time = formatTime(point->sector1Time, false, true);
+      label = tr("Sector 1");
+    } else if (point->sector2Time != 0) {
+      time = formatTime(point->sector2Time, false, true);
+      label = tr("Sector 2");
+    } else if (point->faiSectorTime != 0) {
+      time = formatTime(point->faiSectorTime, false, true);
+      label = tr("FAI-Sector");
+    } else {
+      time = QStringLiteral("&nbsp;") + tr("not reached");
+    }
+    switch (point->taskPointType) {
+    case TaskPointTypes::TakeOffPoint: label = tr("Take Off"); break;
+    case TaskPointTypes::BeginPoint: label = tr("Begin of task"); break;
+    case TaskPointTypes::EndPoint: label = tr("End of task"); break;
+    case TaskPointTypes::LandingPoint: label = tr("Landing"); break;
+    default: break;
+    }
+    text += QStringLiteral("<LI><B>") + point->name.toHtmlEscaped() + QStringLiteral("</B>  &nbsp;") + time +
+            QStringLiteral(" / ") + label + QStringLiteral("<BR>") +
+            WGSPoint::positionText(point->position.lat(), true) + QStringLiteral(" / ") +
+            WGSPoint::positionText(point->position.lon(), false) + QStringLiteral("</LI>");
+  }
+  return found ? text + QStringLiteral("</UL></HTML>") : QString();
 }
 
 void Map::showAirspaceInfo(const QPoint &pos, bool automatic)

@@ -101,6 +101,12 @@ public slots:
   void slotWaypointCatalogChanged(WaypointCatalog *catalog);
   void slotZoomRect();
 
+public:
+  // The pop-up text of the task points within 24 pixels (in x and in y) of
+  // a widget position, with the times the flight reached them; empty when
+  // none is that close.
+  static QString taskPointInfoText(const QList<Waypoint *> &taskPoints, const QPoint &pos);
+
   // The context menu, for inspection; owned by the map.
   QMenu *contextMenu() const { return mapMenu; }
 

@@ -52,9 +52,9 @@ WhatsThat::~WhatsThat()
   delete document;
 }
 
-bool WhatsThat::isTiming() const
+int WhatsThat::displayTime() const
 {
-  return timer->isActive();
+  return timer->isActive() ? timer->interval() : 0;
 }
 
 void WhatsThat::hide()

@@ -25,8 +25,8 @@ public:
 
   // The laid-out text (owned by the pop-up).
   const QTextDocument *textDocument() const { return document; }
-  // Whether the display timer runs.
-  bool isTiming() const;
+  // The display time while the timer runs, else 0 (ms).
+  int displayTime() const;
 
 public slots:
   // Stops the timer and closes the pop-up, which deletes it.
