@@ -36,13 +36,28 @@ QAction *ScriptedUserInteraction::execMenu(QMenu &menu, const QPoint &)
   return chosen;
 }
 
+namespace {
+// An entry's text as shown: "&&" is an "&", a single "&" marks the shortcut.
+QString shownText(const QAction &action)
+{
+  QString text;
+  const QString raw = action.text();
+  for (int i = 0; i < raw.size(); ++i) {
+    if (raw[i] == QLatin1Char('&') && i + 1 < raw.size())
+      ++i;
+    text += raw[i];
+  }
+  return text;
+}
+} // namespace
+
 QStringList ScriptedUserInteraction::visibleEntries(const QMenu &menu)
 {
   QStringList entries;
   for (const QAction *action : menu.actions()) {
     if (!action->isVisible())
       continue;
-    QString text = action->isSeparator() ? QStringLiteral("-") : QString(action->text()).remove(QLatin1Char('&'));
+    QString text = action->isSeparator() ? QStringLiteral("-") : shownText(*action);
     if (!action->isSeparator() && !action->isEnabled())
       text = QLatin1Char('[') + text + QLatin1Char(']');
     entries.append(text);
@@ -53,7 +68,7 @@ QStringList ScriptedUserInteraction::visibleEntries(const QMenu &menu)
 QAction *ScriptedUserInteraction::entry(const QMenu &menu, const QString &text)
 {
   for (QAction *action : menu.actions())
-    if (action->isVisible() && !action->isSeparator() && QString(action->text()).remove(QLatin1Char('&')) == text)
+    if (action->isVisible() && !action->isSeparator() && shownText(*action) == text)
       return action;
   return nullptr;
 }

@@ -41,10 +41,11 @@ public:
                             const QString &filter) override;
   QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
 
-  // The visible entries of a menu: the text of each action, "-" for a
-  // separator, a disabled entry in brackets.
+  // The visible entries of a menu: the text of each action as shown
+  // (without the shortcut marks), "-" for a separator, a disabled entry in
+  // brackets.
   static QStringList visibleEntries(const QMenu &menu);
-  // The visible action of a menu whose text (without "&") is the given one.
+  // The visible action of a menu whose text as shown is the given one.
   static QAction *entry(const QMenu &menu, const QString &text);
 
   // Installs a fresh scripted implementation and answers it for the test to fill.
