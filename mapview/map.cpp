@@ -68,6 +68,25 @@ constexpr std::array<int, 5> pointLists{MapContents::GliderfieldList, MapContent
                                         MapContents::OutLandingList, MapContents::RadioList,
                                         MapContents::HotspotList};
 
+// The first point of the point lists drawn at most within pixels away from
+// a widget position, in x and in y; null when none.
+SinglePoint *drawnPointNear(const QPoint &pos, int within)
+{
+  MapContents *contents = globalMapContents;
+  for (const int list : pointLists) {
+    const int count = contents->getListLength(list);
+    for (int i = 0; i < count; ++i) {
+      SinglePoint *point = contents->getSinglePoint(list, i);
+      if (!point)
+        continue;
+      const QPoint at = point->getMapPosition();
+      if (std::abs(at.x() - pos.x()) <= within && std::abs(at.y() - pos.y()) <= within)
+        return point;
+    }
+  }
+  return nullptr;
+}
+
 bool showDataUnderMouse()
 {
   return globalSettings->value(QStringLiteral("/MapData/ViewDataUnderMouseCursor"), false).toBool();
@@ -922,19 +941,9 @@ void Map::showMapInfo(const QPoint &pos, bool automatic)
   };
   MapContents *contents = globalMapContents;
 
-  // Points of the map.
-  for (const int list : pointLists) {
-    const int count = contents->getListLength(list);
-    for (int i = 0; i < count; ++i) {
-      SinglePoint *point = contents->getSinglePoint(list, i);
-      if (!point)
-        continue;
-      const QPoint at = point->getMapPosition();
-      if (std::abs(at.x() - pos.x()) <= 15 && std::abs(at.y() - pos.y()) <= 15) {
-        show(point->getInfoString());
-        return;
-      }
-    }
+  if (SinglePoint *point = drawnPointNear(pos, 15)) {
+    show(point->getInfoString());
+    return;
   }
 
   // The points of the current flight's task, with the times the flight
@@ -1063,43 +1072,34 @@ Waypoint *Map::findCatalogWaypoint(const QPoint &pos)
 
 bool Map::findMapPoint(int radius, const QPoint &pos, Waypoint *out)
 {
-  MapContents *contents = globalMapContents;
-  for (const int list : pointLists) {
-    const int count = contents->getListLength(list);
-    for (int i = 0; i < count; ++i) {
-      SinglePoint *point = contents->getSinglePoint(list, i);
-      if (!point)
-        continue;
-      const QPoint at = point->getMapPosition();
-      if (std::abs(at.x() - pos.x()) >= radius || std::abs(at.y() - pos.y()) >= radius)
-        continue;
+  // Closer than radius.
+  const SinglePoint *point = drawnPointNear(pos, radius - 1);
+  if (!point)
+    return false;
 
-      out->name = point->getName().remove(QLatin1Char(' ')).left(8).toUpper();
-      out->description = point->getName();
-      out->country = point->getCountry();
-      out->type = point->getTypeID();
-      out->position = point->getWGSPosition();
-      out->mapPosition = point->getPosition();
-      out->elevation = point->getElevation();
-      out->comment = point->getComment();
-      if (const auto *airfield = dynamic_cast<const Airfield *>(point)) {
-        out->icao = airfield->icao;
-        out->frequency = airfield->frequency;
-        out->runways = airfield->runways;
-      } else if (const auto *radio = dynamic_cast<const RadioPoint *>(point)) {
-        out->icao = radio->icao;
-        out->frequency = radio->frequency;
-        out->comment = radio->getRadioDescription();
-        out->runways.clear();
-      } else {
-        out->icao.clear();
-        out->frequency = 0.0f;
-        out->runways.clear();
-      }
-      return true;
-    }
+  out->name = point->getName().remove(QLatin1Char(' ')).left(8).toUpper();
+  out->description = point->getName();
+  out->country = point->getCountry();
+  out->type = point->getTypeID();
+  out->position = point->getWGSPosition();
+  out->mapPosition = point->getPosition();
+  out->elevation = point->getElevation();
+  out->comment = point->getComment();
+  if (const auto *airfield = dynamic_cast<const Airfield *>(point)) {
+    out->icao = airfield->icao;
+    out->frequency = airfield->frequency;
+    out->runways = airfield->runways;
+  } else if (const auto *radio = dynamic_cast<const RadioPoint *>(point)) {
+    out->icao = radio->icao;
+    out->frequency = radio->frequency;
+    out->comment = radio->getRadioDescription();
+    out->runways.clear();
+  } else {
+    out->icao.clear();
+    out->frequency = 0.0f;
+    out->runways.clear();
   }
-  return false;
+  return true;
 }
 
 void Map::slotMapInfoTimeout()
