@@ -11,6 +11,9 @@
 #include "mapdata/mapdatadownloads.h"
 #include "mapview/map.h"
 #include "mapview/mapconfig.h"
+#include "mapview/mapcontrolview.h"
+#include "mapview/topolegend.h"
+#include "widgets/programpixmap.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +25,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenuBar>
-#include <QPixmapCache>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -221,13 +223,13 @@ void MainWindow::initDockWindows()
   helpDock->hide();
 
   terrainDock = createDock(tr("Terrain Profile"), QStringLiteral("TerrainProfileWindow"));
-  topoLegend = new QWidget(terrainDock);
+  topoLegend = new TopoLegend(terrainDock);
   terrainDock->setWidget(topoLegend);
   addDockWidget(Qt::RightDockWidgetArea, terrainDock);
   terrainDock->hide();
 
   mapControlDock = createDock(tr("Map Control"), QStringLiteral("MapControlWindow"));
-  mapControlView = new QWidget(mapControlDock);
+  mapControlView = new MapControlView(mapControlDock);
   mapControlDock->setWidget(mapControlView);
   addDockWidget(Qt::RightDockWidgetArea, mapControlDock);
   mapControlDock->hide();
@@ -320,10 +322,9 @@ void MainWindow::readOptions()
   getApplicationFlightDirectory();
   getApplicationTaskDirectory();
 
-  // The scale limits go to the map control panel when it is there.
-  // const int upper = globalSettings->value("/Scale/UpperLimit", 1500).toInt();
-  // const int lower = globalSettings->value("/Scale/LowerLimit", 5).toInt();
-  // mapControlView->slotSetMinMaxValue(lower, upper);
+  const int upper = globalSettings->value(QStringLiteral("/Scale/UpperLimit"), 1500).toInt();
+  const int lower = globalSettings->value(QStringLiteral("/Scale/LowerLimit"), 5).toInt();
+  mapControlView->slotSetMinMaxValue(lower, upper);
 }
 
 void MainWindow::saveOptions()
@@ -349,11 +350,13 @@ void MainWindow::makeConnections()
   //  6 map showPoint(QPoint)                      -> this slotSetPointInfo(QPoint)              [status bar fields]
   //  7 map showPoint(QPoint)                      -> evaluationDialog slotRemoveFlightPoint()   [EvaluationDialog]
   //  8 map showFlightPoint(QPoint,FlightPoint)   -> evaluationDialog slotShowFlightPoint(...)  [EvaluationDialog]
-  //  9 map changed(QSize)                         -> mapControlView slotShowMapData(QSize)      [MapControlView]
+  //  9
+  connect(map, &Map::changed, mapControlView, &MapControlView::slotShowMapData);
   // 10 map waypointSelected(Waypoint*)            -> waypointTreeView slotAddWaypoint(...)      [WaypointTreeView]
   // 11 map waypointDeleted(Waypoint*)             -> waypointTreeView slotDeleteWaypoint(...)   [WaypointTreeView]
   // 12 map waypointEdited(Waypoint*)              -> waypointTreeView slotEditWaypoint(...)     [WaypointTreeView]
-  // 13 map elevation(int)                         -> topoLegend slotSelectElevation(int)        [TopoLegend]
+  // 13
+  connect(map, &Map::elevation, topoLegend, &TopoLegend::slotSelectElevation);
   // 14 map regWaypointDialog(QWidget*)            -> this slotRegisterWaypointDialog(QWidget*)  [window commands]
   // 15
   connect(map, &Map::openFile, this, qOverload<const QUrl &>(&MainWindow::slotOpenFile));
@@ -363,7 +366,8 @@ void MainWindow::makeConnections()
   // 18 map flightTaskModified()                   -> objectTree slotFlightChanged()             [ObjectTree]
   // 19 map elevation(int)                         -> this slotElevation(int)                    [status bar fields]
   // 20 map newTask()                              -> this slotNewTask()                         [window commands]
-  // 21 mapControlView scaleChanged(double)        -> globalMapMatrix slotSetScale(double)       [MapControlView]
+  // 21
+  connect(mapControlView, &MapControlView::scaleChanged, globalMapMatrix, &MapMatrix::slotSetScale);
   // 22 dataView wpSelected(int)                   -> map slotCenterToWaypoint(int)              [DataView]
   // 23 dataView flightSelected(BaseFlightElement*) -> globalMapContents slotSetFlight(...)      [DataView]
   // 24 dataView editFlightGroup()                 -> globalMapContents slotEditFlightGroup()    [DataView]
@@ -413,7 +417,6 @@ void MainWindow::makeConnections()
   //
   // Other work still waiting for its other end, in the order of the constructor:
   // - loadLanguage() stands in for TevraConfig::setLanguage (file-local setLanguage above).
-  // - readOptions(): mapControlView->slotSetMinMaxValue(lower, upper)         [MapControlView]
   // - the end of the constructor: slotModifyMenu()                           [menus]
   // - closeEvent(): waypointTreeView->confirmSaveModifiedCatalog()           [WaypointTreeView]
   // - slotSetWaypointCatalog(): waypointTreeView->slotSetWaypointCatalogName [WaypointTreeView]
@@ -447,14 +450,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 QPixmap MainWindow::getPixmap(const QString &name)
 {
-  const QString key = QStringLiteral(":/pics/") + name;
-  QPixmap pixmap;
-  if (QPixmapCache::find(key, &pixmap))
-    return pixmap;
-  if (!pixmap.load(key))
-    qWarning("Could not load Pixmap file '%s'. Maybe it was not installed?", key.toLatin1().constData());
-  QPixmapCache::insert(key, pixmap);
-  return pixmap;
+  return programPixmap(name);
 }
 
 QString MainWindow::getApplicationDataDirectory()

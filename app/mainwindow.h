@@ -6,6 +6,7 @@
 
 class HelpWindow;
 class Map;
+class MapControlView;
 class QAction;
 class QCloseEvent;
 class QDockWidget;
@@ -13,6 +14,7 @@ class QFile;
 class QMenu;
 class QToolBar;
 class QUrl;
+class TopoLegend;
 
 // The program's one top-level window and the place where the subsystems are
 // put together: it creates the map transform, the map configuration and the
@@ -95,10 +97,10 @@ private:
   QDockWidget *helpDock = nullptr;
   HelpWindow *helpWindow = nullptr;
   QDockWidget *terrainDock = nullptr;
-  QWidget *topoLegend = nullptr;
+  TopoLegend *topoLegend = nullptr;
   Map *map = nullptr;
   QDockWidget *mapControlDock = nullptr;
-  QWidget *mapControlView = nullptr;
+  MapControlView *mapControlView = nullptr;
   QDockWidget *objectTreeDock = nullptr;
   QWidget *objectTree = nullptr;
   QDockWidget *waypointsDock = nullptr;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QMenu>
 #include <QSplashScreen>
 
 namespace {
@@ -37,6 +38,12 @@ int QtUserInteraction::execDialog(QDialog &dialog)
 {
   closeSplashScreens();
   return dialog.exec();
+}
+
+QAction *QtUserInteraction::execMenu(QMenu &menu, const QPoint &globalPosition)
+{
+  closeSplashScreens();
+  return menu.exec(globalPosition);
 }
 
 QString QtUserInteraction::existingDirectory(QWidget *parent, const QString &caption, const QString &dir)

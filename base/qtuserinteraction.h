@@ -11,6 +11,7 @@ public:
                                       const QString &text, QMessageBox::StandardButtons buttons,
                                       QMessageBox::StandardButton defaultButton) override;
   int execDialog(QDialog &dialog) override;
+  QAction *execMenu(QMenu &menu, const QPoint &globalPosition) override;
   QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
   QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
   QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,

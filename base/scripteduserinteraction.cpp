@@ -1,6 +1,8 @@
 #include "base/scripteduserinteraction.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 
 QMessageBox::StandardButton ScriptedUserInteraction::message(QMessageBox::Icon icon, QWidget *, const QString &title,
                                                              const QString &text,
@@ -19,6 +21,56 @@ int ScriptedUserInteraction::execDialog(QDialog &dialog)
   if (!dialogs.isEmpty())
     return dialogs.takeFirst()(dialog);
   return QDialog::Rejected;
+}
+
+QAction *ScriptedUserInteraction::execMenu(QMenu &menu, const QPoint &)
+{
+  menuTitles.append(menu.title());
+  menuEntries.append(visibleEntries(menu));
+  QAction *chosen = menus.isEmpty() ? nullptr : menus.takeFirst()(menu);
+  // As in a real menu, only a visible, enabled entry can be chosen, and it
+  // has triggered when the menu returns.
+  if (!chosen || !chosen->isVisible() || !chosen->isEnabled() || chosen->isSeparator())
+    return nullptr;
+  chosen->trigger();
+  return chosen;
+}
+
+namespace {
+// An entry's text as shown: "&&" is an "&", a single "&" marks the shortcut.
+QString shownText(const QAction &action)
+{
+  QString text;
+  const QString raw = action.text();
+  for (int i = 0; i < raw.size(); ++i) {
+    if (raw[i] == QLatin1Char('&') && i + 1 < raw.size())
+      ++i;
+    text += raw[i];
+  }
+  return text;
+}
+} // namespace
+
+QStringList ScriptedUserInteraction::visibleEntries(const QMenu &menu)
+{
+  QStringList entries;
+  for (const QAction *action : menu.actions()) {
+    if (!action->isVisible())
+      continue;
+    QString text = action->isSeparator() ? QStringLiteral("-") : shownText(*action);
+    if (!action->isSeparator() && !action->isEnabled())
+      text = QLatin1Char('[') + text + QLatin1Char(']');
+    entries.append(text);
+  }
+  return entries;
+}
+
+QAction *ScriptedUserInteraction::entry(const QMenu &menu, const QString &text)
+{
+  for (QAction *action : menu.actions())
+    if (action->isVisible() && !action->isSeparator() && shownText(*action) == text)
+      return action;
+  return nullptr;
 }
 
 QString ScriptedUserInteraction::nextPath()

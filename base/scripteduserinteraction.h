@@ -22,18 +22,31 @@ public:
   QList<QMessageBox::StandardButton> answers;        // next message() answers
   QStringList paths;                                  // next chooser answers
   QList<std::function<int(QDialog &)>> dialogs;       // next execDialog() handlers
+  // Next execMenu() handlers: each sees the menu as it would open and names
+  // the entry to choose (null: closed without a choice).
+  QList<std::function<QAction *(QMenu &)>> menus;
   QList<Asked> asked;                                 // every message shown
   QStringList dialogTitles;                           // every dialog run
+  QStringList menuTitles;                             // every menu opened
+  QList<QStringList> menuEntries;                     // its visible entries, in order
 
   QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                       const QString &text, QMessageBox::StandardButtons buttons,
                                       QMessageBox::StandardButton defaultButton) override;
   int execDialog(QDialog &dialog) override;
+  QAction *execMenu(QMenu &menu, const QPoint &globalPosition) override;
   QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
   QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
   QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
   QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+
+  // The visible entries of a menu: the text of each action as shown
+  // (without the shortcut marks), "-" for a separator, a disabled entry in
+  // brackets.
+  static QStringList visibleEntries(const QMenu &menu);
+  // The visible action of a menu whose text as shown is the given one.
+  static QAction *entry(const QMenu &menu, const QString &text);
 
   // Installs a fresh scripted implementation and answers it for the test to fill.
   static ScriptedUserInteraction *installNew();

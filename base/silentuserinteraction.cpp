@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QDialog>
+#include <QMenu>
 #include <QTextDocumentFragment>
 
 QString SilentUserInteraction::plainText(const QString &html)
@@ -27,6 +28,12 @@ int SilentUserInteraction::execDialog(QDialog &dialog)
 {
   qInfo().noquote() << "Dialog not shown:" << dialog.windowTitle();
   return QDialog::Rejected;
+}
+
+QAction *SilentUserInteraction::execMenu(QMenu &menu, const QPoint &)
+{
+  qInfo().noquote() << "Menu not shown:" << menu.title();
+  return nullptr;
 }
 
 QString SilentUserInteraction::existingDirectory(QWidget *, const QString &, const QString &)

@@ -6,7 +6,10 @@
 
 #include <memory>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 // The one seam through which the system asks the user anything: message
@@ -26,6 +29,11 @@ public:
 
   // Runs a modal dialog of the system's own (QDialog::exec); answers its result.
   virtual int execDialog(QDialog &dialog) = 0;
+
+  // Opens a pop-up menu at a screen position and waits for the choice
+  // (QMenu::exec): the chosen action has triggered when this returns it;
+  // null when the menu was closed without a choice.
+  virtual QAction *execMenu(QMenu &menu, const QPoint &globalPosition) = 0;
 
   // File and folder choosers; an empty text means cancelled.
   virtual QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) = 0;

@@ -1,7 +1,8 @@
 // The map widget's redraw: one full redraw of a 1920 by 1080 map over 16
 // loaded tiles (written by the test tile writer: contours, a few hundred
 // elements each), with airspaces, thermals and waypoints on top; and the
-// recomposition alone that the flight layer triggers.
+// recomposition alone that the flight layer triggers; and one report of a
+// mouse move over the map (position and terrain height under the pointer).
 //
 // Run by hand: ./build/bench/bench_map
 #include "../tests/support/tilewriter.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtMath>
@@ -186,12 +188,45 @@ void recompose(benchmark::State &state)
     map->slotRedrawFlight();
 }
 
+// The pointer wanders over the map as a hand moves it; each move is one
+// event the map answers with the position and the terrain height.
+void mouseMoveReport(benchmark::State &state)
+{
+  map->slotRedrawMap();
+  QList<QPoint> path;
+  QRandomGenerator random(7);
+  QPoint pixel(MapSize.width() / 2, MapSize.height() / 2);
+  for (int i = 0; i < 4096; ++i) {
+    pixel += QPoint(random.bounded(21) - 10, random.bounded(21) - 10);
+    pixel.setX(qBound(0, pixel.x(), MapSize.width() - 1));
+    pixel.setY(qBound(0, pixel.y(), MapSize.height() - 1));
+    path << pixel;
+  }
+  int heights = 0;
+  const QMetaObject::Connection counting = QObject::connect(map.get(), &Map::elevation, map.get(), [&heights](int metres) {
+    if (metres >= 0)
+      ++heights;
+  });
+  qsizetype i = 0;
+  for (auto _ : state) {
+    const QPointF at(path[i]);
+    QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(map.get(), &event);
+    i = (i + 1) % path.size();
+  }
+  QObject::disconnect(counting);
+  state.SetItemsProcessed(state.iterations());
+  state.counters["tiles"] = double(loadedTiles);
+  state.counters["on terrain"] = benchmark::Counter(double(heights) / double(state.iterations()));
+}
+
 void dropMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 } // namespace
 
 BENCHMARK(fullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(recompose)->Unit(benchmark::kMillisecond);
+BENCHMARK(mouseMoveReport)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

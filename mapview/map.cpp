@@ -2,21 +2,36 @@
 
 #include "base/globalsettings.h"
 #include "base/userinteraction.h"
+#include "elements/airfield.h"
 #include "elements/airspace.h"
 #include "elements/lineelement.h"
+#include "elements/radiopoint.h"
+#include "elements/singlepoint.h"
 #include "elements/waypoint.h"
+#include "flights/baseflightelement.h"
+#include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
 #include "mapview/mapconfig.h"
 #include "mapview/mapgrid.h"
+#include "widgets/programpixmap.h"
+#include "widgets/whatsthat.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QBitmap>
 #include <QCursor>
 #include <QDebug>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -25,8 +40,10 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <array>
+#include <cstdlib>
 
 Map *globalMap = nullptr;
 
@@ -34,6 +51,46 @@ namespace {
 
 // Intervals of the map's timers (ms).
 constexpr int RedrawDelay = 500;
+constexpr int MapMoveDelay = 500;
+constexpr int InfoDelay = 1000;
+
+// How long an information pop-up stays (ms).
+constexpr int AutomaticInfoTime = 20000;
+constexpr int RequestedInfoTime = 60000;
+
+// Eighths of a degree in one notch of a mouse wheel, and the most notches
+// one wheel event may zoom by.
+constexpr int WheelNotch = 120;
+constexpr int MaxWheelNotches = 10;
+
+// The lists searched for map points, in this order.
+constexpr std::array<int, 5> pointLists{MapContents::GliderfieldList, MapContents::AirfieldList,
+                                        MapContents::OutLandingList, MapContents::RadioList,
+                                        MapContents::HotspotList};
+
+// The first point of the point lists drawn at most within pixels away from
+// a widget position, in x and in y; null when none.
+SinglePoint *drawnPointNear(const QPoint &pos, int within)
+{
+  MapContents *contents = globalMapContents;
+  for (const int list : pointLists) {
+    const int count = contents->getListLength(list);
+    for (int i = 0; i < count; ++i) {
+      SinglePoint *point = contents->getSinglePoint(list, i);
+      if (!point)
+        continue;
+      const QPoint at = point->getMapPosition();
+      if (std::abs(at.x() - pos.x()) <= within && std::abs(at.y() - pos.y()) <= within)
+        return point;
+    }
+  }
+  return nullptr;
+}
+
+bool showDataUnderMouse()
+{
+  return globalSettings->value(QStringLiteral("/MapData/ViewDataUnderMouseCursor"), false).toBool();
+}
 
 // The map cursor: a cross-hair of 32 by 32 pixels, one bit per pixel, the
 // leftmost pixel in the lowest bit; the bitmap is its own mask.
@@ -56,17 +113,6 @@ const QCursor &mapCursor()
     return new QCursor(bitmap, bitmap, 16, 16);
   }();
   return *cursor;
-}
-
-// A compiled-in picture below ":/pics/". The map view sits below the main
-// window, so it reads the resources itself.
-QPixmap picture(const QString &name)
-{
-  const QString path = QStringLiteral(":/pics/") + name;
-  QPixmap pixmap(path);
-  if (pixmap.isNull())
-    qWarning("Could not load Pixmap file '%s'. Maybe it was not installed?", qPrintable(path));
-  return pixmap;
 }
 
 // Writes the time of one drawing step to the debug output.
@@ -108,9 +154,9 @@ Map::Map(QWidget *parent)
     painter.drawEllipse(QRect(QPoint(10, 10), QPoint(29, 29)));
   }
 
-  greenFlag = picture(QStringLiteral("flag_green.png"));
-  redFlag = picture(QStringLiteral("flag_red.png"));
-  gliderIcons = picture(QStringLiteral("gliders.png"));
+  greenFlag = programPixmap(QStringLiteral("flag_green.png"));
+  redFlag = programPixmap(QStringLiteral("flag_red.png"));
+  gliderIcons = programPixmap(QStringLiteral("gliders.png"));
 
   setCursor(mapCursor());
 
@@ -143,7 +189,7 @@ Map::Map(QWidget *parent)
     "Setup-&gt;Map Elements</i> to configure, which elements should be displayed at which scale at "
     "the map.</P></html>"));
 
-  createMenu();
+  createPopupMenus();
 
   animationTimer = new QTimer(this);
   connect(animationTimer, &QTimer::timeout, this, &Map::slotAnimateFlightTimeout);
@@ -662,14 +708,539 @@ QString Map::flightCaption() const
 }
 
 // ---------------------------------------------------------------------------
-// Filled in by the map's input handling, pop-ups, flight cursor and task
-// planning.
+// Mouse, wheel, keyboard and drops
 
-void Map::createMenu()
+void Map::mousePressEvent(QMouseEvent *event)
 {
+  infoTimer->stop();
+  const QPoint pos = event->position().toPoint();
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+
+  if (zoomArmed) {
+    // Armed by slotZoomRect: any button starts the frame.
+    emit setStatusBarMsg(tr("Drag zooming on"));
+    zoomActive = true;
+    zoomStart = pos;
+    zoomSize = QSize(0, 0);
+  } else if (event->button() == Qt::MiddleButton) {
+    globalMapMatrix->centerToPoint(pos);
+    redrawMap();
+  } else if (event->button() == Qt::LeftButton && modifiers == Qt::ControlModifier) {
+    emit setStatusBarMsg(tr("Drag zooming on"));
+    zoomArmed = true;
+    zoomActive = true;
+    zoomStart = pos;
+    zoomSize = QSize(0, 0);
+    QApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+  } else if (event->button() == Qt::LeftButton && modifiers == Qt::NoModifier) {
+    emit setStatusBarMsg(tr("Map move on"));
+    mapMoveActive = true;
+    mapMoveStart = pos;
+    QApplication::setOverrideCursor(QCursor(Qt::SizeAllCursor));
+  } else if (event->button() == Qt::LeftButton && modifiers == Qt::ShiftModifier) {
+    if (planningState == PlanningOn)
+      planTask(pos);
+  } else if (event->button() == Qt::RightButton) {
+    popupPos = pos;
+    showMapMenu();
+  }
+  event->accept();
 }
 
-void Map::showFlightPointNear(const QPoint &)
+QSize Map::zoomFrameSize(const QPoint &pos) const
+{
+  const int dx = pos.x() - zoomStart.x();
+  const int dy = pos.y() - zoomStart.y();
+  const double rx = std::abs(double(dx) / width());
+  const double ry = std::abs(double(dy) / height());
+  if (rx > ry) {
+    const double fh = rx * height();
+    return QSize(dx, int(pos.y() < zoomStart.y() ? -fh : fh));
+  }
+  const double fw = ry * width();
+  return QSize(int(pos.x() < zoomStart.x() ? -fw : fw), dy);
+}
+
+void Map::mouseMoveEvent(QMouseEvent *event)
+{
+  const QPoint pos = event->position().toPoint();
+
+  if (mapMoveActive) {
+    // The map follows once the pointer rests.
+    mapMoveTimer->start(MapMoveDelay);
+    event->accept();
+    return;
+  }
+
+  if ((pos - infoPos).manhattanLength() > 4) {
+    if (planningState == PlanningOn || zoomArmed) {
+      infoTimer->stop();
+    } else if (showDataUnderMouse()) {
+      infoTimer->start(InfoDelay);
+      infoPos = pos;
+    } else {
+      infoTimer->stop();
+    }
+  }
+
+  if (!animationTimer->isActive() && !showFlightPointNear(pos))
+    emit showPoint(globalMapMatrix->invertToWgs(pos));
+
+  emit elevation(globalMapContents->findElevation(globalMapMatrix->invertToMap(pos)));
+
+  if (zoomActive) {
+    infoTimer->stop();
+    if (zoomFrameOverlay.isNull() || zoomFrameOverlay.size() != size())
+      zoomFrameOverlay = QPixmap(size());
+    zoomFrameOverlay.fill(Qt::transparent);
+    const QSize frame = zoomFrameSize(pos);
+    {
+      QPainter painter(&zoomFrameOverlay);
+      painter.setPen(QPen(QColor(100, 100, 100), 2, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(QRect(zoomStart, QPoint(zoomStart.x() + frame.width() - 1, zoomStart.y() + frame.height() - 1)));
+    }
+    repaint();
+    zoomSize = frame;
+  }
+  event->accept();
+}
+
+void Map::mouseReleaseEvent(QMouseEvent *event)
+{
+  const QPoint pos = event->position().toPoint();
+
+  if (zoomActive) {
+    emit setStatusBarMsg(tr("Ready."));
+    QApplication::restoreOverrideCursor();
+    zoomArmed = false;
+    zoomActive = false;
+    zoomFrameOverlay = QPixmap();
+
+    const int dx = pos.x() - zoomStart.x();
+    const int dy = pos.y() - zoomStart.y();
+    if (std::abs(dx) <= 10 || std::abs(dy) <= 10 || event->button() != Qt::LeftButton) {
+      update();
+    } else {
+      const QSize frame = zoomFrameSize(pos);
+      const QPoint end = zoomStart + QPoint(frame.width(), frame.height());
+      const QRect rect = frame.width() < 0 && frame.height() < 0 ? QRect(end, zoomStart) : QRect(zoomStart, end);
+      globalMapMatrix->centerToRect(rect, QSize(0, 0), false);
+      redrawMap();
+    }
+  } else if (mapMoveActive) {
+    mapMoveTimer->stop();
+    emit setStatusBarMsg(tr("Ready."));
+    QApplication::restoreOverrideCursor();
+    mapMoveActive = false;
+
+    const QPoint shift = mapMoveStart - pos;
+    if (shift.manhattanLength() > 10) {
+      globalMapMatrix->centerToPoint(QPoint(width() / 2, height() / 2) + shift);
+      redrawMap();
+    }
+  }
+  event->accept();
+}
+
+void Map::slotMapMoveTimeout()
+{
+  if (!mapMoveActive)
+    return;
+  const QPoint current = mapFromGlobal(QCursor::pos());
+  const QPoint shift = mapMoveStart - current;
+  if (shift.manhattanLength() > 20) {
+    mapMoveStart = current;
+    globalMapMatrix->centerToPoint(QPoint(width() / 2, height() / 2) + shift);
+    redrawMap();
+  }
+}
+
+void Map::slotZoomRect()
+{
+  QApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+  zoomArmed = true;
+  emit setStatusBarMsg(tr("Drag zooming activated"));
+}
+
+void Map::wheelEvent(QWheelEvent *event)
+{
+  const int delta = event->angleDelta().y();
+  // More than ten notches at once is no turn of a hand: ignored.
+  if (delta == 0 || std::abs(delta) / WheelNotch > MaxWheelNotches) {
+    event->ignore();
+    return;
+  }
+  zoomByWheel(delta);
+  event->accept();
+}
+
+void Map::zoomByWheel(int delta)
+{
+  // Touchpads and fine wheels send parts of a notch: they add up until they
+  // make whole notches. A turn the other way starts afresh.
+  if ((wheelRemainder < 0 && delta > 0) || (wheelRemainder > 0 && delta < 0))
+    wheelRemainder = 0;
+  wheelRemainder += delta;
+  const int notches = wheelRemainder / WheelNotch;
+  if (notches == 0)
+    return;
+  wheelRemainder -= notches * WheelNotch;
+  if (notches > 0)
+    globalMapMatrix->slotZoomIn(double(notches));
+  else
+    globalMapMatrix->slotZoomOut(double(-notches));
+}
+
+void Map::keyReleaseEvent(QKeyEvent *event)
+{
+  qDebug("Map::keyReleaseEvent()");
+  if (event->modifiers() == Qt::ShiftModifier) {
+    qDebug("Map::keyReleaseEvent()");
+    showLayers();
+  } else {
+    QWidget::keyReleaseEvent(event);
+  }
+}
+
+void Map::leaveEvent(QEvent *event)
+{
+  infoTimer->stop();
+  infoPos = QPoint(-999, -999);
+  event->accept();
+}
+
+void Map::dragEnterEvent(QDragEnterEvent *event)
+{
+  if (event->mimeData()->hasUrls())
+    event->acceptProposedAction();
+}
+
+void Map::dropEvent(QDropEvent *event)
+{
+  // Only files of this machine: a dropped web or network address is not
+  // fetched.
+  const QList<QUrl> urls = event->mimeData()->urls();
+  for (const QUrl &url : urls) {
+    if (url.isLocalFile())
+      emit openFile(url);
+    else
+      qWarning() << "Map::dropEvent(): not a local file:" << url.toDisplayString();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Information pop-ups
+
+void Map::showMapInfo(const QPoint &pos, bool automatic)
+{
+  const int displayTime = automatic ? AutomaticInfoTime : RequestedInfoTime;
+  auto show = [&](const QString &text) {
+    auto *popup = new WhatsThat(this, text, displayTime, mapToGlobal(pos));
+    popup->show();
+  };
+  MapContents *contents = globalMapContents;
+
+  if (SinglePoint *point = drawnPointNear(pos, 15)) {
+    show(point->getInfoString());
+    return;
+  }
+
+  // The points of the current flight's task, with the times the flight
+  // reached them.
+  BaseFlightElement *flight = contents->getFlight();
+  if (flight && flight->getTypeID() == int(MapElementType::Flight)) {
+    const QString text = taskPointInfoText(flight->getWPList(), pos);
+    if (!text.isEmpty()) {
+      show(text);
+      return;
+    }
+  }
+
+  if (const Waypoint *waypoint = findCatalogWaypoint(pos)) {
+    show(waypointInfoText(waypoint));
+    return;
+  }
+
+  const QPoint mapPoint = globalMapMatrix->invertToMap(pos);
+  for (BaseMapElement *element : std::as_const(drawnCities)) {
+    const auto *city = dynamic_cast<LineElement *>(element);
+    if (city && city->getProjectedPolygon().containsPoint(mapPoint, Qt::OddEvenFill)) {
+      show(element->getInfoString());
+      return;
+    }
+  }
+
+  showAirspaceInfo(pos, automatic);
+}
+
+QString Map::taskPointInfoText(const QList<Waypoint *> &taskPoints, const QPoint &pos)
+{
+  QString text = QStringLiteral("<HTML><B>") + tr("Waypoint:") + QStringLiteral("</B><UL>");
+  bool found = false;
+  for (const Waypoint *point : taskPoints) {
+    const QPoint at = globalMapMatrix->map(point->mapPosition);
+    if (std::abs(at.x() - pos.x()) > 24 || std::abs(at.y() - pos.y()) > 24)
+      continue;
+    found = true;
+    QString time;
+    QString label;
+    if (point->sector1Time != 0) {
+      time = formatTime(point->sector1Time, false, true);
+      label = tr("Sector 1");
+    } else if (point->sector2Time != 0) {
+      time = formatTime(point->sector2Time, false, true);
+      label = tr("Sector 2");
+    } else if (point->faiSectorTime != 0) {
+      time = formatTime(point->faiSectorTime, false, true);
+      label = tr("FAI-Sector");
+    } else {
+      time = QStringLiteral("&nbsp;") + tr("not reached");
+    }
+    switch (point->taskPointType) {
+    case TaskPointTypes::TakeOffPoint: label = tr("Take Off"); break;
+    case TaskPointTypes::BeginPoint: label = tr("Begin of task"); break;
+    case TaskPointTypes::EndPoint: label = tr("End of task"); break;
+    case TaskPointTypes::LandingPoint: label = tr("Landing"); break;
+    default: break;
+    }
+    text += QStringLiteral("<LI><B>") + point->name.toHtmlEscaped() + QStringLiteral("</B>  &nbsp;") + time +
+            QStringLiteral(" / ") + label + QStringLiteral("<BR>") +
+            WGSPoint::positionText(point->position.lat(), true) + QStringLiteral(" / ") +
+            WGSPoint::positionText(point->position.lon(), false) + QStringLiteral("</LI>");
+  }
+  return found ? text + QStringLiteral("</UL></HTML>") : QString();
+}
+
+void Map::showAirspaceInfo(const QPoint &pos, bool automatic)
+{
+  QString text = QStringLiteral("<html><table border=1><tr><th align=left>") + tr("Airspace&nbsp;Structure") +
+                 QStringLiteral("</th></tr>");
+  bool found = false;
+  // The outlines of the last redraw, in drawing order.
+  for (const auto &[region, airspace] : std::as_const(globalMapContents->airspaceRegionList)) {
+    if (!airspace || !region.contains(QPointF(pos)))
+      continue;
+    text += QStringLiteral("<tr><td align=left>") + airspace->getInfoText(true) + QStringLiteral("</td></tr>");
+    found = true;
+  }
+  if (!found)
+    return;
+  text += QStringLiteral("</table></html>");
+  auto *popup = new WhatsThat(this, text, automatic ? AutomaticInfoTime : RequestedInfoTime, mapToGlobal(pos));
+  popup->show();
+}
+
+QString Map::waypointInfoText(const Waypoint *w)
+{
+  QString text = QStringLiteral("<HTML><TABLE BORDER=0><TR>");
+  // The picture always comes from the program's own icons.
+  const QString pixmap = w->type < 0 || w->type == int(MapElementType::Landmark)
+                           ? QString()
+                           : MapConfig::getPixmapName(w->type, false, false);
+  if (!pixmap.isEmpty())
+    text += QStringLiteral("<TD><IMG SRC= %1/%2></TD>").arg(MapConfig::getIconPath(), pixmap);
+  else
+    text += QStringLiteral("<TD></TD>");
+
+  text += QStringLiteral("<TD>") + tr("Waypoint:") + QLatin1Char(' ') + w->name.toHtmlEscaped();
+  if (!w->icao.isEmpty())
+    text += QStringLiteral(" (%1)").arg(w->icao.toHtmlEscaped());
+  text += QStringLiteral("</TD></TR>");
+
+  if (w->type >= 0)
+    text += QStringLiteral("<TR><TD></TD><TD>") + BaseMapElement::typeIdToText(w->type, tr("unknown")) +
+            QStringLiteral("</TD></TR>");
+
+  text += QStringLiteral("<TR><TD></TD><TD><FONT SIZE=-1> %1 m").arg(QString::number(w->elevation));
+  if (w->frequency > 0)
+    text += QStringLiteral("<BR>%1").arg(QString::number(w->frequency, 'f', 3));
+  text += QStringLiteral("<BR>") + WGSPoint::positionText(w->position.lat(), true) + QStringLiteral("<BR>") +
+          WGSPoint::positionText(w->position.lon(), false) + QStringLiteral("</FONT></TD></TR></TABLE></HTML>");
+  return text;
+}
+
+Waypoint *Map::findCatalogWaypoint(const QPoint &pos)
+{
+  for (Waypoint *waypoint : std::as_const(globalMapContents->mapWaypointList)) {
+    const QPoint at = globalMapMatrix->map(waypoint->mapPosition);
+    if (std::abs(at.x() - pos.x()) < 8 && std::abs(at.y() - pos.y()) < 8)
+      return waypoint;
+  }
+  return nullptr;
+}
+
+bool Map::findMapPoint(int radius, const QPoint &pos, Waypoint *out)
+{
+  // Closer than radius.
+  const SinglePoint *point = drawnPointNear(pos, radius - 1);
+  if (!point)
+    return false;
+
+  out->name = point->getName().remove(QLatin1Char(' ')).left(8).toUpper();
+  out->description = point->getName();
+  out->country = point->getCountry();
+  out->type = point->getTypeID();
+  out->position = point->getWGSPosition();
+  out->mapPosition = point->getPosition();
+  out->elevation = point->getElevation();
+  out->comment = point->getComment();
+  if (const auto *airfield = dynamic_cast<const Airfield *>(point)) {
+    out->icao = airfield->icao;
+    out->frequency = airfield->frequency;
+    out->runways = airfield->runways;
+  } else if (const auto *radio = dynamic_cast<const RadioPoint *>(point)) {
+    out->icao = radio->icao;
+    out->frequency = radio->frequency;
+    out->comment = radio->getRadioDescription();
+    out->runways.clear();
+  } else {
+    out->icao.clear();
+    out->frequency = 0.0f;
+    out->runways.clear();
+  }
+  return true;
+}
+
+void Map::slotMapInfoTimeout()
+{
+  if (showDataUnderMouse())
+    showMapInfo(infoPos, true);
+}
+
+// ---------------------------------------------------------------------------
+// The context menu
+
+void Map::createPopupMenus()
+{
+  mapMenu = new QMenu(this);
+  mapMenu->setTitle(tr("Map Menu"));
+
+  QAction *title = mapMenu->addAction(tr("Map Menu"));
+  title->setData(-1);
+  title->setEnabled(false);
+  QFont titleFont = title->font();
+  titleFont.setBold(true);
+  title->setFont(titleFont);
+  mapMenu->addSeparator();
+
+  auto add = [this](const char *icon, const QString &text, void (Map::*slot)()) {
+    QAction *action = mapMenu->addAction(programPixmap(QLatin1String(icon)), text);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+
+  mpShowItemInfoAction = add("std_info_16.png", tr("Show item info"), &Map::slotMpShowMapItemInfo);
+  mpShowAirspaceInfoAction = add("std_info_16.png", tr("Show airspace info"), &Map::slotMpShowAirspaceInfo);
+  mapMenu->addSeparator();
+  mpAddAsWaypointAction = add("std_filenew_16.png", tr("Add %1 as waypoint"), &Map::slotMpAddAsWaypoint);
+  mpAddAsWaypointAction->setVisible(false);
+  mpNewWaypointAction = add("std_filenew_16.png", tr("New waypoint here"), &Map::slotMpNewWaypoint);
+  mpEditWaypointAction = add("std_wizard_16.png", tr("Edit waypoint %1"), &Map::slotMpEditWaypoint);
+  mpEditWaypointAction->setVisible(false);
+  mpDeleteWaypointAction = add("std_editdelete_16.png", tr("Delete waypoint %1"), &Map::slotMpDeleteWaypoint);
+  mpDeleteWaypointAction->setVisible(false);
+  mapMenu->addSeparator();
+  mpNewTaskAction = mapMenu->addAction(programPixmap(QStringLiteral("std_filenew_16.png")), tr("New task"));
+  connect(mpNewTaskAction, &QAction::triggered, this, &Map::newTask);
+  mapMenu->addSeparator();
+  mpCenterMapAction = add("centerto_22.png", tr("Center map"), &Map::slotMpCenterMap);
+  mpZoomInAction = mapMenu->addAction(programPixmap(QStringLiteral("std_viewmag+_16.png")), tr("Zoom In"));
+  connect(mpZoomInAction, &QAction::triggered, this, [] { globalMapMatrix->slotZoomIn(1.0); });
+  mpZoomOutAction = mapMenu->addAction(programPixmap(QStringLiteral("std_viewmag-_16.png")), tr("Zoom Out"));
+  connect(mpZoomOutAction, &QAction::triggered, this, [] { globalMapMatrix->slotZoomOut(1.0); });
+}
+
+void Map::showMapMenu()
+{
+  if (const Waypoint *waypoint = findCatalogWaypoint(popupPos)) {
+    mpNewWaypointAction->setVisible(false);
+    mpAddAsWaypointAction->setVisible(false);
+    // "&" in a name from a file would make a shortcut of the next letter.
+    QString name = waypoint->name;
+    name.replace(QLatin1Char('&'), QLatin1String("&&"));
+    mpEditWaypointAction->setText(tr("Edit waypoint %1").arg(name));
+    mpDeleteWaypointAction->setText(tr("Delete waypoint %1").arg(name));
+    mpEditWaypointAction->setVisible(true);
+    mpDeleteWaypointAction->setVisible(true);
+  } else {
+    mpEditWaypointAction->setVisible(false);
+    mpDeleteWaypointAction->setVisible(false);
+    Waypoint found;
+    if (findMapPoint(16, popupPos, &found)) {
+      mpAddAsWaypointAction->setText(tr("Add %1 as waypoint").arg(found.name.replace(QLatin1Char('&'), QLatin1String("&&"))));
+      mpAddAsWaypointAction->setVisible(true);
+      mpNewWaypointAction->setVisible(false);
+    } else {
+      mpAddAsWaypointAction->setVisible(false);
+      mpNewWaypointAction->setVisible(true);
+    }
+  }
+  UserInteraction::instance().execMenu(*mapMenu, mapToGlobal(popupPos));
+}
+
+void Map::slotMpShowMapItemInfo()
+{
+  infoTimer->stop();
+  showMapInfo(popupPos, false);
+}
+
+void Map::slotMpShowAirspaceInfo()
+{
+  infoTimer->stop();
+  showAirspaceInfo(popupPos, false);
+}
+
+void Map::slotMpAddAsWaypoint()
+{
+  auto waypoint = std::make_unique<Waypoint>();
+  // The receiver takes the waypoint.
+  if (findMapPoint(16, popupPos, waypoint.get()))
+    emit waypointSelected(waypoint.release());
+}
+
+void Map::slotMpEditWaypoint()
+{
+  if (Waypoint *waypoint = findCatalogWaypoint(popupPos))
+    emit waypointEdited(waypoint);
+}
+
+void Map::slotMpDeleteWaypoint()
+{
+  if (Waypoint *waypoint = findCatalogWaypoint(popupPos))
+    emit waypointDeleted(waypoint);
+}
+
+void Map::slotMpNewWaypoint()
+{
+  std::unique_ptr<QDialog> dialog(createWaypointDialog(popupPos));
+  if (dialog)
+    UserInteraction::instance().execDialog(*dialog);
+}
+
+QDialog *Map::createWaypointDialog(const QPoint &)
+{
+  // The waypoint dialog comes with the waypoint panel: preset with the
+  // position and the terrain elevation under the point, registered with
+  // regWaypointDialog.
+  return nullptr;
+}
+
+void Map::slotMpCenterMap()
+{
+  globalMapMatrix->centerToPoint(popupPos);
+  redrawMap();
+}
+
+// ---------------------------------------------------------------------------
+// Filled in by the flight cursor and task planning.
+
+bool Map::showFlightPointNear(const QPoint &)
+{
+  return false;
+}
+
+void Map::planTask(const QPoint &)
 {
 }
 
@@ -734,45 +1305,5 @@ void Map::slotShowCurrentFlight()
 }
 
 void Map::slotAppendWaypoint2Task(Waypoint *)
-{
-}
-
-void Map::slotZoomRect()
-{
-}
-
-void Map::slotMpCenterMap()
-{
-}
-
-void Map::slotMpNewWaypoint()
-{
-}
-
-void Map::slotMpAddAsWaypoint()
-{
-}
-
-void Map::slotMpEditWaypoint()
-{
-}
-
-void Map::slotMpDeleteWaypoint()
-{
-}
-
-void Map::slotMpShowMapItemInfo()
-{
-}
-
-void Map::slotMpShowAirspaceInfo()
-{
-}
-
-void Map::slotMapInfoTimeout()
-{
-}
-
-void Map::slotMapMoveTimeout()
 {
 }

@@ -13,7 +13,13 @@
 class BaseMapElement;
 class FlightTask;
 class QAction;
+class QDialog;
+class QDragEnterEvent;
+class QDropEvent;
+class QKeyEvent;
 class QMenu;
+class QMouseEvent;
+class QWheelEvent;
 class QPaintDevice;
 class QPainter;
 class QTimer;
@@ -95,9 +101,26 @@ public slots:
   void slotWaypointCatalogChanged(WaypointCatalog *catalog);
   void slotZoomRect();
 
+public:
+  // The pop-up text of the task points within 24 pixels (in x and in y) of
+  // a widget position, with the times the flight reached them; empty when
+  // none is that close.
+  static QString taskPointInfoText(const QList<Waypoint *> &taskPoints, const QPoint &pos);
+
+  // The context menu, for inspection; owned by the map.
+  QMenu *contextMenu() const { return mapMenu; }
+
 protected:
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+  void wheelEvent(QWheelEvent *event) override;
+  void keyReleaseEvent(QKeyEvent *event) override;
+  void leaveEvent(QEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
 
 private slots:
   void slotMpCenterMap();
@@ -130,11 +153,42 @@ private:
   void paintCityLabels(QPainter &painter);
   void paintWaypoints(QPainter &painter, const QSize &size);
 
-  // The context menu; built with the map's pop-up handling.
-  void createMenu();
+  // The context menu, built once by the constructor.
+  void createPopupMenus();
+  // Adapts the context menu to what lies at popupPos and opens it.
+  void showMapMenu();
+
+  // The information pop-ups for a widget position: shown 20 s when
+  // automatic, 60 s when asked for from the menu.
+  void showMapInfo(const QPoint &pos, bool automatic);
+  void showAirspaceInfo(const QPoint &pos, bool automatic);
+  // The HTML text of a catalogue waypoint; every value from a file escaped.
+  static QString waypointInfoText(const Waypoint *waypoint);
+  // The first waypoint of the map's waypoint list within 8 pixels of a
+  // widget position; owned by the map contents. Null when none.
+  static Waypoint *findCatalogWaypoint(const QPoint &pos);
+  // Fills out from the first point of the airfield, gliding site,
+  // outlanding, navaid and thermal lists drawn closer than radius pixels
+  // (in x and in y) to a widget position; false, out untouched, when none.
+  static bool findMapPoint(int radius, const QPoint &pos, Waypoint *out);
+  // A new-waypoint dialog preset for a widget position; the caller runs
+  // and deletes it. Null until the waypoint dialog exists.
+  QDialog *createWaypointDialog(const QPoint &pos);
+
+  // Zooms by whole notches of the wheel; the rest of a small delta waits
+  // for the next one.
+  void zoomByWheel(int delta);
+  // The zoom frame of a drag from zoomStart to pos: the widget's aspect,
+  // following the larger relative extent of the drag.
+  QSize zoomFrameSize(const QPoint &pos) const;
+
   // Announces the fix of the animated flights nearest to a widget position
-  // (showFlightPoint); filled in with the flight cursor.
-  void showFlightPointNear(const QPoint &position);
+  // (showFlightPoint); false when no flight has one there. Filled in with
+  // the flight cursor.
+  bool showFlightPointNear(const QPoint &position);
+  // The task menu at a widget position while planning; filled in with task
+  // planning.
+  void planTask(const QPoint &position);
   // Appends the waypoints of the catalogue that pass its filter to the map's
   // waypoint list; filled in with the waypoint catalogues.
   void appendCatalogWaypoints(const WaypointCatalog &catalog);
@@ -199,6 +253,9 @@ private:
   QPoint popupPos{0, 0};
   QTimer *infoTimer = nullptr;
   QPoint infoPos{-999, -999};
+
+  // Wheel delta (eighths of a degree) not yet turned into a whole notch.
+  int wheelRemainder = 0;
 
   // The cities drawn by the last redraw; not owned.
   QList<BaseMapElement *> drawnCities;

@@ -3,7 +3,10 @@
 #include "base/userinteraction.h"
 #include "testenv.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
+#include <QSignalSpy>
 
 class TestUserInteraction : public QObject
 {
@@ -50,6 +53,38 @@ private slots:
     QCOMPARE(scripted->asked.size(), 2);
     QCOMPARE(scripted->asked.at(1).text, QString("second"));
     UserInteraction::install(nullptr);
+  }
+
+  // A menu choice through the seam behaves as in a real menu: the entry
+  // triggers; a hidden or disabled one cannot be chosen; silent chooses none.
+  void menuChoice()
+  {
+    QMenu menu("Map Menu");
+    QAction *shown = menu.addAction("&Center map");
+    QAction *hidden = menu.addAction("Edit waypoint X");
+    hidden->setVisible(false);
+    menu.addSeparator();
+    QAction *disabled = menu.addAction("Zoom In");
+    disabled->setEnabled(false);
+    QSignalSpy shownSpy(shown, &QAction::triggered);
+    QSignalSpy hiddenSpy(hidden, &QAction::triggered);
+    QSignalSpy disabledSpy(disabled, &QAction::triggered);
+
+    auto *scripted = ScriptedUserInteraction::installNew();
+    scripted->menus << [](QMenu &m) { return ScriptedUserInteraction::entry(m, "Center map"); }
+                    << [hidden](QMenu &) { return hidden; } << [disabled](QMenu &) { return disabled; };
+    QCOMPARE(UserInteraction::instance().execMenu(menu, QPoint(5, 5)), shown);
+    QCOMPARE(UserInteraction::instance().execMenu(menu, QPoint(5, 5)), nullptr);
+    QCOMPARE(UserInteraction::instance().execMenu(menu, QPoint(5, 5)), nullptr);
+    QCOMPARE(shownSpy.size(), 1);
+    QCOMPARE(hiddenSpy.size(), 0);
+    QCOMPARE(disabledSpy.size(), 0);
+    QCOMPARE(scripted->menuTitles, QStringList({"Map Menu", "Map Menu", "Map Menu"}));
+    QCOMPARE(scripted->menuEntries.first(), QStringList({"Center map", "-", "[Zoom In]"}));
+
+    UserInteraction::install(nullptr);
+    QCOMPARE(UserInteraction::instance().execMenu(menu, QPoint(5, 5)), nullptr);
+    QCOMPARE(shownSpy.size(), 1);
   }
 
   void plainTextOfHtml()
