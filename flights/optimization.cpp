@@ -11,6 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -50,7 +55,7 @@ struct UnitVectors
     }
   }
 
-  double chord2(int a, int b) const
+  inline double chord2(int a, int b) const
   {
     const double dx = x[a] - x[b];
     const double dy = y[a] - y[b];
@@ -64,7 +69,7 @@ struct UnitVectors
 // 2,550 km apart) the rest of the series is below 1e-13 of the value.
 struct SeriesArc
 {
-  static double km(double chord2)
+  static inline double km(double chord2)
   {
     const double s2 = 0.25 * chord2;
     const double ratio =
@@ -85,6 +90,56 @@ struct AsinArc
     return 2.0 * earthRadius * std::asin(std::min(1.0, 0.5 * std::sqrt(chord2)));
   }
 };
+
+// Hands every j in [from, to) whose candidate D[j] + w d(j, i), by the chord
+// distance, lies within the hair of best or above to consider(j), which
+// may raise best.
+template <class Arc, class Consider>
+inline void screen(const UnitVectors &unit, const double *previous, double w, int i, int from, int to,
+                   const double &best, Consider &&consider)
+{
+  int j = from;
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<Arc, SeriesArc>) {
+    // Two candidates at a time; the same series as SeriesArc::km.
+    const __m128d xi = _mm_set1_pd(unit.x[i]);
+    const __m128d yi = _mm_set1_pd(unit.y[i]);
+    const __m128d zi = _mm_set1_pd(unit.z[i]);
+    const __m128d quarter = _mm_set1_pd(0.25);
+    const __m128d scale = _mm_set1_pd(2.0 * earthRadius * w);
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d c1 = _mm_set1_pd(1.0 / 6.0), c2 = _mm_set1_pd(3.0 / 40.0), c3 = _mm_set1_pd(5.0 / 112.0),
+                  c4 = _mm_set1_pd(35.0 / 1152.0), c5 = _mm_set1_pd(63.0 / 2816.0),
+                  c6 = _mm_set1_pd(231.0 / 13312.0), c7 = _mm_set1_pd(143.0 / 10240.0);
+    const double *x = unit.x.data(), *y = unit.y.data(), *z = unit.z.data();
+    for (; j + 1 < to; j += 2) {
+      const __m128d dx = _mm_sub_pd(_mm_loadu_pd(x + j), xi);
+      const __m128d dy = _mm_sub_pd(_mm_loadu_pd(y + j), yi);
+      const __m128d dz = _mm_sub_pd(_mm_loadu_pd(z + j), zi);
+      const __m128d s2 =
+          _mm_mul_pd(quarter, _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), _mm_mul_pd(dz, dz)));
+      __m128d ratio = _mm_add_pd(c6, _mm_mul_pd(s2, c7));
+      ratio = _mm_add_pd(c5, _mm_mul_pd(s2, ratio));
+      ratio = _mm_add_pd(c4, _mm_mul_pd(s2, ratio));
+      ratio = _mm_add_pd(c3, _mm_mul_pd(s2, ratio));
+      ratio = _mm_add_pd(c2, _mm_mul_pd(s2, ratio));
+      ratio = _mm_add_pd(c1, _mm_mul_pd(s2, ratio));
+      ratio = _mm_add_pd(one, _mm_mul_pd(s2, ratio));
+      const __m128d value =
+          _mm_add_pd(_mm_loadu_pd(previous + j), _mm_mul_pd(scale, _mm_mul_pd(_mm_sqrt_pd(s2), ratio)));
+      const int hits = _mm_movemask_pd(_mm_cmpge_pd(value, _mm_set1_pd(best - hair)));
+      if (hits & 1)
+        consider(j);
+      if (hits & 2)
+        consider(j + 1);
+    }
+  }
+#endif
+  for (; j < to; ++j) {
+    if (previous[j] + w * Arc::km(unit.chord2(j, i)) >= best - hair)
+      consider(j);
+  }
+}
 
 // One candidate of the recurrence, exactly as the plain form computes it.
 inline double candidate(double previous, double weight, const FlightPoint *from, const FlightPoint *to)
@@ -119,15 +174,18 @@ bool searchAllPairs(const std::vector<const FlightPoint *> &fixes, Rows &rows, P
 }
 
 // The recurrence with bounds. The fixes are cut into blocks of consecutive
-// fixes, each with a centre fix and a radius. For a block J and any i,
+// fixes; each block has three anchors (its last, middle and first fix) and a
+// radius around the middle one. For a block J, an anchor a of it and any i,
 //
-//   max over j in J of D[j] + w d(j, i)  <=  max (D[j] + w d(j, c)) + w d(c, i)
-//                                        >=  max (D[j] - w d(j, c)) + w d(c, i)
+//   max over j in J of D[j] + w d(j, i)  <=  max (D[j] + w d(j, a)) + w d(a, i)
+//                                        >=  max (D[j] - w d(j, a)) + w d(a, i)
 //
-// (c the centre of J). Per block of positions I the lower form gives a floor
-// under the result of every i in I and the upper form drops the blocks J that
-// cannot reach it; the rest is sorted by bound, so for each i the scan ends
-// at the first block whose bound is below the best candidate found so far.
+// by the triangle inequality. On a straight glide the anchor nearest to i
+// makes the upper form nearly exact, where the middle one would be off by
+// the block's length. Per block of positions I the lower form gives a floor
+// under the result of every i in I, and the upper form drops the blocks J
+// that cannot reach it; the rest is sorted by bound, so for each i the scan
+// ends at the first block whose bound is below the best candidate so far.
 // Inside a block every j is screened with the chord distance, and only
 // candidates within a hair of the best get the exact distance. Ties are
 // settled as in the plain form: the greatest value, among equal values the
@@ -136,25 +194,35 @@ template <class Arc, class KeepGoing>
 bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitVectors &unit, Rows &rows,
                       Predecessors &pred, KeepGoing &&keepGoing)
 {
+  constexpr int anchors = 3;
   const int n = int(fixes.size());
   const int blocks = (n + blockSize - 1) / blockSize;
   std::vector<int> first(blocks + 1);
-  std::vector<int> centre(blocks);
+  std::vector<std::array<int, anchors>> anchor(blocks);
   std::vector<double> radius(blocks, 0.0);
-  // Per fix: the distance to its block's centre, plus the slack.
-  std::vector<double> toCentre(n);
+  // Per anchor and fix: the distance from the fix to that anchor of its
+  // block, plus the slack.
+  std::array<std::vector<double>, anchors> toAnchor;
+  for (auto &distances : toAnchor)
+    distances.resize(n);
   for (int b = 0; b < blocks; ++b) {
     first[b] = b * blockSize;
     const int end = std::min(n, first[b] + blockSize);
-    centre[b] = (first[b] + end - 1) / 2;
+    anchor[b] = {end - 1, (first[b] + end - 1) / 2, first[b]};
     for (int j = first[b]; j < end; ++j) {
-      toCentre[j] = Arc::km(unit.chord2(j, centre[b])) + hair;
-      radius[b] = std::max(radius[b], toCentre[j]);
+      for (int m = 0; m < anchors; ++m)
+        toAnchor[m][j] = Arc::km(unit.chord2(j, anchor[b][m])) + hair;
+      radius[b] = std::max(radius[b], toAnchor[1][j]);
     }
   }
   first[blocks] = n;
 
-  std::vector<double> upper(blocks), lower(blocks), centreDistance(blocks), blockBound(blocks);
+  std::array<std::vector<double>, anchors> upper, lower;
+  for (int m = 0; m < anchors; ++m) {
+    upper[m].resize(blocks);
+    lower[m].resize(blocks);
+  }
+  std::vector<double> blockBound(blocks);
   std::vector<int> survivors;
   survivors.reserve(blocks);
 
@@ -165,28 +233,34 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
     std::vector<int> &rowPred = pred[k];
 
     for (int b = 0; b < blocks; ++b) {
-      double up = minusInfinity;
-      double low = minusInfinity;
-      for (int j = first[b]; j < first[b + 1]; ++j) {
-        up = std::max(up, previous[j] + w * toCentre[j]);
-        low = std::max(low, previous[j] - w * toCentre[j]);
+      for (int m = 0; m < anchors; ++m) {
+        double up = minusInfinity;
+        double low = minusInfinity;
+        for (int j = first[b]; j < first[b + 1]; ++j) {
+          up = std::max(up, previous[j] + w * toAnchor[m][j]);
+          low = std::max(low, previous[j] - w * toAnchor[m][j]);
+        }
+        upper[m][b] = up + hair;
+        lower[m][b] = low - hair;
       }
-      upper[b] = up + hair;
-      lower[b] = low - hair;
     }
 
     for (int blockI = 0; blockI < blocks; ++blockI) {
-      const int centreI = centre[blockI];
+      const int centreI = anchor[blockI][1];
       const double radiusI = radius[blockI];
       double floor = minusInfinity;
       for (int blockJ = 0; blockJ < blockI; ++blockJ) {
-        centreDistance[blockJ] = Arc::km(unit.chord2(centre[blockJ], centreI));
-        floor = std::max(floor, lower[blockJ] + w * (centreDistance[blockJ] - hair - radiusI));
+        double bound = std::numeric_limits<double>::infinity();
+        for (int m = 0; m < anchors; ++m) {
+          const double d = Arc::km(unit.chord2(anchor[blockJ][m], centreI));
+          floor = std::max(floor, lower[m][blockJ] + w * (d - hair - radiusI));
+          bound = std::min(bound, upper[m][blockJ] + w * (d + hair + radiusI));
+        }
+        blockBound[blockJ] = bound + hair;
       }
       floor -= hair;
       survivors.clear();
       for (int blockJ = 0; blockJ < blockI; ++blockJ) {
-        blockBound[blockJ] = upper[blockJ] + w * (centreDistance[blockJ] + hair + radiusI) + hair;
         if (blockBound[blockJ] >= floor)
           survivors.push_back(blockJ);
       }
@@ -204,26 +278,23 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
         // The predecessor of the fix before is a good first guess.
         int bestJ = rowPred[i - 1];
         double best = candidate(previous[bestJ], w, fixes[bestJ], fixes[i]);
-        const auto scan = [&](int from, int to) {
-          for (int j = from; j < to; ++j) {
-            const double screen = previous[j] + w * Arc::km(unit.chord2(j, i));
-            if (screen + hair < best)
-              continue;
-            const double c = candidate(previous[j], w, fixes[j], fixes[i]);
-            if (c > best || (c == best && j < bestJ)) {
-              best = c;
-              bestJ = j;
-            }
+        const auto consider = [&](int j) {
+          const double c = candidate(previous[j], w, fixes[j], fixes[i]);
+          if (c > best || (c == best && j < bestJ)) {
+            best = c;
+            bestJ = j;
           }
         };
         for (const int blockJ : survivors) {
           if (blockBound[blockJ] < best)
             break;
-          if (upper[blockJ] + w * (Arc::km(unit.chord2(centre[blockJ], i)) + hair) + hair < best)
-            continue;
-          scan(first[blockJ], first[blockJ + 1]);
+          bool reachable = true;
+          for (int m = 0; m < anchors && reachable; ++m)
+            reachable = upper[m][blockJ] + w * (Arc::km(unit.chord2(anchor[blockJ][m], i)) + hair) + hair >= best;
+          if (reachable)
+            screen<Arc>(unit, previous.data(), w, i, first[blockJ], first[blockJ + 1], best, consider);
         }
-        scan(first[blockI], i);
+        screen<Arc>(unit, previous.data(), w, i, first[blockI], i, best, consider);
         row[i] = best;
         rowPred[i] = bestJ;
       }
@@ -247,15 +318,16 @@ Optimization::~Optimization() = default;
 
 void Optimization::setTimes(unsigned int first, unsigned int end)
 {
+  // A range past the route ends with the route, so the indices handed out
+  // by optimizationResult stay route indices.
   start = first;
-  stop = end;
+  stop = std::min(end, unsigned(route.size()));
   // The list changes, so a result of an earlier run would index a
   // different list.
   optimized = false;
   optimizationList.clear();
   qWarning("Items in list:%d", int(route.size()));
-  const qsizetype last = std::min<qsizetype>(end, route.size());
-  for (qsizetype i = first; i < last; ++i)
+  for (unsigned int i = start; i < stop; ++i)
     optimizationList.append(route.at(i));
   qDebug("Number of points for optimization:%d", int(optimizationList.size()));
 }
