@@ -16,18 +16,24 @@ namespace {
 
 constexpr quint32 seed = 2003;
 
-const FlightGenerator &flight(int fixes)
+// Realistic flights; with standing > 0 the logger first stood that many
+// seconds at the take-off position.
+const FlightGenerator &flight(int fixes, int standing = 0)
 {
-  static std::map<int, FlightGenerator> flights;
-  auto found = flights.find(fixes);
+  static std::map<std::pair<int, int>, FlightGenerator> flights;
+  const std::pair<int, int> key(fixes, standing);
+  auto found = flights.find(key);
   if (found == flights.end())
-    found = flights.emplace(fixes, FlightGenerator::realistic(fixes, seed)).first;
+    found = flights
+                .emplace(key, standing > 0 ? FlightGenerator::standingThenFlying(standing, fixes, seed)
+                                           : FlightGenerator::realistic(fixes, seed))
+                .first;
   return found->second;
 }
 
 void BM_OlcEngine(benchmark::State &state)
 {
-  const FlightGenerator &generated = flight(int(state.range(0)));
+  const FlightGenerator &generated = flight(int(state.range(0)), int(state.range(1)));
   int indices[9] = {};
   double points = 0.0;
   double distance = 0.0;
@@ -55,7 +61,12 @@ void BM_OlcPlain(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_OlcEngine)->Arg(10000)->Arg(38675)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OlcEngine)
+    ->ArgNames({"fixes", "standing"})
+    ->Args({10000, 0})
+    ->Args({38675, 0})
+    ->Args({38675, 1800})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OlcPlain)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)

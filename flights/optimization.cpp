@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <unordered_map>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -55,7 +56,7 @@ struct UnitVectors
     }
   }
 
-  inline double chord2(int a, int b) const
+  [[gnu::always_inline]] inline double chord2(int a, int b) const
   {
     const double dx = x[a] - x[b];
     const double dy = y[a] - y[b];
@@ -64,12 +65,23 @@ struct UnitVectors
   }
 };
 
+// The square root without the library call that errno handling brings.
+[[gnu::always_inline]] inline double squareRoot(double value)
+{
+#if defined(__SSE2__)
+  const __m128d v = _mm_set_sd(value);
+  return _mm_cvtsd_f64(_mm_sqrt_sd(v, v));
+#else
+  return std::sqrt(value);
+#endif
+}
+
 // Great-circle km from the squared chord of two unit vectors, with asin by
 // its series up to the 15th power: for half chords up to 0.2 (fixes up to
 // 2,550 km apart) the rest of the series is below 1e-13 of the value.
 struct SeriesArc
 {
-  static inline double km(double chord2)
+  [[gnu::always_inline]] static inline double km(double chord2)
   {
     const double s2 = 0.25 * chord2;
     const double ratio =
@@ -78,7 +90,7 @@ struct SeriesArc
                           s2 * (5.0 / 112.0 +
                                 s2 * (35.0 / 1152.0 +
                                       s2 * (63.0 / 2816.0 + s2 * (231.0 / 13312.0 + s2 * (143.0 / 10240.0)))))));
-    return 2.0 * earthRadius * std::sqrt(s2) * ratio;
+    return 2.0 * earthRadius * squareRoot(s2) * ratio;
   }
 };
 
@@ -217,6 +229,23 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
   }
   first[blocks] = n;
 
+  // Fixes at one position form a group. A fix whose group holds an earlier
+  // fix with at least its D value can never win: that fix gives at least
+  // the same candidate for every later i, and wins ties by its smaller j.
+  // Such fixes are left out of the screens of a row (a logger standing
+  // still would otherwise tie thousands of times).
+  std::vector<int> group(n);
+  {
+    std::unordered_map<quint64, int> groups;
+    groups.reserve(n);
+    for (int j = 0; j < n; ++j) {
+      const quint64 key = (quint64(quint32(fixes[j]->position.lat())) << 32) | quint32(fixes[j]->position.lon());
+      group[j] = groups.emplace(key, int(groups.size())).first->second;
+    }
+  }
+  std::vector<double> groupBest(n);
+  std::vector<double> screened(n);
+
   std::array<std::vector<double>, anchors> upper, lower;
   for (int m = 0; m < anchors; ++m) {
     upper[m].resize(blocks);
@@ -231,6 +260,16 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
     const std::vector<double> &previous = rows[k - 1];
     std::vector<double> &row = rows[k];
     std::vector<int> &rowPred = pred[k];
+
+    std::fill(groupBest.begin(), groupBest.end(), minusInfinity);
+    for (int j = 0; j < n; ++j) {
+      if (previous[j] > groupBest[group[j]]) {
+        groupBest[group[j]] = previous[j];
+        screened[j] = previous[j];
+      } else {
+        screened[j] = minusInfinity;
+      }
+    }
 
     for (int b = 0; b < blocks; ++b) {
       for (int m = 0; m < anchors; ++m) {
@@ -292,9 +331,9 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
           for (int m = 0; m < anchors && reachable; ++m)
             reachable = upper[m][blockJ] + w * (Arc::km(unit.chord2(anchor[blockJ][m], i)) + hair) + hair >= best;
           if (reachable)
-            screen<Arc>(unit, previous.data(), w, i, first[blockJ], first[blockJ + 1], best, consider);
+            screen<Arc>(unit, screened.data(), w, i, first[blockJ], first[blockJ + 1], best, consider);
         }
-        screen<Arc>(unit, previous.data(), w, i, first[blockI], i, best, consider);
+        screen<Arc>(unit, screened.data(), w, i, first[blockI], i, best, consider);
         row[i] = best;
         rowPred[i] = bestJ;
       }

@@ -41,6 +41,8 @@ FlightGenerator makeFlight(const QString &shape, int count, quint32 seed)
     return FlightGenerator::straightLine(count, 90.0 + seed, 130.0);
   if (shape == "stationary")
     return FlightGenerator::stationary(count);
+  if (shape == "standing")
+    return FlightGenerator::standingThenFlying(count / 3, count, seed);
   if (shape == "collinear")
     return FlightGenerator::collinear(count, seed);
   if (shape == "repeated")
@@ -110,6 +112,7 @@ private slots:
     QTest::newRow("straight, diagonal") << "diagonal" << 500 << 3;
     QTest::newRow("stationary, 7 fixes") << "stationary" << 7 << 1;
     QTest::newRow("stationary") << "stationary" << 300 << 1;
+    QTest::newRow("standing, then flying") << "standing" << 1500 << 3;
     QTest::newRow("collinear with repeats") << "collinear" << 300 << 6;
     QTest::newRow("repeated identical fixes") << "repeated" << 800 << 4;
     QTest::newRow("exactly seven fixes") << "scattered" << 7 << 30;

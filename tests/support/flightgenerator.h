@@ -106,6 +106,20 @@ public:
     return g;
   }
 
+  // A logger left standing before take-off: the first fix of a realistic
+  // flight recorded standing times, then the flight.
+  static FlightGenerator standingThenFlying(int standing, int count, quint32 seed)
+  {
+    const FlightGenerator flight = realistic(count - standing, seed);
+    FlightGenerator g(seed);
+    const FlightPoint *start = flight.route().first();
+    for (int i = 0; i < standing; ++i)
+      g.add(start->position.lat(), start->position.lon(), start->pressureAltitude);
+    for (const FlightPoint *fix : flight.route())
+      g.add(fix->position.lat(), fix->position.lon(), fix->pressureAltitude, fix->state);
+    return g;
+  }
+
   // Every fix at one position.
   static FlightGenerator stationary(int count, double lat = 48.0, double lon = 11.0)
   {
