@@ -217,7 +217,11 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
   std::array<std::vector<double>, anchors> toAnchor;
   for (auto &distances : toAnchor)
     distances.resize(n);
+  // The set-up is a few passes over the fixes; events are processed
+  // between its steps as well.
   for (int b = 0; b < blocks; ++b) {
+    if (!keepGoing(0, 0))
+      return false;
     first[b] = b * blockSize;
     const int end = std::min(n, first[b] + blockSize);
     anchor[b] = {end - 1, (first[b] + end - 1) / 2, first[b]};
@@ -239,6 +243,8 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
     std::unordered_map<quint64, int> groups;
     groups.reserve(n);
     for (int j = 0; j < n; ++j) {
+      if (j % blockSize == 0 && !keepGoing(0, 0))
+        return false;
       const quint64 key = (quint64(quint32(fixes[j]->position.lat())) << 32) | quint32(fixes[j]->position.lon());
       group[j] = groups.emplace(key, int(groups.size())).first->second;
     }
@@ -263,6 +269,8 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
 
     std::fill(groupBest.begin(), groupBest.end(), minusInfinity);
     for (int j = 0; j < n; ++j) {
+      if (j % blockSize == 0 && !keepGoing(k, 0))
+        return false;
       if (previous[j] > groupBest[group[j]]) {
         groupBest[group[j]] = previous[j];
         screened[j] = previous[j];
@@ -272,6 +280,8 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
     }
 
     for (int b = 0; b < blocks; ++b) {
+      if (!keepGoing(k, 0))
+        return false;
       for (int m = 0; m < anchors; ++m) {
         double up = minusInfinity;
         double low = minusInfinity;
@@ -285,6 +295,8 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
     }
 
     for (int blockI = 0; blockI < blocks; ++blockI) {
+      if (!keepGoing(k, first[blockI]))
+        return false;
       const int centreI = anchor[blockI][1];
       const double radiusI = radius[blockI];
       double floor = minusInfinity;
