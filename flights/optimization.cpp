@@ -371,6 +371,7 @@ void Optimization::setTimes(unsigned int first, unsigned int end)
 {
   // A range past the route ends with the route, so the indices handed out
   // by optimizationResult stay route indices.
+  ++rangeChanges;
   start = first;
   stop = std::min(end, unsigned(route.size()));
   // The list changes, so a result of an earlier run would index a
@@ -420,6 +421,12 @@ void Optimization::endRun()
 
 bool Optimization::run()
 {
+  // Events are processed during a run; a second start from one of them
+  // would pull the tables from under the first.
+  if (running) {
+    qWarning("Optimization::run: already running");
+    return false;
+  }
   const int n = int(optimizationList.size());
   qWarning("Number of points to optimize: %d", n + 1);
   optimized = false;
@@ -445,6 +452,8 @@ bool Optimization::run()
   }
   fixes.assign(optimizationList.cbegin(), optimizationList.cend());
 
+  running = true;
+  const unsigned int changesAtStart = rangeChanges;
   clock.start();
   lastTick = 0;
   const auto tick = [this](int row, int position) { return keepGoing(row, position); };
@@ -460,7 +469,15 @@ bool Optimization::run()
     finished = searchWithBounds<AsinArc>(fixes, unit, weightedDistance, predecessor, tick);
   else
     finished = searchAllPairs(fixes, weightedDistance, predecessor, tick);
+  running = false;
   if (!finished) {
+    endRun();
+    return false;
+  }
+  if (rangeChanges != changesAtStart) {
+    // A new range was set while the run was processing events; the result
+    // belongs to the old one.
+    qWarning("Optimization::run: the range changed during the run, result dropped");
     endRun();
     return false;
   }

@@ -42,8 +42,9 @@ public:
   static constexpr int minimumFixes = 7;
 
 public slots:
-  // False when the run was stopped or the range holds fewer than seven
-  // fixes (then the user is told).
+  // False when the run was stopped, when the range holds fewer than seven
+  // fixes (then the user is told), when setTimes was called during the run,
+  // or when the run is already running.
   bool run();
   // The range of the next run: route fixes start up to, not including, stop
   // (clamped to the route). Drops a finished result.
@@ -68,6 +69,9 @@ private:
   unsigned int stop = 0;
   bool optimized = false;
   bool stopRequested = false;
+  bool running = false;
+  // Counts setTimes calls, to tell a range changed during a run.
+  unsigned int rangeChanges = 0;
   QProgressBar *progressBar = nullptr;
 
   // The tables of a run (empty between runs): weighted distances and

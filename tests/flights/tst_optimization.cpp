@@ -230,6 +230,29 @@ private slots:
     QVERIFY(engine.optimizationResult(indices, &points) > 0.0);
   }
 
+  // The wizard's page with "Set Times" stays usable during a run.
+  void rangeChangedDuringRun()
+  {
+    const FlightGenerator flight = FlightGenerator::realistic(38675, 9);
+    Optimization engine(0, 0, flight.route());
+    bool nestedRun = true;
+    QTimer::singleShot(20, [&] {
+      nestedRun = engine.run();
+      engine.setTimes(0, 1000);
+    });
+    QVERIFY(!engine.run());
+    QVERIFY(!nestedRun);
+    int indices[9];
+    double points = 0.0;
+    QCOMPARE(engine.optimizationResult(indices, &points), -1.0);
+    QVERIFY(scripted->asked.isEmpty());
+    QVERIFY(engine.run());
+    QVERIFY(engine.optimizationResult(indices, &points) > 0.0);
+    QCOMPARE(indices[8], 1000);
+    for (int i = 1; i <= 7; ++i)
+      QVERIFY(indices[i] >= 0 && indices[i] < 1000);
+  }
+
   void eventsAndProgressDuringRun()
   {
     const FlightGenerator flight = FlightGenerator::realistic(20000, 8);
