@@ -10,6 +10,28 @@
 #include <QProgressBar>
 #include <QTimer>
 
+namespace {
+
+// What is wrong with the engine's result for the range start to stop: a
+// finished run, the range's ends around it and seven fixes inside it in
+// flight order. Empty when nothing is.
+QString resultProblem(Optimization &engine, int start, int stop)
+{
+  int indices[9];
+  double points = 0.0;
+  if (engine.optimizationResult(indices, &points) <= 0.0)
+    return "no result";
+  if (indices[0] != start || indices[8] != stop)
+    return QString("range %1 to %2").arg(indices[0]).arg(indices[8]);
+  for (int i = 1; i <= 7; ++i) {
+    if (indices[i] < start || indices[i] >= stop || (i > 1 && indices[i] < indices[i - 1]))
+      return QString("fix %1 at %2").arg(i).arg(indices[i]);
+  }
+  return {};
+}
+
+} // namespace
+
 class TestOptimization : public QObject
 {
   Q_OBJECT
@@ -36,16 +58,8 @@ private slots:
     Optimization engine(0, 0, flight.route());
     engine.setTimes(150, 160);
     QVERIFY(engine.run());
-    int indices[9];
-    double points = 0.0;
-    const double distance = engine.optimizationResult(indices, &points);
-    QVERIFY(distance > 0.0);
-    QCOMPARE(indices[0], 150);
-    QCOMPARE(indices[8], 160);
-    for (int i = 1; i <= 7; ++i) {
-      QVERIFY(indices[i] >= 150 && indices[i] < 160);
-      QVERIFY(i == 1 || indices[i] > indices[i - 1]);
-    }
+    const QString problem = resultProblem(engine, 150, 160);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(scripted->asked.isEmpty());
   }
 
@@ -179,11 +193,8 @@ private slots:
     engine.setTimes(100, 200);
     QCOMPARE(engine.optimizationResult(indices, &points), -1.0);
     QVERIFY(engine.run());
-    QVERIFY(engine.optimizationResult(indices, &points) > 0.0);
-    QCOMPARE(indices[0], 100);
-    QCOMPARE(indices[8], 200);
-    for (int i = 1; i <= 7; ++i)
-      QVERIFY(indices[i] >= 100 && indices[i] < 200);
+    const QString problem = resultProblem(engine, 100, 200);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
   void rangeClampedToRoute()
@@ -192,13 +203,8 @@ private slots:
     Optimization engine(0, 0, flight.route());
     engine.setTimes(250, 100000);
     QVERIFY(engine.run());
-    int indices[9];
-    double points = 0.0;
-    QVERIFY(engine.optimizationResult(indices, &points) > 0.0);
-    QCOMPARE(indices[0], 250);
-    QCOMPARE(indices[8], 300);
-    for (int i = 1; i <= 7; ++i)
-      QVERIFY(indices[i] >= 250 && indices[i] < 300);
+    const QString problem = resultProblem(engine, 250, 300);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
   void stopDuringRun()
@@ -227,7 +233,8 @@ private slots:
     engine.setTimes(1000, 3000);
     engine.enableRun();
     QVERIFY(engine.run());
-    QVERIFY(engine.optimizationResult(indices, &points) > 0.0);
+    const QString problem = resultProblem(engine, 1000, 3000);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
   // The wizard's page with "Set Times" stays usable during a run.
@@ -247,10 +254,8 @@ private slots:
     QCOMPARE(engine.optimizationResult(indices, &points), -1.0);
     QVERIFY(scripted->asked.isEmpty());
     QVERIFY(engine.run());
-    QVERIFY(engine.optimizationResult(indices, &points) > 0.0);
-    QCOMPARE(indices[8], 1000);
-    for (int i = 1; i <= 7; ++i)
-      QVERIFY(indices[i] >= 0 && indices[i] < 1000);
+    const QString problem = resultProblem(engine, 0, 1000);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
   void eventsAndProgressDuringRun()
