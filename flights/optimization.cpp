@@ -236,8 +236,8 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
   // Fixes at one position form a group. A fix whose group holds an earlier
   // fix with at least its D value can never win: that fix gives at least
   // the same candidate for every later i, and wins ties by its smaller j.
-  // Such fixes are left out of the screens of a row (a logger standing
-  // still would otherwise tie thousands of times).
+  // Such fixes are left out of the bounds and screens of a row (a logger
+  // standing still would otherwise tie thousands of times).
   std::vector<int> group(n);
   {
     std::unordered_map<quint64, int> groups;
@@ -286,8 +286,8 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
         double up = minusInfinity;
         double low = minusInfinity;
         for (int j = first[b]; j < first[b + 1]; ++j) {
-          up = std::max(up, previous[j] + w * toAnchor[m][j]);
-          low = std::max(low, previous[j] - w * toAnchor[m][j]);
+          up = std::max(up, screened[j] + w * toAnchor[m][j]);
+          low = std::max(low, screened[j] - w * toAnchor[m][j]);
         }
         upper[m][b] = up + hair;
         lower[m][b] = low - hair;
