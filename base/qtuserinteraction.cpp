@@ -1,5 +1,6 @@
 #include "base/qtuserinteraction.h"
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 
@@ -40,4 +41,9 @@ QString QtUserInteraction::saveFileName(QWidget *parent, const QString &caption,
                                         const QString &filter)
 {
   return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QColor QtUserInteraction::color(QWidget *parent, const QColor &initial, const QString &title)
+{
+  return QColorDialog::getColor(initial, parent, title);
 }

@@ -21,9 +21,11 @@ public:
 
   QList<QMessageBox::StandardButton> answers;        // next message() answers
   QStringList paths;                                  // next chooser answers
+  QList<QColor> colors;                               // next colour chooser answers
   QList<std::function<int(QDialog &)>> dialogs;       // next execDialog() handlers
   QList<Asked> asked;                                 // every message shown
   QStringList dialogTitles;                           // every dialog run
+  QList<QColor> colorsOffered;                        // initial colour of every colour chooser
 
   QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                       const QString &text, QMessageBox::StandardButtons buttons,
@@ -34,6 +36,7 @@ public:
   QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
   QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+  QColor color(QWidget *parent, const QColor &initial, const QString &title) override;
 
   // Installs a fresh scripted implementation and answers it for the test to fill.
   static ScriptedUserInteraction *installNew();

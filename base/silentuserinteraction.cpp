@@ -48,3 +48,8 @@ QString SilentUserInteraction::saveFileName(QWidget *, const QString &, const QS
 {
   return {};
 }
+
+QColor SilentUserInteraction::color(QWidget *, const QColor &, const QString &)
+{
+  return {};
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The folders of the program's own data that every layer may need.
+class ApplicationFolders
+{
+public:
+  // "/Path/ApplicationDataDirectory", default the home folder + "/Tevra";
+  // creates nothing.
+  static QString dataDirectory();
+};
