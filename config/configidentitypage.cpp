@@ -41,6 +41,7 @@ ConfigIdentityPage::ConfigIdentityPage(QWidget *parent) : QWidget(parent)
   birthdayEdit->setObjectName(QStringLiteral("Birthday"));
   languageBox = new QComboBox(pilotGroup);
   languageBox->setObjectName(QStringLiteral("Language"));
+  connect(languageBox, &QComboBox::activated, this, [this] { languageChosen = true; });
   pilotForm->addRow(tr("Forename") + ':', forenameEdit);
   pilotForm->addRow(tr("Surname") + ':', surnameEdit);
   pilotForm->addRow(tr("Birthday") + ':', birthdayEdit);
@@ -95,16 +96,14 @@ void ConfigIdentityPage::loadLanguageList()
   storedLanguage = globalSettings->value(QStringLiteral("/PersonalData/Language"), QStringLiteral("en")).toString();
   languageBox->addItems(LanguageSettings::availableCodes());
   const int index = languageBox->findText(storedLanguage, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  fallbackIndex = index >= 0 ? -1 : languageBox->currentIndex();
   if (index >= 0)
     languageBox->setCurrentIndex(index);
+  languageChosen = false;
 }
 
 QString ConfigIdentityPage::chosenLanguage() const
 {
-  if (fallbackIndex >= 0 && languageBox->currentIndex() == fallbackIndex)
-    return storedLanguage;
-  return languageBox->currentText();
+  return languageChosen ? languageBox->currentText() : storedLanguage;
 }
 
 int ConfigIdentityPage::homeLatitude() const

@@ -28,8 +28,8 @@ public:
   int homeLatitude() const;
   int homeLongitude() const;
 
-  // The language to store: the chosen one, or the stored one while the box
-  // shows the entry it fell back to because the stored language has no file.
+  // The language to store: the one the user chose in the box; while the box
+  // was left alone the stored one, also when it has no file to show.
   QString chosenLanguage() const;
 
   // The page's keys, in the groups in which the dialog's Save writes them.
@@ -52,7 +52,8 @@ private:
   LongEdit *longitudeEdit = nullptr;
   AirfieldSelectionList *airfieldList = nullptr;
 
-  // The stored language as loadLanguageList found it.
+  // The stored language as loadLanguageList found it, and whether the user
+  // chose an entry since.
   QString storedLanguage;
-  int fallbackIndex = -1; // the entry shown when the stored one is missing
+  bool languageChosen = false;
 };
