@@ -70,6 +70,7 @@ ConfigScalePage::ConfigScalePage(QWidget *parent) : QWidget(parent)
     display->setMinimumWidth(display->sizeHint().width() + 10);
     display->setBackgroundRole(QPalette::Light);
     display->setAutoFillBackground(true);
+    display->setSegmentStyle(QLCDNumber::Flat);
     auto *ratio = new QLabel(group);
 
     grid->addWidget(new QLabel(tr(rows[i].label) + QLatin1String(rows[i].suffix), group), gridRow, 0);

@@ -80,7 +80,6 @@ TevraConfig::TevraConfig(QWidget *parent) : QDialog(parent)
 
   pageTree->sortByColumn(0, Qt::AscendingOrder);
   pageTree->resizeColumnToContents(0);
-
   identityPage->setVisible(true);
   currentPage = identityPage;
 
@@ -214,6 +213,20 @@ void TevraConfig::slotPageClicked(QTreeWidgetItem *item, int)
   currentPage->setVisible(false);
   page->setVisible(true);
   currentPage = page;
+}
+
+// Only the shown page counts in the layout: a page that needs more room than
+// the dialog has (the first time it is shown, its size hints are settled by
+// the layout requests that follow) grows the dialog.
+bool TevraConfig::event(QEvent *event)
+{
+  const bool handled = QDialog::event(event);
+  if (event->type() == QEvent::LayoutRequest && isVisible()) {
+    const QSize wanted = size().expandedTo(sizeHint());
+    if (wanted != size())
+      resize(wanted);
+  }
+  return handled;
 }
 
 void TevraConfig::showEvent(QShowEvent *event)

@@ -57,6 +57,7 @@ public slots:
 
 protected:
   void showEvent(QShowEvent *event) override;
+  bool event(QEvent *event) override;
 
 private slots:
   void slotOk();
