@@ -9,4 +9,8 @@ public:
   // "/Path/ApplicationDataDirectory", default the home folder + "/Tevra";
   // creates nothing.
   static QString dataDirectory();
+
+  // "/Path/InstallRoot", which the program stores at every start; until then
+  // the folder of the running program (never the file system's root).
+  static QString installRoot();
 };

@@ -1,6 +1,6 @@
 #include "config/languagesettings.h"
 
-#include "base/globalsettings.h"
+#include "base/applicationfolders.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -61,8 +61,7 @@ bool LanguageSettings::isValidCode(const QString &code)
 QStringList LanguageSettings::programFolders()
 {
   QStringList folders;
-  const QString root = globalSettings->value(QStringLiteral("/Path/InstallRoot")).toString();
-  folders.append(root + QStringLiteral("/translations"));
+  folders.append(ApplicationFolders::installRoot() + QStringLiteral("/translations"));
   const QString build = QStringLiteral(TEVRA_BUILD_TRANSLATIONS_DIR);
   if (QDir(build) != QDir(folders.first()))
     folders.append(build);

@@ -33,6 +33,8 @@ public:
   // True when nothing had to be loaded or both files were loaded.
   static bool setLanguage(const QString &code);
 
+  // [descrambling] the stored-value descrambling of the download side goes here.
+
   // The untranslated key of the page now shown.
   QString currentPageKey() const;
 

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "base/colorsetting.h"
 #include "config/configmapelement.h"
+#include "config/languagesettings.h"
 #include "configfixture.h"
 #include "geo/altitude.h"
 #include "geo/projectionbase.h"
@@ -534,6 +535,15 @@ private slots:
     f.press("SaveButton");
     QCOMPARE(f.scripted->asked.size(), 1);
     TevraConfig::setLanguage("en");
+  }
+
+  // Before the program stored its installation root the translations are
+  // looked for beside the program, never in "/translations".
+  void translationsWithoutAnInstallationRoot()
+  {
+    globalSettings->remove("/Path/InstallRoot");
+    QCOMPARE(LanguageSettings::programFolders().first(),
+             QCoreApplication::applicationDirPath() + "/translations");
   }
 
   // A stored language without its files keeps being the stored one while the
