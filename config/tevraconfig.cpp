@@ -213,18 +213,18 @@ void TevraConfig::slotPageClicked(QTreeWidgetItem *item, int)
   currentPage->setVisible(false);
   page->setVisible(true);
   currentPage = page;
+  fitPending = true;
 }
 
 // Only the shown page counts in the layout: a page that needs more room than
-// the dialog has (the first time it is shown, its size hints are settled by
-// the layout requests that follow) grows the dialog.
+// the dialog has grows it when it is shown. Its size hints are settled by the
+// layout request that follows, so the growing waits for that.
 bool TevraConfig::event(QEvent *event)
 {
   const bool handled = QDialog::event(event);
-  if (event->type() == QEvent::LayoutRequest && isVisible()) {
-    const QSize wanted = size().expandedTo(sizeHint());
-    if (wanted != size())
-      resize(wanted);
+  if (event->type() == QEvent::LayoutRequest && fitPending && isVisible()) {
+    fitPending = false;
+    resize(size().expandedTo(sizeHint()));
   }
   return handled;
 }
@@ -238,6 +238,7 @@ void TevraConfig::showEvent(QShowEvent *event)
     button->setDefault(false);
     button->setAutoDefault(false);
   }
+  fitPending = true;
   QDialog::showEvent(event);
 }
 

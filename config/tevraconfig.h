@@ -83,6 +83,7 @@ private:
   QGridLayout *layout = nullptr;
   QTreeWidget *pageTree = nullptr;
   QWidget *currentPage = nullptr;
+  bool fitPending = false; // grow to the shown page at the next layout request
 
   ConfigIdentityPage *identityPage = nullptr;
   ConfigMapElementPage *mapElementPage = nullptr;
