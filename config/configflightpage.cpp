@@ -49,9 +49,9 @@ constexpr WidthRow widthRows[] = {
 
 constexpr int defaultWidth = 4;
 
-QPushButton *defaultButton(QWidget *parent)
+QPushButton *defaultButton(const QString &text, QWidget *parent)
 {
-  auto *button = new QPushButton(QObject::tr("Default"), parent);
+  auto *button = new QPushButton(text, parent);
   button->setMaximumWidth(button->sizeHint().width() + 10);
   button->setMinimumHeight(button->sizeHint().height() + 2);
   return button;
@@ -84,7 +84,7 @@ ConfigFlightPage::ConfigFlightPage(QWidget *parent) : QWidget(parent)
     widthGrid->addWidget(box, row, column + 1);
   }
   widthGrid->setRowMinimumHeight(3, 10);
-  QPushButton *widthDefault = defaultButton(widthGroup);
+  QPushButton *widthDefault = defaultButton(tr("Default"), widthGroup);
   widthGrid->addWidget(widthDefault, 4, 0, Qt::AlignLeft);
   widthGrid->setColumnStretch(4, 10);
   connect(widthDefault, &QPushButton::clicked, this, &ConfigFlightPage::slotDefaultFlightPathLines);
@@ -106,7 +106,7 @@ ConfigFlightPage::ConfigFlightPage(QWidget *parent) : QWidget(parent)
     colorGrid->addWidget(button, row, column + 1);
   }
   colorGrid->setRowMinimumHeight(3, 10);
-  QPushButton *colorDefault = defaultButton(colorGroup);
+  QPushButton *colorDefault = defaultButton(tr("Default"), colorGroup);
   colorGrid->addWidget(colorDefault, 4, 0, Qt::AlignLeft);
   connect(colorDefault, &QPushButton::clicked, this, &ConfigFlightPage::slotDefaultFlightPathColors);
   connect(buttons, &QButtonGroup::idClicked, this, &ConfigFlightPage::slotSelectFlightTypeColor);

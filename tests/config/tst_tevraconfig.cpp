@@ -9,6 +9,7 @@
 #include "geo/wgspoint.h"
 #include "lookeditorprobe.h"
 #include "mapdata/mapcontents.h"
+#include "mapview/map.h"
 #include "testenv.h"
 #include "widgets/latedit.h"
 #include "widgets/longedit.h"
@@ -626,6 +627,15 @@ private slots:
     QCOMPARE(values.at(94), 1000);
     QCOMPARE(values.at(95), 1050);
     QCOMPARE(values.at(104), 1500);
+
+    // Beside the number, the ratio of that scale on this screen.
+    lower->setValue(3);
+    QStringList labels;
+    for (QLabel *label : f.pageWidget("MapScalePage")->findChildren<QLabel *>())
+      labels << label->text();
+    const QString ratio = Map::scaleRatioText(f.pageWidget("MapScalePage"), 15);
+    QVERIFY(!ratio.isEmpty());
+    QVERIFY(labels.contains(ratio));
   }
 
   void storedScalesBetweenSteps()
