@@ -13,6 +13,7 @@
 #include "waypoints/waypointxmlfile.h"
 #include "waypoints/welt2000import.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -413,31 +414,33 @@ bool WaypointCatalog::writeAtomically(const QString &fileName, bool showMessages
                                       const std::function<bool(QIODevice &)> &writer) const
 {
   QWidget *parent = UserInteraction::parentWindow();
+  const auto fail = [&](const QString &reason, const QString &text) {
+    qWarning().noquote() << "WaypointCatalog: writing" << fileName << "failed:" << reason;
+    if (showMessages)
+      UserInteraction::critical(parent, tr("Error occurred!"), boldFileMessage(fileName, text));
+    return false;
+  };
+
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!writer(buffer))
+      return fail(QStringLiteral("no content"), tr("could not be written!"));
+  }
+
+  // Unbuffered, so that a write cut short by a full disk shows in the
+  // count: a buffered QSaveFile commits such a cut file as a success.
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) {
-    qWarning().noquote() << "WaypointCatalog: cannot write" << fileName << ':' << file.errorString();
-    if (showMessages)
-      UserInteraction::critical(parent, tr("Error occurred!"), boldFileMessage(fileName, tr("permission denied!")));
-    return false;
-  }
-
-  if (!writer(file)) {
-    const bool ioFailure = file.error() != QFileDevice::NoError;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    return fail(file.errorString(), tr("permission denied!"));
+  if (file.write(bytes) != bytes.size() || file.size() != bytes.size()) {
+    const QString reason = file.errorString();
     file.cancelWriting();
-    if (ioFailure) {
-      qWarning().noquote() << "WaypointCatalog: writing" << fileName << "failed:" << file.errorString();
-      if (showMessages)
-        UserInteraction::critical(parent, tr("Error occurred!"), boldFileMessage(fileName, tr("could not be written!")));
-    }
-    return false;
+    return fail(reason, tr("could not be written!"));
   }
-
-  if (!file.commit()) {
-    qWarning().noquote() << "WaypointCatalog: writing" << fileName << "failed:" << file.errorString();
-    if (showMessages)
-      UserInteraction::critical(parent, tr("Error occurred!"), boldFileMessage(fileName, tr("could not be written!")));
-    return false;
-  }
+  if (!file.commit())
+    return fail(file.errorString(), tr("could not be written!"));
   return true;
 }
 
