@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 // Small helpers of the waypoint catalogue tests.
@@ -41,6 +42,12 @@ inline Waypoint *make(const QString &name, int lat, int lon, int type = 5, float
 constexpr int dm(int degrees, double minutes)
 {
   return degrees * 600000 + int(minutes * 10000 + (minutes >= 0 ? 0.5 : -0.5));
+}
+
+// Decimal degrees in position units.
+inline int units(double degrees)
+{
+  return int(std::lround(degrees * 600000.0));
 }
 
 // The names of the catalogue's waypoints in list order.
