@@ -112,7 +112,7 @@ std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, int lineNo, co
     qWarning("DAT Read (%d): Missing turnpoint name", lineNo);
     return nullptr;
   }
-  waypoint->name = name.left(8).toUpper().trimmed();
+  waypoint->name = WaypointCatalog::shortName(name).trimmed();
   waypoint->description = name.trimmed();
 
   if (fields.size() > 6 && !fields.at(6).trimmed().isEmpty())

@@ -187,7 +187,7 @@ std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, const Layout &
   QString code = WaypointCatalog::unquoteCsvField(field(fields, layout, Code));
   if (code.isEmpty())
     code = title;
-  waypoint->name = code.left(8).toUpper();
+  waypoint->name = WaypointCatalog::shortName(code);
   waypoint->country = WaypointCatalog::unquoteCsvField(field(fields, layout, Country)).left(2).toUpper();
 
   const QString styleText = WaypointCatalog::unquoteCsvField(field(fields, layout, Style));

@@ -66,7 +66,7 @@ float checked(double value, bool (*inRange)(double))
 std::unique_ptr<Waypoint> readRecord(QDataStream &in, quint16 version)
 {
   auto waypoint = std::make_unique<Waypoint>();
-  waypoint->name = readText(in).left(8).toUpper();
+  waypoint->name = WaypointCatalog::shortName(readText(in));
   waypoint->description = readText(in);
   waypoint->icao = readText(in);
   qint8 type = 0;
@@ -204,7 +204,7 @@ bool WaypointBinaryFile::write(QIODevice &device, const QList<Waypoint *> &waypo
 
   out << Magic << qint8(FileType) << Version << qint32(waypoints.size());
   for (const Waypoint *waypoint : waypoints) {
-    writeText(out, waypoint->name.left(8).toUpper());
+    writeText(out, WaypointCatalog::shortName(waypoint->name));
     writeText(out, waypoint->description);
     writeText(out, waypoint->icao);
     out << qint8(std::clamp(waypoint->type, -128, 127));

@@ -299,6 +299,14 @@ QString WaypointCatalog::quoteCsvField(const QString &field, bool force)
   return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+QString WaypointCatalog::shortName(const QString &name)
+{
+  QString result = name.toUpper().left(8);
+  if (!result.isEmpty() && result.back().isHighSurrogate())
+    result.chop(1);
+  return result;
+}
+
 bool WaypointCatalog::load(const QString &fileName)
 {
   const QString lower = fileName.toLower();

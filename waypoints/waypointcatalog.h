@@ -92,6 +92,10 @@ public:
   // when it holds a comma or a quote (or always, with force).
   static QString quoteCsvField(const QString &field, bool force = false);
 
+  // A name as the formats of 8-character names hold it: upper case, cut
+  // to 8 characters (never between the halves of a surrogate pair).
+  static QString shortName(const QString &name);
+
   // Reads a file into the catalogue by its suffix; the waypoints are added
   // to those already there.
   bool load(const QString &fileName);

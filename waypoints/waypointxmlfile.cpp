@@ -98,7 +98,7 @@ bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointC
     waypoint->type = -1;
     waypoint->importance = 2;
 
-    waypoint->name = element.attribute(QStringLiteral("Name")).left(8).toUpper();
+    waypoint->name = WaypointCatalog::shortName(element.attribute(QStringLiteral("Name")));
     waypoint->description = element.attribute(QStringLiteral("Description"));
     const QString icao = element.attribute(QStringLiteral("ICAO")).toUpper();
     waypoint->icao = icao == QLatin1String("-1") ? QString() : icao;
@@ -151,7 +151,7 @@ bool WaypointXmlFile::write(QIODevice &device, const QList<Waypoint *> &waypoint
 
   for (const Waypoint *waypoint : waypoints) {
     QDomElement element = document.createElement(QStringLiteral("Waypoint"));
-    element.setAttribute(QStringLiteral("Name"), xmlText(waypoint->name.left(8).toUpper()));
+    element.setAttribute(QStringLiteral("Name"), xmlText(WaypointCatalog::shortName(waypoint->name)));
     element.setAttribute(QStringLiteral("Description"), xmlText(waypoint->description));
     element.setAttribute(QStringLiteral("ICAO"), xmlText(waypoint->icao));
     element.setAttribute(QStringLiteral("Type"), QString::number(waypoint->type));

@@ -56,7 +56,7 @@ void TestCambridgeDatFile::realFile()
   // comma, a comment with doubled quotes and one broken record.
   WaypointCatalog catalog(QStringLiteral("dat"));
   QVERIFY(catalog.readDatFile(TestEnv::dataPath(QStringLiteral("waypoints/cambridge-crlf.dat"))));
-  QCOMPARE(names(catalog), (QStringList{"HOHE WAR", "HILL, NO", "PLAIN", QString::fromUtf8("Große Wi").toUpper()}));
+  QCOMPARE(names(catalog), (QStringList{"HOHE WAR", "HILL, NO", "PLAIN", QString::fromUtf8("GROSSE W")}));
 
   const Waypoint *hohe = catalog.getWaypointList().at(0);
   QCOMPARE(hohe->position.lat(), dm(51, 7.83));

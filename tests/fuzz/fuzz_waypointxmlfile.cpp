@@ -1,0 +1,18 @@
+// Fuzz target of the native XML reader: one file from memory. What it
+// reads must come back from what it writes.
+#include "waypointfuzzsetup.h"
+#include "waypoints/waypointxmlfile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+  static const bool ready = WaypointFuzz::setUp();
+  (void)ready;
+  QByteArray bytes = WaypointFuzz::bytesOf(data, size);
+  WaypointFuzz::Input input(bytes);
+  WaypointCatalog catalog(QStringLiteral("/nonexistent/fuzz.tevrawp"));
+  if (WaypointXmlFile::read(input.buffer, QStringLiteral("fuzz.tevrawp"), catalog))
+    WaypointFuzz::checkRoundTrip(
+      catalog, [](QIODevice &out, const QList<Waypoint *> &list) { return WaypointXmlFile::write(out, list, QStringLiteral("fuzz")); },
+      [](QIODevice &in, WaypointCatalog &again) { WaypointXmlFile::read(in, QStringLiteral("again"), again); }, 0);
+  return 0;
+}

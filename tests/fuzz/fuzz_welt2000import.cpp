@@ -1,0 +1,16 @@
+// Fuzz target of the Welt2000 import: one file from memory.
+#include "waypointfuzzsetup.h"
+#include "waypoints/welt2000import.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+  static const bool ready = WaypointFuzz::setUp();
+  (void)ready;
+  QByteArray bytes = WaypointFuzz::bytesOf(data, size);
+  WaypointFuzz::Input input(bytes);
+  WaypointCatalog catalog(QStringLiteral("/nonexistent/fuzz.tevrawp"));
+  // The first byte picks the countries: all of the set, or only DE.
+  static const QSet<QString> all{QStringLiteral("DE"), QStringLiteral("AT"), QStringLiteral("FR"), QStringLiteral("CH")};
+  Welt2000Import::read(input.buffer, size > 0 && (data[0] & 1) ? all : QSet<QString>{QStringLiteral("DE")}, catalog);
+  return 0;
+}
