@@ -132,13 +132,14 @@ QString elevationText(float metres, bool feet)
 void CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog)
 {
   QSet<QString> names;
-  names.reserve(catalog.count());
   for (const Waypoint *waypoint : catalog.getWaypointList())
     names.insert(waypoint->name);
   const QString country = globalSettings->value(QStringLiteral("/Homesite/Country"), QString()).toString();
 
   int lineNo = 0;
   QStringList lines = WaypointTextCodec::readLines(device);
+  catalog.reserve(int(catalog.count() + lines.size()));
+  names.reserve(catalog.count() + lines.size());
   for (QString &line : lines) {
     line = line.trimmed();
     ++lineNo;

@@ -13,7 +13,6 @@
 #include <QDebug>
 #include <QHash>
 #include <QIODevice>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -163,16 +162,19 @@ CoordinateFault readCoordinate(const QString &text, bool isLatitude, int &value)
   return CoordinateFault::None;
 }
 
-// The number before the first unit letter (a regular expression of them)
-// and the unit from there on, in lower case; false without a unit letter.
-bool splitUnit(const QString &text, const QRegularExpression &letters, QString &number, QString &unit)
+// The number before the first of the unit letters and the unit from there
+// on, in lower case; false without a unit letter. The letters are matched
+// case-sensitively.
+bool splitUnit(const QString &text, QLatin1String letters, QString &number, QString &unit)
 {
-  const qsizetype at = text.indexOf(letters);
-  if (at < 0)
-    return false;
-  number = text.left(at);
-  unit = text.mid(at).toLower();
-  return true;
+  for (qsizetype at = 0; at < text.size(); ++at) {
+    if (text.at(at).unicode() < 0x80 && letters.contains(QLatin1Char(char(text.at(at).unicode())))) {
+      number = text.left(at);
+      unit = text.mid(at).toLower();
+      return true;
+    }
+  }
+  return false;
 }
 
 // One waypoint line; null (with the warning) when it is dropped.
@@ -228,10 +230,9 @@ std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, const Layout &
 
   const QString elevationText = WaypointCatalog::unquoteCsvField(field(fields, layout, Elev));
   if (!elevationText.isEmpty()) {
-    static const QRegularExpression unitLetters(QStringLiteral("[mf]"));
     QString number;
     QString unit;
-    if (!splitUnit(elevationText, unitLetters, number, unit)) {
+    if (!splitUnit(elevationText, QLatin1String("mf"), number, unit)) {
       qWarning("CUP Read (%d): Error reading elevation unit '%s'.", lineNo, qPrintable(elevationText));
       return nullptr;
     }
@@ -275,12 +276,11 @@ std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, const Layout &
     }
   }
 
-  static const QRegularExpression lengthLetters(QStringLiteral("[fmn]"));
   const auto metresOf = [](const QString &text) {
     QString number;
     QString unit;
     double value = 0.0;
-    if (text.isEmpty() || !splitUnit(text, lengthLetters, number, unit) ||
+    if (text.isEmpty() || !splitUnit(text, QLatin1String("fmn"), number, unit) ||
         !WaypointValueCheck::number(number, value))
       return 0.0;
     if (unit == QLatin1String("nm"))
@@ -320,13 +320,14 @@ bool isHeader(const QStringList &fields)
 void CupFile::read(QIODevice &device, WaypointCatalog &catalog)
 {
   QSet<QString> names;
-  names.reserve(catalog.count());
   for (const Waypoint *waypoint : catalog.getWaypointList())
     names.insert(waypoint->name);
 
   Layout layout;
   int lineNo = 0;
   QStringList lines = WaypointTextCodec::readLines(device);
+  catalog.reserve(int(catalog.count() + lines.size()));
+  names.reserve(catalog.count() + lines.size());
   for (QString &line : lines) {
     ++lineNo;
     if (line.isEmpty())

@@ -150,7 +150,9 @@ std::unique_ptr<Waypoint> readRecord(QDataStream &in, quint16 version)
 
 bool WaypointBinaryFile::read(QIODevice &device, WaypointCatalog &catalog)
 {
-  QDataStream in(&device);
+  // From memory: a data stream over a file reads it a few bytes a call.
+  const QByteArray bytes = device.readAll();
+  QDataStream in(bytes);
   quint32 magic = 0;
   in >> magic;
   if (in.status() != QDataStream::Ok || magic != Magic) {

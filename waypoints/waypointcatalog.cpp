@@ -134,6 +134,12 @@ Waypoint *WaypointCatalog::findWaypoint(const QString &name)
   return found;
 }
 
+void WaypointCatalog::reserve(int total)
+{
+  waypoints.reserve(total);
+  nameIndex.reserve(total);
+}
+
 void WaypointCatalog::rebuildNameIndex()
 {
   nameIndex.clear();
@@ -277,9 +283,12 @@ QString WaypointCatalog::unquoteCsvField(const QString &field)
   const QString text = field.trimmed();
   if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
     QString inner = text.mid(1, text.size() - 2);
-    inner.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    if (inner.contains(QLatin1Char('"')))
+      inner.replace(QStringLiteral("\"\""), QStringLiteral("\""));
     return inner;
   }
+  if (!text.contains(QLatin1Char('"')))
+    return text;
   QString plain = text;
   plain.remove(QLatin1Char('"'));
   return plain;

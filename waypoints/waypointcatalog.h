@@ -70,6 +70,9 @@ public:
   // Deletes every waypoint.
   void clear();
 
+  // Room for count waypoints in all, before a large file is read.
+  void reserve(int total);
+
   // After a waypoint of the list was renamed in place.
   void rebuildNameIndex();
 

@@ -1,7 +1,8 @@
 #include "waypoints/waypointvaluecheck.h"
 
-#include <QLocale>
+#include <QString>
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -12,14 +13,24 @@ constexpr double unitsPerDegree = 600000.0;
 
 bool WaypointValueCheck::number(QStringView text, double &value)
 {
-  static const QLocale locale = [] {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    return c;
-  }();
-  bool ok = false;
-  const double parsed = locale.toDouble(text.trimmed(), &ok);
-  if (!ok || !std::isfinite(parsed))
+  text = text.trimmed();
+  if (text.startsWith(QLatin1Char('+')) && !text.startsWith(QLatin1String("+-")))
+    text = text.mid(1);
+  // Numbers of the files are short; from_chars is the C form whatever the
+  // locale and much faster than QLocale.
+  char buffer[64];
+  if (text.isEmpty() || text.size() >= qsizetype(sizeof buffer))
+    return false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text.at(i).unicode();
+    if (c >= 0x80)
+      return false;
+    buffer[i] = char(c);
+  }
+  double parsed = 0.0;
+  const char *end = buffer + text.size();
+  const auto [last, error] = std::from_chars(buffer, end, parsed);
+  if (error != std::errc() || last != end || !std::isfinite(parsed))
     return false;
   value = parsed;
   return true;
