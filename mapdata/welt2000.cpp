@@ -152,34 +152,9 @@ void readRecord(QString line, int lineNo, ParseState &state)
   const char *c = countryText.constData();
 
   int latitude = 0;
-  switch (Welt2000Line::coordinate(line, true, latitude)) {
-  case Welt2000Line::CoordinateFault::None:
-    break;
-  case Welt2000Line::CoordinateFault::Degree:
-    qWarning("W2000, Line %d: %s (%s) wrong latitude degree value, ignoring entry!", lineNo, n, c);
-    return;
-  case Welt2000Line::CoordinateFault::Minute:
-    qWarning("W2000, Line %d: %s (%s) wrong latitude minute value, ignoring entry!", lineNo, n, c);
-    return;
-  case Welt2000Line::CoordinateFault::Second:
-    qWarning("W2000, Line %d: %s (%s) wrong latitude second value, ignoring entry!", lineNo, n, c);
-    return;
-  }
-
   int longitude = 0;
-  switch (Welt2000Line::coordinate(line, false, longitude)) {
-  case Welt2000Line::CoordinateFault::None:
-    break;
-  case Welt2000Line::CoordinateFault::Degree:
-    qWarning("W2000, Line %d: %s (%s) wrong longitude degree value, ignoring entry!", lineNo, n, c);
+  if (!Welt2000Line::position(line, lineNo, n, c, latitude, longitude))
     return;
-  case Welt2000Line::CoordinateFault::Minute:
-    qWarning("W2000, Line %d: %s (%s) wrong longitude minute value, ignoring entry!", lineNo, n, c);
-    return;
-  case Welt2000Line::CoordinateFault::Second:
-    qWarning("W2000, Line %d: %s (%s) wrong longitude second value, ignoring entry!", lineNo, n, c);
-    return;
-  }
 
   const WGSPoint position(latitude, longitude);
   if (state.homeRadius > 0.0 && distance(&state.home, &position) > state.homeRadius)

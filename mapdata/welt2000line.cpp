@@ -3,6 +3,7 @@
 #include "elements/runway.h"
 
 #include <QRegularExpression>
+#include <QtGlobal>
 
 #include <cmath>
 
@@ -98,6 +99,31 @@ Welt2000Line::CoordinateFault Welt2000Line::coordinate(const QString &line, bool
     return CoordinateFault::Degree;
   value = int(std::nearbyint(units));
   return CoordinateFault::None;
+}
+
+bool Welt2000Line::position(const QString &line, int lineNo, const char *name, const char *country, int &latitude,
+                            int &longitude)
+{
+  for (const bool isLatitude : {true, false}) {
+    const char *part = nullptr;
+    switch (coordinate(line, isLatitude, isLatitude ? latitude : longitude)) {
+    case CoordinateFault::None:
+      continue;
+    case CoordinateFault::Degree:
+      part = "degree";
+      break;
+    case CoordinateFault::Minute:
+      part = "minute";
+      break;
+    case CoordinateFault::Second:
+      part = "second";
+      break;
+    }
+    qWarning("W2000, Line %d: %s (%s) wrong %s %s value, ignoring entry!", lineNo, name, country,
+             isLatitude ? "latitude" : "longitude", part);
+    return false;
+  }
+  return true;
 }
 
 short Welt2000Line::elevation(const QString &line, bool &ok)

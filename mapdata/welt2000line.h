@@ -37,6 +37,11 @@ public:
   // value beyond the pole or the date line is a wrong degree.
   static CoordinateFault coordinate(const QString &line, bool isLatitude, int &value);
 
+  // Both coordinates; false, with the warning "W2000, Line ..." naming the
+  // line, the point and its country, when one cannot be read.
+  static bool position(const QString &line, int lineNo, const char *name, const char *country, int &latitude,
+                       int &longitude);
+
   // Elevation in metres (columns 41-44); ok false when missing or wrong.
   static short elevation(const QString &line, bool &ok);
 

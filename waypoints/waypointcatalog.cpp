@@ -461,6 +461,19 @@ bool WaypointCatalog::writeAtomically(const QString &fileName, bool showMessages
   return true;
 }
 
+bool WaypointCatalog::readFile(const QString &fileName, OpenMessages messages,
+                               const std::function<bool(QIODevice &)> &reader)
+{
+  QFile file(fileName);
+  if (!openForReading(file, messages))
+    return false;
+  const WaitCursor wait;
+  if (!reader(file))
+    return false;
+  finishReading(fileName);
+  return true;
+}
+
 void WaypointCatalog::finishReading(const QString &fileName)
 {
   path = fileName;
@@ -469,14 +482,9 @@ void WaypointCatalog::finishReading(const QString &fileName)
 
 bool WaypointCatalog::readXml(const QString &fileName)
 {
-  QFile file(fileName);
-  if (!openForReading(file, OpenMessages::Xml))
-    return false;
-  const WaitCursor wait;
-  if (!WaypointXmlFile::read(file, fileName, *this))
-    return false;
-  finishReading(fileName);
-  return true;
+  return readFile(fileName, OpenMessages::Xml, [this, &fileName](QIODevice &device) {
+    return WaypointXmlFile::read(device, fileName, *this);
+  });
 }
 
 bool WaypointCatalog::writeXml()
@@ -494,14 +502,9 @@ bool WaypointCatalog::writeXml()
 
 bool WaypointCatalog::readBinary(const QString &fileName)
 {
-  QFile file(fileName);
-  if (!openForReading(file, OpenMessages::Binary))
-    return false;
-  const WaitCursor wait;
-  if (!WaypointBinaryFile::read(file, *this))
-    return false;
-  finishReading(fileName);
-  return true;
+  return readFile(fileName, OpenMessages::Binary, [this](QIODevice &device) {
+    return WaypointBinaryFile::read(device, *this);
+  });
 }
 
 bool WaypointCatalog::writeBinary()
@@ -520,13 +523,10 @@ bool WaypointCatalog::writeBinary()
 bool WaypointCatalog::readFilserTXT(const QString &fileName)
 {
   qDebug().noquote() << "WaypointCatalog::readFilserTXT:" << QLatin1Char('"') + fileName + QLatin1Char('"');
-  QFile file(fileName);
-  if (!openForReading(file, OpenMessages::None))
-    return false;
-  const WaitCursor wait;
-  FilserTxtFile::read(file, fileName, *this);
-  finishReading(fileName);
-  return true;
+  return readFile(fileName, OpenMessages::None, [this, &fileName](QIODevice &device) {
+    FilserTxtFile::read(device, fileName, *this);
+    return true;
+  });
 }
 
 bool WaypointCatalog::writeFilserTXT(const QString &fileName)
@@ -541,13 +541,10 @@ bool WaypointCatalog::writeFilserTXT(const QString &fileName)
 bool WaypointCatalog::readFilserDA4(const QString &fileName)
 {
   qDebug("WaypointCatalog::readFilserDA4 (%s)", qPrintable(fileName));
-  QFile file(fileName);
-  if (!openForReading(file, OpenMessages::None))
-    return false;
-  const WaitCursor wait;
-  FilserDa4File::read(file, *this);
-  finishReading(fileName);
-  return true;
+  return readFile(fileName, OpenMessages::None, [this](QIODevice &device) {
+    FilserDa4File::read(device, *this);
+    return true;
+  });
 }
 
 bool WaypointCatalog::writeFilserDA4(const QString &fileName)
@@ -593,13 +590,10 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
 bool WaypointCatalog::readCupFile(const QString &fileName)
 {
   qDebug().noquote() << "WaypointCatalog::readCupFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
-  QFile file(fileName);
-  if (!openForReading(file, OpenMessages::Text))
-    return false;
-  const WaitCursor wait;
-  CupFile::read(file, *this);
-  finishReading(fileName);
-  return true;
+  return readFile(fileName, OpenMessages::Text, [this](QIODevice &device) {
+    CupFile::read(device, *this);
+    return true;
+  });
 }
 
 bool WaypointCatalog::writeCup(const QString &fileName)
@@ -614,13 +608,10 @@ bool WaypointCatalog::writeCup(const QString &fileName)
 bool WaypointCatalog::readDatFile(const QString &fileName)
 {
   qDebug().noquote() << "WaypointCatalog::readDatFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
-  QFile file(fileName);
-  if (!openForReading(file, OpenMessages::TextUnreadable))
-    return false;
-  const WaitCursor wait;
-  CambridgeDatFile::read(file, *this);
-  finishReading(fileName);
-  return true;
+  return readFile(fileName, OpenMessages::TextUnreadable, [this](QIODevice &device) {
+    CambridgeDatFile::read(device, *this);
+    return true;
+  });
 }
 
 bool WaypointCatalog::writeDat(const QString &fileName)

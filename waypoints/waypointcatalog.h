@@ -159,6 +159,9 @@ private:
   // only when everything was written; with showMessages a failure is shown.
   bool writeAtomically(const QString &fileName, bool showMessages,
                        const std::function<bool(QIODevice &)> &writer) const;
+  // Opens fileName, runs reader on it under the wait cursor and, when it
+  // read the file, makes it the catalogue's file.
+  bool readFile(const QString &fileName, OpenMessages messages, const std::function<bool(QIODevice &)> &reader);
   void finishReading(const QString &fileName);
 
   WGSPoint centerPoint;

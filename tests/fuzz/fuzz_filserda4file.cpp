@@ -5,12 +5,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-  static const bool ready = WaypointFuzz::setUp();
-  (void)ready;
-  QByteArray bytes = WaypointFuzz::bytesOf(data, size);
-  WaypointFuzz::Input input(bytes);
-  WaypointCatalog catalog(QStringLiteral("/nonexistent/fuzz.tevrawp"));
+  WaypointFuzz::Case input(data, size);
+  WaypointCatalog &catalog = input.catalog;
   FilserDa4File::read(input.buffer, catalog);
-  FilserDa4File::planTasks(bytes, catalog.getWaypointList());
+  FilserDa4File::planTasks(input.bytes, catalog.getWaypointList());
   return 0;
 }

@@ -5,11 +5,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-  static const bool ready = WaypointFuzz::setUp();
-  (void)ready;
-  QByteArray bytes = WaypointFuzz::bytesOf(data, size);
-  WaypointFuzz::Input input(bytes);
-  WaypointCatalog catalog(QStringLiteral("/nonexistent/fuzz.tevrawp"));
+  WaypointFuzz::Case input(data, size);
+  WaypointCatalog &catalog = input.catalog;
   if (WaypointXmlFile::read(input.buffer, QStringLiteral("fuzz.tevrawp"), catalog))
     WaypointFuzz::checkRoundTrip(
       catalog, [](QIODevice &out, const QList<Waypoint *> &list) { return WaypointXmlFile::write(out, list, QStringLiteral("fuzz")); },

@@ -4,11 +4,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-  static const bool ready = WaypointFuzz::setUp();
-  (void)ready;
-  QByteArray bytes = WaypointFuzz::bytesOf(data, size);
-  WaypointFuzz::Input input(bytes);
-  WaypointCatalog catalog(QStringLiteral("/nonexistent/fuzz.tevrawp"));
+  WaypointFuzz::Case input(data, size);
+  WaypointCatalog &catalog = input.catalog;
   // The first byte picks the countries: all of the set, or only DE.
   static const QSet<QString> all{QStringLiteral("DE"), QStringLiteral("AT"), QStringLiteral("FR"), QStringLiteral("CH")};
   Welt2000Import::read(input.buffer, size > 0 && (data[0] & 1) ? all : QSet<QString>{QStringLiteral("DE")}, catalog);

@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -50,16 +51,32 @@ inline bool setUp()
   return true;
 }
 
-inline QByteArray bytesOf(const uint8_t *data, size_t size)
-{
-  return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
-}
-
 // Read-only buffer over bytes, which must outlive it.
 struct Input
 {
   explicit Input(QByteArray &bytes) : buffer(&bytes) { buffer.open(QIODevice::ReadOnly); }
   QBuffer buffer;
+};
+
+// One fuzz input: its bytes, a buffer over them and an empty catalogue.
+struct Case
+{
+  Case(const uint8_t *data, size_t size)
+    : ready(setUpOnce()), bytes(reinterpret_cast<const char *>(data), qsizetype(size)), input(bytes)
+  {
+  }
+
+  static bool setUpOnce()
+  {
+    static const bool done = setUp();
+    return done;
+  }
+
+  bool ready;
+  QByteArray bytes;
+  Input input;
+  QBuffer &buffer = input.buffer;
+  WaypointCatalog catalog{QStringLiteral("/nonexistent/fuzz.tevrawp")};
 };
 
 // What a writer wrote, read back by reader into a new catalogue, must give
@@ -79,12 +96,19 @@ void checkRoundTrip(const WaypointCatalog &catalog, Write write, Read read, int 
   read(in.buffer, again);
   const QList<Waypoint *> &a = catalog.getWaypointList();
   const QList<Waypoint *> &b = again.getWaypointList();
-  if (a.size() != b.size())
+  if (a.size() != b.size()) {
+    std::fprintf(stderr, "round trip: %d waypoints read, %d after writing\n%s\n", int(a.size()), int(b.size()),
+                 written.constData());
     std::abort();
+  }
   for (qsizetype i = 0; i < a.size(); ++i) {
     if (a.at(i)->name != b.at(i)->name || std::abs(a.at(i)->position.lat() - b.at(i)->position.lat()) > tolerance ||
-        std::abs(a.at(i)->position.lon() - b.at(i)->position.lon()) > tolerance)
+        std::abs(a.at(i)->position.lon() - b.at(i)->position.lon()) > tolerance) {
+      std::fprintf(stderr, "round trip: waypoint %d \"%s\" (%d, %d) came back as \"%s\" (%d, %d)\n", int(i),
+                   qPrintable(a.at(i)->name), a.at(i)->position.lat(), a.at(i)->position.lon(),
+                   qPrintable(b.at(i)->name), b.at(i)->position.lat(), b.at(i)->position.lon());
       std::abort();
+    }
   }
 }
 
