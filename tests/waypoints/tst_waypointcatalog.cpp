@@ -41,6 +41,8 @@ private slots:
   void quoteAndUnquoteRoundTrip_data();
   void quoteAndUnquoteRoundTrip();
 
+  void readersStopAtAbort_data();
+  void readersStopAtAbort();
   void loadChoosesReaderBySuffix_data();
   void loadChoosesReaderBySuffix();
 
@@ -267,6 +269,50 @@ void TestWaypointCatalog::quoteAndUnquoteRoundTrip()
   QVERIFY(ok);
   QCOMPARE(fields.size(), 3);
   QCOMPARE(WaypointCatalog::unquoteCsvField(fields.at(1)), text);
+}
+
+void TestWaypointCatalog::readersStopAtAbort_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<QStringList>("names");
+
+  // Each file holds A, another A and B.
+  const QByteArray txt = ",A,TP,48,11,0,0,0,0,U\n,A,TP,49,11,0,0,0,0,U\n,B,TP,50,11,0,0,0,0,U\n";
+  const QByteArray xml = "<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name=\"A\" Latitude=\"1\"/>"
+                         "<Waypoint Name=\"A\" Latitude=\"2\"/><Waypoint Name=\"B\"/></TevraWaypoint>";
+  const QByteArray welt = welt2000Record() + "\n" + welt2000Record({{46, "06"}}) + "\n" +
+                          welt2000Record({{0, "OTHER1"}}) + "\n";
+  for (const auto &[name, content] : {std::pair{"a.txt", txt}, std::pair{"a.tevrawp", xml},
+                                      std::pair{"welt2000.txt", welt}}) {
+    const QString first = name == QLatin1String("welt2000.txt") ? "HILLT1" : "A";
+    const QString other = name == QLatin1String("welt2000.txt") ? "OTHER1" : "B";
+    QTest::addRow("%s abort", name) << name << content << int(QMessageBox::Abort) << QStringList{first};
+    QTest::addRow("%s no", name) << name << content << int(QMessageBox::No) << QStringList{first, other};
+  }
+}
+
+void TestWaypointCatalog::readersStopAtAbort()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+  QFETCH(int, answer);
+  QFETCH(QStringList, names);
+
+  const QString path = dir.path() + QLatin1Char('/') + fileName;
+  QVERIFY(writeFile(path, content));
+  ui->answers << QMessageBox::StandardButton(answer);
+  ui->dialogs << [](QDialog &dialog) {
+    static_cast<QInputDialog &>(dialog).setTextValue(QStringLiteral("de"));
+    return int(QDialog::Accepted);
+  };
+  WaypointCatalog catalog(QStringLiteral("abort"));
+  QVERIFY(catalog.load(path)); // an aborted reading still read its file
+  QCOMPARE(WaypointFixture::names(catalog), names);
+  QCOMPARE(ui->asked.size(), 1);
+  QVERIFY(catalog.onDisk);
+  QFile::remove(path);
 }
 
 void TestWaypointCatalog::loadChoosesReaderBySuffix_data()
