@@ -4,7 +4,6 @@
 #include "elements/waypoint.h"
 #include "geo/rounding.h"
 #include "mapdata/latin9codec.h"
-#include "waypoints/waypointtextcodec.h"
 #include "waypoints/waypointvaluecheck.h"
 
 #include <QtEndian>
@@ -90,7 +89,7 @@ QString DA4WaypointRecord::name() const
   const char *start = data + NameOffset;
   const char *end = static_cast<const char *>(std::memchr(start, 0, NameLength + 1));
   const qsizetype length = end ? end - start : NameLength + 1;
-  QString text = WaypointTextCodec::decode(QByteArrayView(start, length));
+  QString text = Latin9Codec::toUnicode(QByteArrayView(start, length));
   while (text.endsWith(QLatin1Char(' ')))
     text.chop(1);
   return text;

@@ -10,7 +10,7 @@ class Waypoint;
 // A view of one 36-byte waypoint record of a Filser DA4 image; it holds a
 // pointer into the image, which the caller keeps alive. Floats are
 // little-endian, the 16-bit numbers big-endian. The name is 8 characters of
-// ISO 8859-15 (read as UTF-8 when its bytes are valid UTF-8).
+// ISO 8859-15, written and read.
 class DA4WaypointRecord
 {
   Q_DECLARE_TR_FUNCTIONS(DA4WaypointRecord)
