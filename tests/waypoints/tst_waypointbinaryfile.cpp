@@ -251,16 +251,10 @@ void TestWaypointBinaryFile::roundTrip()
   QVERIFY(read.readBinary(path("roundtrip.pmw")));
   QCOMPARE(read.count(), 2);
   const Waypoint *back = read.getWaypointList().first();
-  QCOMPARE(back->name, wp->name);
   QCOMPARE(back->description, wp->description);
-  QCOMPARE(back->icao, wp->icao);
-  QCOMPARE(back->comment, wp->comment);
-  QCOMPARE(back->country, wp->country);
-  QCOMPARE(back->type, wp->type);
-  QCOMPARE(back->position, wp->position);
-  QCOMPARE(back->elevation, wp->elevation);
-  QCOMPARE(back->frequency, wp->frequency);
-  QCOMPARE(back->importance, wp->importance);
+  compareRecordFields(*back, *wp);
+  if (QTest::currentTestFailed())
+    return;
   QCOMPARE(back->runways.size(), 2);
   for (int i = 0; i < 2; ++i) {
     const Runway &a = wp->runways.at(i);

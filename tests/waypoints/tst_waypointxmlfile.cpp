@@ -227,16 +227,10 @@ void TestWaypointXmlFile::roundTrip()
   QVERIFY(read.readXml(path("roundtrip.tevrawp")));
   QCOMPARE(read.count(), 1);
   const Waypoint *back = read.getWaypointList().first();
-  QCOMPARE(back->name, wp->name);
   QCOMPARE(back->description, descriptionRead);
-  QCOMPARE(back->icao, wp->icao);
-  QCOMPARE(back->comment, wp->comment);
-  QCOMPARE(back->country, wp->country);
-  QCOMPARE(back->type, wp->type);
-  QCOMPARE(back->position, wp->position);
-  QCOMPARE(back->elevation, wp->elevation);
-  QCOMPARE(back->frequency, wp->frequency);
-  QCOMPARE(back->importance, wp->importance);
+  compareRecordFields(*back, *wp);
+  if (QTest::currentTestFailed())
+    return;
   const Runway &rw = back->runways.first();
   QCOMPARE(rw.length, 812.0f);
   QCOMPARE(int(rw.heading.first), 16);

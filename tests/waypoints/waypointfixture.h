@@ -72,6 +72,21 @@ inline std::unique_ptr<WaypointCatalog> readBytes(const QString &dir, const QStr
   return catalog;
 }
 
+// The record fields but the description and the runways, compared; the
+// caller returns when QTest::currentTestFailed().
+inline void compareRecordFields(const Waypoint &back, const Waypoint &wp)
+{
+  QCOMPARE(back.name, wp.name);
+  QCOMPARE(back.icao, wp.icao);
+  QCOMPARE(back.comment, wp.comment);
+  QCOMPARE(back.country, wp.country);
+  QCOMPARE(back.type, wp.type);
+  QCOMPARE(back.position, wp.position);
+  QCOMPARE(back.elevation, wp.elevation);
+  QCOMPARE(back.frequency, wp.frequency);
+  QCOMPARE(back.importance, wp.importance);
+}
+
 // A Welt2000 record of 62 columns: HILLT1, HILLTOP MEADOW, airfield ZZZZ,
 // grass, 800 m, 07/25, 122.50 MHz, 452 m, N 05 05 30, E 011 23 45, DE;
 // patches replace columns (0-based column, text).
