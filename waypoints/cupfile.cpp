@@ -309,7 +309,9 @@ std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, const Layout &
 bool isHeader(const QStringList &fields)
 {
   const auto is = [&fields](int i, QLatin1String text) {
-    return fields.size() > i && WaypointCatalog::unquoteCsvField(fields.at(i)).compare(text, Qt::CaseInsensitive) == 0;
+    // Room for quotes and blanks around the name; longer fields are data.
+    return fields.size() > i && fields.at(i).size() <= text.size() + 4 &&
+           WaypointCatalog::unquoteCsvField(fields.at(i)).compare(text, Qt::CaseInsensitive) == 0;
   };
   return is(0, QLatin1String("name")) || is(0, QLatin1String("title")) || is(1, QLatin1String("code")) ||
          is(2, QLatin1String("country"));

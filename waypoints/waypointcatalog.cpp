@@ -232,6 +232,7 @@ QStringList WaypointCatalog::splitCsvLine(QString &line, bool &ok)
 {
   line = line.trimmed();
   QStringList fields;
+  fields.reserve(16);
   const qsizetype length = line.size();
   qsizetype pos = 0;
 
