@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QString>
 
+class DataView;
+class EvaluationDialog;
 class HelpWindow;
 class Map;
 class QAction;
@@ -63,6 +65,9 @@ public slots:
   void slotSavePixmap(const QUrl &url, int width = 0, int height = 0);
   void slotSetStatusMsg(const QString &text);
   void slotSetWaypointCatalog(const QString &name);
+  // Opens the 3-D view of the current flight (non-modal, deleted on close).
+  void slotFlightViewIgc3D();
+  void slotFlightViewIgc3DClosed();
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -89,9 +94,9 @@ private:
   // The docks and their panels. A panel whose class is not there yet is an
   // empty placeholder widget.
   QDockWidget *flightDataDock = nullptr;
-  QWidget *dataView = nullptr;
+  DataView *dataView = nullptr;
   QDockWidget *evaluationDock = nullptr;
-  QWidget *evaluationDialog = nullptr;
+  EvaluationDialog *evaluationDialog = nullptr;
   QDockWidget *helpDock = nullptr;
   HelpWindow *helpWindow = nullptr;
   QDockWidget *terrainDock = nullptr;
