@@ -108,14 +108,15 @@ QSize EvaluationView::largestPicture() const
 
 std::vector<double> EvaluationView::smoothed(const std::vector<double> &values, int s)
 {
+  // At most 21 values per fix: summed directly, in order.
   const int n = int(values.size());
-  std::vector<double> prefix(size_t(n) + 1, 0.0);
-  for (int i = 0; i < n; ++i)
-    prefix[size_t(i) + 1] = prefix[size_t(i)] + values[size_t(i)];
-  std::vector<double> result(size_t(n), 0.0);
+  std::vector<double> result(static_cast<size_t>(n), 0.0);
   for (int i = 0; i < n; ++i) {
     const int r = std::max(0, std::min({s, i, n - 1 - i}));
-    result[size_t(i)] = (prefix[size_t(i + r + 1)] - prefix[size_t(i - r)]) / (2 * r + 1);
+    double sum = 0.0;
+    for (int k = i - r; k <= i + r; ++k)
+      sum += values[size_t(k)];
+    result[size_t(i)] = sum / (2 * r + 1);
   }
   return result;
 }
@@ -123,13 +124,13 @@ std::vector<double> EvaluationView::smoothed(const std::vector<double> &values, 
 std::vector<int> EvaluationView::smoothedInt(const std::vector<int> &values, int s)
 {
   const int n = int(values.size());
-  std::vector<qint64> prefix(size_t(n) + 1, 0);
-  for (int i = 0; i < n; ++i)
-    prefix[size_t(i) + 1] = prefix[size_t(i)] + values[size_t(i)];
-  std::vector<int> result(size_t(n), 0);
+  std::vector<int> result(static_cast<size_t>(n), 0);
   for (int i = 0; i < n; ++i) {
     const int r = std::max(0, std::min({s, i, n - 1 - i}));
-    result[size_t(i)] = int((prefix[size_t(i + r + 1)] - prefix[size_t(i - r)]) / (2 * r + 1));
+    qint64 sum = 0;
+    for (int k = i - r; k <= i + r; ++k)
+      sum += values[size_t(k)];
+    result[size_t(i)] = int(sum / (2 * r + 1));
   }
   return result;
 }
