@@ -8,6 +8,8 @@
 #include "evaluation/dataview.h"
 #include "evaluation/evaluationdialog.h"
 #include "evaluation/igc3ddialog.h"
+#include "evaluation/optimizationwizard.h"
+#include "flights/flight.h"
 #include "flights/flighttask.h"
 #include "geo/mapmatrix.h"
 #include "geo/unitsettings.h"
@@ -446,6 +448,18 @@ void MainWindow::slotFlightViewIgc3D()
   connect(dialog, &QDialog::rejected, this, &MainWindow::slotFlightViewIgc3DClosed);
   connect(dialog, &Igc3DDialog::igc3dHelp, helpWindow, &HelpWindow::slotShowHelpText);
   dialog->show();
+}
+
+void MainWindow::slotOptimizeFlightOLC()
+{
+  BaseFlightElement *element = globalMapContents->getFlight();
+  if (element == nullptr || element->getTypeID() != int(MapElementType::Flight))
+    return;
+  if (!OptimizationWizard::optimizeTaskOLC(static_cast<Flight *>(element), map))
+    return;
+  dataView->slotSetFlightData();
+  evaluationDialog->slotShowFlightData();
+  map->slotRedrawFlight();
 }
 
 // The menus disable the 3-D view action while the window is open and enable

@@ -68,6 +68,8 @@ public slots:
   // Opens the 3-D view of the current flight (non-modal, deleted on close).
   void slotFlightViewIgc3D();
   void slotFlightViewIgc3DClosed();
+  // The OLC optimisation of the current flight through its wizard.
+  void slotOptimizeFlightOLC();
 
 protected:
   void closeEvent(QCloseEvent *event) override;
