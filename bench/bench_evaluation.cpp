@@ -9,6 +9,7 @@
 #include "base/globalsettings.h"
 #include "evaluation/evaluationdialog.h"
 #include "evaluation/evaluationframe.h"
+#include "evaluation/evaluationtext.h"
 #include "evaluation/evaluationview.h"
 #include "evaluation/igc3ddialog.h"
 #include "evaluation/igc3dview.h"
@@ -53,15 +54,16 @@ QList<FlightPoint> route(int fixes)
   return all;
 }
 
-// Peak resident size of the process in kB.
-long peakKilobytes()
+// A size line of /proc/self/status in kB: "VmHWM:" the peak resident size,
+// "VmRSS:" the current one.
+long statusKilobytes(const char *field)
 {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly))
     return 0;
   for (const QByteArray &line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:"))
-      return line.mid(6).trimmed().split(' ').value(0).toLong();
+    if (line.startsWith(field))
+      return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLong();
   return 0;
 }
 
@@ -88,7 +90,8 @@ struct Setup
 void BM_CursorSteps(benchmark::State &state)
 {
   Setup setup;
-  const long before = peakKilobytes();
+  const long residentBefore = statusKilobytes("VmRSS:");
+  const long peakBefore = statusKilobytes("VmHWM:");
   auto window = std::make_unique<EvaluationDialog>();
   window->resize(1000, 700);
   window->show();
@@ -117,10 +120,22 @@ void BM_CursorSteps(benchmark::State &state)
     }
     view->repaint();
   }
-  state.counters["window_MB_above_flight"] = double(peakKilobytes() - before) / 1024.0;
+  // Resident memory above the loaded flight; the peak may have been set by
+  // loading the flight, so both figures.
+  state.counters["rss_MB_above_flight"] = double(statusKilobytes("VmRSS:") - residentBefore) / 1024.0;
+  state.counters["peak_MB_above_flight"] = double(statusKilobytes("VmHWM:") - peakBefore) / 1024.0;
   state.counters["view_width_px"] = view->width();
 }
 BENCHMARK(BM_CursorSteps)->Arg(0)->Arg(1)->ArgNames({"release"})->Unit(benchmark::kMillisecond);
+
+// The statistics and sections text of the whole flight alone.
+void BM_StatisticsText(benchmark::State &state)
+{
+  Setup setup;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(EvaluationText::fullText(*setup.flight, 0, fixCount - 1));
+}
+BENCHMARK(BM_StatisticsText)->Unit(benchmark::kMillisecond);
 
 int look(const QString &folder)
 {
