@@ -106,33 +106,62 @@ QSize EvaluationView::largestPicture() const
   return scaleColumn.size().expandedTo(pointerPicture.size());
 }
 
-std::vector<double> EvaluationView::smoothed(const std::vector<double> &values, int s)
+namespace {
+
+// Entry i: the mean of values i - r .. i + r, r = min(s, i, n - 1 - i),
+// summed directly in order (at most 21 values) as Sum and divided in it.
+template <typename T, typename Sum>
+std::vector<T> centredMeans(const std::vector<T> &values, int s)
 {
-  // At most 21 values per fix: summed directly, in order.
   const int n = int(values.size());
-  std::vector<double> result(static_cast<size_t>(n), 0.0);
+  std::vector<T> result(static_cast<size_t>(n), T());
   for (int i = 0; i < n; ++i) {
     const int r = std::max(0, std::min({s, i, n - 1 - i}));
-    double sum = 0.0;
+    Sum sum = 0;
     for (int k = i - r; k <= i + r; ++k)
       sum += values[size_t(k)];
-    result[size_t(i)] = sum / (2 * r + 1);
+    result[size_t(i)] = T(sum / (2 * r + 1));
   }
   return result;
 }
 
+// Steps of the value scales by the factor of their curve.
+int altitudeStep(double factor)
+{
+  return factor > 10 ? 500 : factor > 8 ? 250 : factor > 3 ? 200 : 100;
+}
+
+int speedStep(double factor)
+{
+  return factor > 0.9 ? 40 : factor > 0.6 ? 25 : factor > 0.3 ? 20 : 10;
+}
+
+float varioStep(double factor)
+{
+  return factor > 0.15 ? 5.0f : factor > 0.1 ? 3.5f : factor > 0.08 ? 2.5f : 2.0f;
+}
+
+// The fixes first .. last of a curve (one point per fix, x rising) that
+// reach into the region, one fix beyond on either side.
+std::pair<qsizetype, qsizetype> visibleRange(const QPolygon &line, const QRect &region)
+{
+  auto byX = [](const QPoint &p, int x) { return p.x() < x; };
+  const auto from = std::lower_bound(line.cbegin(), line.cend(), region.left() - 1, byX);
+  const auto to = std::lower_bound(from, line.cend(), region.right() + 2, byX);
+  return {std::max<qsizetype>(0, (from - line.cbegin()) - 1),
+          std::min<qsizetype>(line.size() - 1, to - line.cbegin())};
+}
+
+} // namespace
+
+std::vector<double> EvaluationView::smoothed(const std::vector<double> &values, int s)
+{
+  return centredMeans<double, double>(values, s);
+}
+
 std::vector<int> EvaluationView::smoothedInt(const std::vector<int> &values, int s)
 {
-  const int n = int(values.size());
-  std::vector<int> result(static_cast<size_t>(n), 0);
-  for (int i = 0; i < n; ++i) {
-    const int r = std::max(0, std::min({s, i, n - 1 - i}));
-    qint64 sum = 0;
-    for (int k = i - r; k <= i + r; ++k)
-      sum += values[size_t(k)];
-    result[size_t(i)] = int(sum / (2 * r + 1));
-  }
-  return result;
+  return centredMeans<int, qint64>(values, s);
 }
 
 void EvaluationView::showGraph(bool vario, bool speed, bool altitude, int varioSmooth, int speedSmooth,
@@ -293,7 +322,7 @@ void EvaluationView::drawScaleColumn()
     painter.drawText(QRect(0, top, 57, height), Qt::AlignRight | Qt::AlignVCenter, text);
   };
   if (showAltitude && altitudeFactor > 0.0) {
-    const int step = altitudeFactor > 10 ? 500 : altitudeFactor > 8 ? 250 : altitudeFactor > 3 ? 200 : 100;
+    const int step = altitudeStep(altitudeFactor);
     painter.setFont(helvetica(10));
     painter.setPen(altitudeColour);
     for (int value = step; drawHeight > value / altitudeFactor; value += step) {
@@ -301,7 +330,7 @@ void EvaluationView::drawScaleColumn()
       label(h - n - 40, 20, QString::asprintf("%d m", value));
     }
   } else if (showSpeed && speedFactor > 0.0) {
-    const int step = speedFactor > 0.9 ? 40 : speedFactor > 0.6 ? 25 : speedFactor > 0.3 ? 20 : 10;
+    const int step = speedStep(speedFactor);
     painter.setFont(helvetica(8));
     painter.setPen(Qt::black);
     for (int value = step; drawHeight > value / speedFactor; value += step) {
@@ -309,7 +338,7 @@ void EvaluationView::drawScaleColumn()
       label(h - n - 40, 20, QString::asprintf("%d km/h", value));
     }
   } else if (showVario && varioFactor > 0.0) {
-    const float step = varioFactor > 0.15 ? 5.0f : varioFactor > 0.1 ? 3.5f : varioFactor > 0.08 ? 2.5f : 2.0f;
+    const float step = varioStep(varioFactor);
     painter.setFont(helvetica(8));
     painter.setPen(varioColour);
     for (float value = 0.0f; (h / 2 - 30) > value / varioFactor; value += step) {
@@ -363,7 +392,7 @@ void EvaluationView::drawAxes(QPainter &painter, const QRect &region) const
   const int drawHeight = h - 60;
   const int gridEnd = clampInt(curveLength + 100);
   if (showAltitude && altitudeFactor > 0.0) {
-    const int step = altitudeFactor > 10 ? 500 : altitudeFactor > 8 ? 250 : altitudeFactor > 3 ? 200 : 100;
+    const int step = altitudeStep(altitudeFactor);
     for (int value = step; drawHeight > value / altitudeFactor; value += step) {
       const int n = int(value / altitudeFactor);
       const bool thousand = value % 1000 == 0 && value <= 9000;
@@ -371,7 +400,7 @@ void EvaluationView::drawAxes(QPainter &painter, const QRect &region) const
       painter.drawLine(57, h - n - 30, gridEnd, h - n - 30);
     }
   } else if (showSpeed && speedFactor > 0.0) {
-    const int step = speedFactor > 0.9 ? 40 : speedFactor > 0.6 ? 25 : speedFactor > 0.3 ? 20 : 10;
+    const int step = speedStep(speedFactor);
     painter.setPen(QPen(QColor(200, 200, 200), 1));
     for (int value = step; drawHeight > value / speedFactor; value += step) {
       const int n = int(value / speedFactor);
@@ -381,8 +410,7 @@ void EvaluationView::drawAxes(QPainter &painter, const QRect &region) const
     painter.setPen(QPen(varioColour, 1));
     painter.drawLine(60, h / 2, gridEnd, h / 2);
     if (varioFactor > 0.0) {
-      const float step =
-        varioFactor > 0.15 ? 5.0f : varioFactor > 0.1 ? 3.5f : varioFactor > 0.08 ? 2.5f : 2.0f;
+      const float step = varioStep(varioFactor);
       painter.setPen(QPen(QColor(255, 200, 200), 1));
       for (float value = 0.0f; (h / 2 - 30) > value / varioFactor; value += step) {
         const int n = int(value / varioFactor);
@@ -432,11 +460,7 @@ void EvaluationView::drawPolyline(QPainter &painter, const QPolygon &line, const
 {
   if (line.isEmpty())
     return;
-  auto byX = [](const QPoint &p, int x) { return p.x() < x; };
-  const auto from = std::lower_bound(line.cbegin(), line.cend(), region.left() - 1, byX);
-  const auto to = std::lower_bound(from, line.cend(), region.right() + 2, byX);
-  const qsizetype first = std::max<qsizetype>(0, (from - line.cbegin()) - 1);
-  const qsizetype last = std::min<qsizetype>(line.size() - 1, to - line.cbegin());
+  const auto [first, last] = visibleRange(line, region);
   if (last > first)
     painter.drawPolyline(line.constData() + first, int(last - first + 1));
 }
@@ -445,11 +469,7 @@ void EvaluationView::drawTerrain(QPainter &painter, const QRect &region) const
 {
   if (terrainLine.isEmpty())
     return;
-  auto byX = [](const QPoint &p, int x) { return p.x() < x; };
-  const auto from = std::lower_bound(terrainLine.cbegin(), terrainLine.cend(), region.left() - 1, byX);
-  const auto to = std::lower_bound(from, terrainLine.cend(), region.right() + 2, byX);
-  const qsizetype first = std::max<qsizetype>(0, (from - terrainLine.cbegin()) - 1);
-  const qsizetype last = std::min<qsizetype>(terrainLine.size() - 1, to - terrainLine.cbegin());
+  const auto [first, last] = visibleRange(terrainLine, region);
   QPolygon area(terrainLine.mid(first, last - first + 1));
   area << QPoint(terrainLine.at(last).x(), h - 30) << QPoint(terrainLine.at(first).x(), h - 30);
   painter.setPen(terrainColour);

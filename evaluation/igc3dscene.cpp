@@ -64,3 +64,10 @@ Igc3DScene::Projected Igc3DScene::project(float x, float y, float z) const
   p.screenX = width / 2.0f - scale * p.horizontal / depth;
   return p;
 }
+
+int Igc3DScene::pixel(float value)
+{
+  if (!std::isfinite(value))
+    return 0;
+  return int(std::clamp(value, -1.0e9f, 1.0e9f));
+}

@@ -50,4 +50,7 @@ public:
     float screenY;
   };
   Projected project(float x, float y, float z) const;
+  // A screen coordinate as a whole pixel, truncated; 0 for one that is not
+  // finite.
+  static int pixel(float value);
 };

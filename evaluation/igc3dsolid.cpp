@@ -15,13 +15,6 @@ constexpr int corner[8][3] = {{1, 1, 1},    {-1, 1, 1},  {-1, -1, 1}, {1, -1, 1}
 constexpr int faces[6][4] = {{0, 1, 2, 3}, {0, 3, 5, 6}, {0, 6, 7, 1},
                              {1, 7, 4, 2}, {4, 7, 6, 5}, {2, 4, 5, 3}};
 
-int pixel(float value)
-{
-  if (!std::isfinite(value))
-    return 0;
-  return int(std::clamp(value, -1.0e9f, 1.0e9f));
-}
-
 } // namespace
 
 Igc3DSolid::Igc3DSolid(Igc3DScene *owner, int solidType) : scene(owner), type(solidType)
@@ -78,7 +71,7 @@ void Igc3DSolid::drawFaces(QPainter *painter, bool front) const
     for (int k = 0; k < 4; ++k) {
       const size_t a = size_t(faces[face][k]);
       const size_t b = size_t(faces[face][(k + 1) % 4]);
-      painter->drawLine(pixel(sx[a]), pixel(sy[a]), pixel(sx[b]), pixel(sy[b]));
+      painter->drawLine(Igc3DScene::pixel(sx[a]), Igc3DScene::pixel(sy[a]), Igc3DScene::pixel(sx[b]), Igc3DScene::pixel(sy[b]));
     }
   }
 }

@@ -22,13 +22,6 @@ float safeAcos(float value)
   return std::acos(std::clamp(value, -1.0f, 1.0f));
 }
 
-int pixel(float value)
-{
-  if (!std::isfinite(value))
-    return 0;
-  return int(std::clamp(value, -1.0e9f, 1.0e9f));
-}
-
 } // namespace
 
 Igc3DTrack::Igc3DTrack(Igc3DScene *owner) : scene(owner) {}
@@ -173,18 +166,18 @@ void Igc3DTrack::drawTrack(QPainter *painter) const
     return;
   painter->setPen(QColor(255, 0, 0));
   for (size_t i = 0; i + 1 < points.size(); ++i)
-    painter->drawLine(pixel(points[i].screenX), pixel(points[i].screenY), pixel(points[i + 1].screenX),
-                      pixel(points[i + 1].screenY));
-  painter->drawLine(pixel(points.front().screenX), pixel(points.front().screenY), pixel(points.back().screenX),
-                    pixel(points.back().screenY));
+    painter->drawLine(Igc3DScene::pixel(points[i].screenX), Igc3DScene::pixel(points[i].screenY), Igc3DScene::pixel(points[i + 1].screenX),
+                      Igc3DScene::pixel(points[i + 1].screenY));
+  painter->drawLine(Igc3DScene::pixel(points.front().screenX), Igc3DScene::pixel(points.front().screenY), Igc3DScene::pixel(points.back().screenX),
+                    Igc3DScene::pixel(points.back().screenY));
 }
 
 void Igc3DTrack::drawShadow(QPainter *painter) const
 {
   painter->setPen(QColor(10, 10, 10));
   for (size_t k = 0; k + 3 < points.size(); k += 3)
-    painter->drawLine(pixel(points[k].shadowScreenX), pixel(points[k].shadowScreenY),
-                      pixel(points[k + 3].shadowScreenX), pixel(points[k + 3].shadowScreenY));
+    painter->drawLine(Igc3DScene::pixel(points[k].shadowScreenX), Igc3DScene::pixel(points[k].shadowScreenY),
+                      Igc3DScene::pixel(points[k + 3].shadowScreenX), Igc3DScene::pixel(points[k + 3].shadowScreenY));
 }
 
 void Igc3DTrack::drawMarker(QPainter *painter) const
@@ -194,12 +187,12 @@ void Igc3DTrack::drawMarker(QPainter *painter) const
   const size_t current = size_t(std::clamp(scene->currentPoint, 0, int(points.size()) - 1));
   const Point &p = points[current];
   painter->setPen(QColor(15, 125, 55));
-  const int x = pixel(p.screenX);
-  const int y = pixel(p.screenY);
+  const int x = Igc3DScene::pixel(p.screenX);
+  const int y = Igc3DScene::pixel(p.screenY);
   if (scene->showShadow) {
     for (size_t k = current; k < points.size(); ++k) {
       if (points[k].shadowProjected) {
-        painter->drawLine(x, y, pixel(points[k].shadowScreenX), pixel(points[k].shadowScreenY));
+        painter->drawLine(x, y, Igc3DScene::pixel(points[k].shadowScreenX), Igc3DScene::pixel(points[k].shadowScreenY));
         return;
       }
     }
