@@ -176,6 +176,12 @@ void TestOptimizationWizard::finishMakesTheResultTheTask()
   };
   QVERIFY(OptimizationWizard::optimizeTaskOLC(flight, nullptr));
   QCOMPARE(flight->getTask()->getWPList().size(), 11);
+
+  // A result that does not fit the route changes nothing.
+  const QString before = flight->getTask()->getWPList().at(3)->name + flight->getTotalDistanceString();
+  QVERIFY(!flight->setOlcResult({0, 1, 2, 3, 4, 5, 6, 7, flight->getRouteLength()}, 10.0, 50.0));
+  QVERIFY(!flight->setOlcResult({0, 1, 2, 3, 4, 5, 6, 7, 8}, 10.0, -1.0));
+  QCOMPARE(flight->getTask()->getWPList().at(3)->name + flight->getTotalDistanceString(), before);
 }
 
 void TestOptimizationWizard::withoutAFlight()
