@@ -8,6 +8,12 @@
 #include "base/userinteraction.h"
 #include "config/tevraconfig.h"
 #include "elements/basemapelement.h"
+#include "evaluation/dataview.h"
+#include "evaluation/evaluationdialog.h"
+#include "evaluation/igc3ddialog.h"
+#include "evaluation/optimizationwizard.h"
+#include "flights/flight.h"
+#include "flights/flighttask.h"
 #include "geo/mapmatrix.h"
 #include "geo/unitsettings.h"
 #include "mapdata/mapcontents.h"
@@ -156,7 +162,7 @@ void MainWindow::initDockWindows()
   // Each dock is found again in the saved window state by its object name.
   // Panels whose classes come later are empty placeholders.
   flightDataDock = createDock(tr("Flight Data"), QStringLiteral("FlightDataViewWindow"));
-  dataView = new QWidget(flightDataDock);
+  dataView = new DataView(flightDataDock);
   flightDataDock->setWidget(dataView);
   addDockWidget(Qt::RightDockWidgetArea, flightDataDock);
   flightDataDock->hide();
@@ -164,7 +170,7 @@ void MainWindow::initDockWindows()
   evaluationDock = createDock(tr("Flight Evaluation"), QStringLiteral("EvaluationWindow"));
   evaluationDock->hide();
   evaluationDock->setFloating(true);
-  evaluationDialog = new QWidget(evaluationDock);
+  evaluationDialog = new EvaluationDialog(evaluationDock);
   evaluationDock->setWidget(evaluationDialog);
   addDockWidget(Qt::TopDockWidgetArea, evaluationDock);
   evaluationDock->hide();
@@ -305,11 +311,15 @@ void MainWindow::makeConnections()
   //  2 map showFlightPoint(QPoint,FlightPoint)   -> this slotSetPointInfo(QPoint,FlightPoint)  [status bar fields]
   //  3
   connect(map, &Map::taskPlanningEnd, helpWindow, &HelpWindow::slotClearView);
-  //  4 map showTaskText(FlightTask*)              -> dataView slotShowTaskText(FlightTask*)     [DataView]
-  //  5 map taskPlanningEnd()                      -> dataView slotSetFlightData()               [DataView]
+  //  4
+  connect(map, &Map::showTaskText, dataView, &DataView::slotShowTaskText);
+  //  5
+  connect(map, &Map::taskPlanningEnd, dataView, &DataView::slotSetFlightData);
   //  6 map showPoint(QPoint)                      -> this slotSetPointInfo(QPoint)              [status bar fields]
-  //  7 map showPoint(QPoint)                      -> evaluationDialog slotRemoveFlightPoint()   [EvaluationDialog]
-  //  8 map showFlightPoint(QPoint,FlightPoint)   -> evaluationDialog slotShowFlightPoint(...)  [EvaluationDialog]
+  //  7
+  connect(map, &Map::showPoint, evaluationDialog, &EvaluationDialog::slotRemoveFlightPoint);
+  //  8
+  connect(map, &Map::showFlightPoint, evaluationDialog, &EvaluationDialog::slotShowFlightPoint);
   //  9
   connect(map, &Map::changed, mapControlView, &MapControlView::slotShowMapData);
   // 10 map waypointSelected(Waypoint*)            -> waypointTreeView slotAddWaypoint(...)      [WaypointTreeView]
@@ -328,16 +338,22 @@ void MainWindow::makeConnections()
   // 20 map newTask()                              -> this slotNewTask()                         [window commands]
   // 21
   connect(mapControlView, &MapControlView::scaleChanged, globalMapMatrix, &MapMatrix::slotSetScale);
-  // 22 dataView wpSelected(int)                   -> map slotCenterToWaypoint(int)              [DataView]
-  // 23 dataView flightSelected(BaseFlightElement*) -> globalMapContents slotSetFlight(...)      [DataView]
+  // 22
+  connect(dataView, &DataView::wpSelected, map, &Map::slotCenterToWaypoint);
+  // 23
+  connect(dataView, &DataView::flightSelected, globalMapContents,
+          qOverload<BaseFlightElement *>(&MapContents::slotSetFlight));
   // 24 dataView editFlightGroup()                 -> globalMapContents slotEditFlightGroup()    [DataView]
   // 25 globalMapContents activatePlanning()       -> map slotActivatePlanning()                 [task planning]
   // 26 globalMapContents closingFlight(...)       -> objectTree slotCloseFlight(...)            [ObjectTree]
   // 27
   connect(globalMapContents, &MapContents::contentsChanged, map, &Map::slotScheduleRedrawMap);
   // 28 globalMapContents currentFlightChanged()   -> this slotModifyMenu()                      [menus]
-  // 29 globalMapContents currentFlightChanged()   -> dataView slotSetFlightData()               [DataView]
-  // 30 globalMapContents currentFlightChanged()   -> evaluationDialog slotShowFlightData()      [EvaluationDialog]
+  // 29
+  connect(globalMapContents, &MapContents::currentFlightChanged, dataView, &DataView::slotSetFlightData);
+  // 30
+  connect(globalMapContents, &MapContents::currentFlightChanged, evaluationDialog,
+          &EvaluationDialog::slotShowFlightData);
   // 31 globalMapContents currentFlightChanged()   -> map slotShowCurrentFlight()                [flight centring]
   // 32 globalMapContents currentFlightChanged()   -> objectTree slotSelectedFlightChanged()     [ObjectTree]
   // 33
@@ -372,8 +388,10 @@ void MainWindow::makeConnections()
   // 56 objectTree optimizeFlight()                -> this slotOptimizeFlight()                  [ObjectTree]
   // 57 objectTree optimizeFlightOLC()             -> this slotOptimizeFlightOLC()               [ObjectTree]
   // 58 objectTree showCurrentFlight()             -> map slotShowCurrentFlight()                [ObjectTree]
-  // 59 evaluationDialog showCursor(QPoint,QPoint) -> map slotDrawCursor(QPoint,QPoint)          [EvaluationDialog]
-  // 60 evaluationDialog evaluationHelp(QString&)  -> helpWindow slotShowHelpText(QString&)      [EvaluationDialog]
+  // 59
+  connect(evaluationDialog, &EvaluationDialog::showCursor, map, &Map::slotDrawCursor);
+  // 60
+  connect(evaluationDialog, &EvaluationDialog::evaluationHelp, helpWindow, &HelpWindow::slotShowHelpText);
   //
   // Other work still waiting for its other end, in the order of the constructor:
   // - the end of the constructor: slotModifyMenu()                           [menus]
@@ -416,6 +434,35 @@ void MainWindow::slotConfigureTevra()
 
 // The update checks of the point and airspace data, 30, 30 and 40 seconds
 // after start. Never in a test run: the harness sets TEVRA_TEST_RUN.
+void MainWindow::slotFlightViewIgc3D()
+{
+  auto *dialog = new Igc3DDialog(this);
+  connect(globalMapContents, &MapContents::currentFlightChanged, dialog, &Igc3DDialog::slotShowFlightData);
+  connect(dialog, &QDialog::accepted, this, &MainWindow::slotFlightViewIgc3DClosed);
+  connect(dialog, &QDialog::rejected, this, &MainWindow::slotFlightViewIgc3DClosed);
+  connect(dialog, &Igc3DDialog::igc3dHelp, helpWindow, &HelpWindow::slotShowHelpText);
+  dialog->show();
+}
+
+void MainWindow::slotOptimizeFlightOLC()
+{
+  BaseFlightElement *element = globalMapContents->getFlight();
+  if (element == nullptr || element->getTypeID() != int(MapElementType::Flight))
+    return;
+  if (!OptimizationWizard::optimizeTaskOLC(static_cast<Flight *>(element), map))
+    return;
+  dataView->slotSetFlightData();
+  evaluationDialog->slotShowFlightData();
+  map->slotRedrawFlight();
+}
+
+// The menus disable the 3-D view action while the window is open and enable
+// it here.
+void MainWindow::slotFlightViewIgc3DClosed()
+{
+}
+
+// Never in a test run: the harness sets TEVRA_TEST_RUN.
 void MainWindow::startUpdateChecks()
 {
   if (qEnvironmentVariableIsSet("TEVRA_TEST_RUN"))

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QString>
 
+class DataView;
+class EvaluationDialog;
 class HelpWindow;
 class Map;
 class MapControlView;
@@ -66,6 +68,11 @@ public slots:
   void slotSetStatusMsg(const QString &text);
   void slotSetWaypointCatalog(const QString &name);
   void slotConfigureTevra();
+  // Opens the 3-D view of the current flight (non-modal, deleted on close).
+  void slotFlightViewIgc3D();
+  void slotFlightViewIgc3DClosed();
+  // The OLC optimisation of the current flight through its wizard.
+  void slotOptimizeFlightOLC();
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -92,9 +99,9 @@ private:
   // The docks and their panels. A panel whose class is not there yet is an
   // empty placeholder widget.
   QDockWidget *flightDataDock = nullptr;
-  QWidget *dataView = nullptr;
+  DataView *dataView = nullptr;
   QDockWidget *evaluationDock = nullptr;
-  QWidget *evaluationDialog = nullptr;
+  EvaluationDialog *evaluationDialog = nullptr;
   QDockWidget *helpDock = nullptr;
   HelpWindow *helpWindow = nullptr;
   QDockWidget *terrainDock = nullptr;

@@ -92,6 +92,47 @@ FlightPoint Flight::getPoint(int index) const
   return FlightPoint();
 }
 
+bool Flight::setOlcResult(const std::array<int, 9> &indices, double points, double distance)
+{
+  if (distance < 0.0)
+    return false;
+  for (int index : indices)
+    if (index < 0 || index >= route.size())
+      return false;
+  static const char *const names[9] = {QT_TR_NOOP("Soaring Begin"), QT_TR_NOOP("Task Begin"),
+                                       QT_TR_NOOP("OLC 1"),         QT_TR_NOOP("OLC 2"),
+                                       QT_TR_NOOP("OLC 3"),         QT_TR_NOOP("OLC 4"),
+                                       QT_TR_NOOP("OLC 5"),         QT_TR_NOOP("Task End"),
+                                       QT_TR_NOOP("Soaring End")};
+  auto pointAt = [this](int index, const QString &name) {
+    const FlightPoint &fix = route.at(index);
+    auto *point = new Waypoint(name, fix.position);
+    point->mapPosition = fix.mapPosition;
+    point->fixTime = fix.time;
+    return point;
+  };
+  QList<Waypoint *> points11;
+  points11 << pointAt(0, QObject::tr("Take-Off"));
+  for (size_t i = 0; i < indices.size(); ++i)
+    points11 << pointAt(indices[i], QObject::tr(names[i]));
+  points11 << pointAt(int(route.size()) - 1, QObject::tr("Landing"));
+
+  const QList<Waypoint *> previous = optimizedTask.waypoints();
+  optimizedTask.setWaypointList(points11);
+  // The records of the previous result come back to us; one may stand at
+  // several places of the list.
+  QList<Waypoint *> handedBack;
+  for (Waypoint *old : previous)
+    if (!handedBack.contains(old))
+      handedBack << old;
+  qDeleteAll(handedBack);
+
+  optimizedTask.checkWaypoints(route, texts.gliderType);
+  optimizedTask.setOptimizedTask(points, distance);
+  optimized = true;
+  return true;
+}
+
 FlightTask *Flight::getTask(bool forceOriginal)
 {
   if (forceOriginal || !optimized)
