@@ -273,24 +273,22 @@ bool Flight::saveQnh()
   if (fileName.isEmpty())
     return false;
   const QString path = FlightQnhFile::pathOf(fileName);
+  const auto warn = [&path](const QString &title, const QString &text) {
+    UserInteraction::warning(UserInteraction::parentWindow(), title,
+                             QStringLiteral("<html>") + text.arg(path.toHtmlEscaped()) +
+                               QStringLiteral("</html>"));
+  };
   switch (FlightQnhFile::save(path, qnh)) {
   case FlightQnhFile::SaveResult::Saved:
     return true;
   case FlightQnhFile::SaveResult::NewerVersion:
-    UserInteraction::warning(UserInteraction::parentWindow(), QObject::tr("File contains no flight"),
-                             QStringLiteral("<html>") +
-                               QObject::tr("The selected file<BR><B>%1</B><BR>is empty or unsupported")
-                                 .arg(path.toHtmlEscaped()) +
-                               QStringLiteral("</html>"));
+    warn(QObject::tr("File contains no flight"),
+         QObject::tr("The selected file<BR><B>%1</B><BR>is empty or unsupported"));
     return false;
   case FlightQnhFile::SaveResult::Failed:
     break;
   }
-  UserInteraction::warning(UserInteraction::parentWindow(), QObject::tr("QNH not saved"),
-                           QStringLiteral("<html>") +
-                             QObject::tr("The QNH could not be written to<BR><B>%1</B>")
-                               .arg(path.toHtmlEscaped()) +
-                             QStringLiteral("</html>"));
+  warn(QObject::tr("QNH not saved"), QObject::tr("The QNH could not be written to<BR><B>%1</B>"));
   return false;
 }
 
