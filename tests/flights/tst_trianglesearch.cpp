@@ -156,7 +156,7 @@ void TestTriangleSearch::fastFormGivesThePlainResult_data()
                                                       {0, 0}, {1, 0}, {4, 0}, {5, 0}, {4, 0}, {0, 0}});
   std::mt19937 rng(5);
   std::uniform_real_distribution<double> km(-40.0, 40.0);
-  for (int n : {10, 11, 12, 13, 17, 23, 31, 64, 200, 2500}) {
+  for (int n : {3, 5, 7, 10, 11, 12, 13, 17, 23, 31, 64, 200, 2500}) {
     QList<QPointF> offsets;
     for (int i = 0; i < n; ++i)
       offsets << QPointF(km(rng), km(rng));
@@ -173,7 +173,9 @@ void TestTriangleSearch::fastFormGivesThePlainResult()
 {
   QFETCH(QList<FlightPoint>, route);
   const TriangleSearch::BestList fast = TriangleSearch(route).run();
-  const TriangleSearch::BestList plain = PlainTriangleSearch::run(route);
+  // Routes of up to 9 fixes are not searched; their passes are compared below.
+  const TriangleSearch::BestList plain =
+    route.size() > TriangleSearch::TooFewFixes ? PlainTriangleSearch::run(route) : TriangleSearch::BestList{};
   QCOMPARE(describe(fast), describe(plain));
 
   // One pass of each kind on its own, with the number of triangles scored.
