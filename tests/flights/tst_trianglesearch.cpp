@@ -68,6 +68,8 @@ private slots:
   void gridOfTheRoute_data();
   void gridOfTheRoute();
   void bestListKeepsEqualScoresInArrivalOrder();
+  void searchWindowStaysInsideTheRoute_data();
+  void searchWindowStaysInsideTheRoute();
   void fastFormGivesThePlainResult_data();
   void fastFormGivesThePlainResult();
   void shortRoutesAreNotSearched();
@@ -134,6 +136,30 @@ void TestTriangleSearch::bestListKeepsEqualScoresInArrivalOrder()
     TriangleSearch::enter(list, {s, s, s, 15.0 + s});
   QCOMPARE(list[0].score, 45.0);
   QCOMPARE(list[24].score, 21.0);
+}
+
+void TestTriangleSearch::searchWindowStaysInsideTheRoute_data()
+{
+  QTest::addColumn<int>("fixes");
+  QTest::addColumn<int>("radius");
+  QTest::addColumn<QList<int>>("corners");
+  QTest::addColumn<QList<int>>("window"); // L0 U0 L1 U1 L2 U2
+  QTest::newRow("middle") << 100 << 10 << QList<int>{50, 60, 70} << QList<int>{40, 60, 50, 70, 60, 80};
+  QTest::newRow("shifted at both ends") << 100 << 10 << QList<int>{5, 50, 95} << QList<int>{0, 20, 40, 60, 80, 99};
+  QTest::newRow("empty entry, short route") << 12 << 6 << QList<int>{0, 0, 0} << QList<int>{0, 12, 0, 6, 0, 6};
+}
+
+void TestTriangleSearch::searchWindowStaysInsideTheRoute()
+{
+  QFETCH(int, fixes);
+  QFETCH(int, radius);
+  QFETCH(QList<int>, corners);
+  QFETCH(QList<int>, window);
+  QList<FlightPoint> route(fixes);
+  TriangleSearch::BestList list{};
+  list[3] = {corners[0], corners[1], corners[2], 1.0};
+  const TriangleSearch::Window w = TriangleSearch(route).setSearchWindow(list, 3, radius);
+  QCOMPARE((QList<int>{w.lower[0], w.upper[0], w.lower[1], w.upper[1], w.lower[2], w.upper[2]}), window);
 }
 
 void TestTriangleSearch::fastFormGivesThePlainResult_data()
