@@ -20,9 +20,14 @@
 
 namespace {
 
+// Each test function and row has a flight file of its own: QSettings keeps
+// the files it read, and takes a file of the same size and time stamp,
+// rewritten within the same tick by the next row, for unchanged.
+int flightNumber = 0;
+
 QString flightFile()
 {
-  return TestEnv::home() + QStringLiteral("/flights/day.igc");
+  return TestEnv::home() + QStringLiteral("/flights/day%1.igc").arg(flightNumber);
 }
 
 QString sideFile()
@@ -109,6 +114,7 @@ private:
 void TestFlightQnh::init()
 {
   scripted = ScriptedUserInteraction::installNew();
+  ++flightNumber;
   QDir(TestEnv::home()).mkpath(QStringLiteral("flights"));
 }
 
