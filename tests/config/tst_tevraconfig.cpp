@@ -227,11 +227,12 @@ private slots:
     QStringList texts;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
       texts << tree->topLevelItem(i)->text(0);
-    QCOMPARE(texts, (QStringList{"Flight Display", "Identity", "Map Elements", "Map Projection", "Map Scales",
-                                 "Paths", "Units"}));
+    QCOMPARE(texts, (QStringList{"Airspaces", "Flight Display", "Identity", "Map Elements", "Map Projection",
+                                 "Map Scales", "Paths", "Points", "Units", "Waypoint Catalog"}));
     QCOMPARE(dialog->currentPageKey(), QString("Identity"));
 
-    for (const char *key : {"Paths", "Map Elements", "Map Scales", "Flight Display", "Map Projection", "Units"}) {
+    for (const char *key : {"Paths", "Map Elements", "Map Scales", "Flight Display", "Map Projection", "Points",
+                            "Airspaces", "Waypoints", "Units"}) {
       clickPage(dialog, key);
       QCOMPARE(dialog->currentPageKey(), QString(key));
     }
