@@ -279,6 +279,28 @@ private slots:
     QCOMPARE(globalSettings->value(key).toString(), entry == "Welt2000Countries" ? "DE AT" : "de at");
   }
 
+  // Every widget of both pages reaches its key.
+  void saveWritesThePageKeys()
+  {
+    ConfigFixture f;
+    TevraConfig *dialog = f.open();
+    for (const char *change :
+         {"PointSource=1", "OpenAipCountries=De", "OpenAipRadius=30", "OpenAipUpdates=0", "OpenAipPeriod=12",
+          "Welt2000Countries= fr ", "Welt2000Radius=250", "Welt2000Outlandings=0", "Welt2000Updates=0",
+          "Welt2000Period=365", "AirspaceCountries=CH,at", "AirspaceUpdates=0", "AirspacePeriod=1"})
+      apply(dialog, change);
+    f.press("SaveButton");
+    const QList<std::pair<const char *, QVariant>> expected = {
+        {"/Points/Source", 1},           {"/Points/Countries", "de"},         {"/Points/HomeRadius", 30},
+        {"/Points/EnableUpdates", false}, {"/Points/UpdatePeriod", 12},        {"/Welt2000/CountryFilter", "FR"},
+        {"/Welt2000/HomeRadius", 250},   {"/Welt2000/LoadOutlandings", false}, {"/Welt2000/EnableUpdates", false},
+        {"/Welt2000/UpdatePeriod", 365}, {"/Airspace/Countries", "ch,at"},    {"/Airspace/EnableUpdates", false},
+        {"/Airspace/UpdatePeriod", 1},
+    };
+    for (const auto &[key, value] : expected)
+      QCOMPARE(globalSettings->value(key).toString(), value.toString());
+  }
+
   // What a Save announces of the point and airspace data, at most one point
   // signal.
   void saveDecisions_data()
