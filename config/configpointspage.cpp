@@ -128,9 +128,9 @@ ConfigPointsPage::ConfigPointsPage(QWidget *parent) : QWidget(parent)
                                  openAipGroup);
   table->setObjectName(QStringLiteral("PointFiles"));
   table->setToolTip(tr("Uncheck All to enable loading of single files.") + QStringLiteral("\n\n") +
-                    tr("*_hot.api containing Hotspot points") + QStringLiteral("\n\n") +
-                    tr("*_nav.api containing Navaid points") + QStringLiteral("\n\n") +
-                    tr("*_wpt.api containing Airfield points"));
+                    tr("*_hot.aip containing Hotspot points") + QStringLiteral("\n\n") +
+                    tr("*_nav.aip containing Navaid points") + QStringLiteral("\n\n") +
+                    tr("*_wpt.aip containing Airfield points"));
 
   auto *radiusRow = new QHBoxLayout;
   radiusRow->setContentsMargins(0, 0, 0, 0);

@@ -135,6 +135,8 @@ private slots:
       QCOMPARE(period->text(), QString("30 days"));
     }
     QVERIFY(dialog->findChild<QLineEdit *>("AirspaceCountries")->text().isEmpty());
+    // The tool tip names the files as they are called.
+    QVERIFY(dialog->findChild<QTableWidget *>("PointFiles")->toolTip().contains("*_wpt.aip containing Airfield points"));
 
     // Each period box has its own suffix; unchecking updates disables it.
     dialog->findChild<QSpinBox *>("AirspacePeriod")->setValue(1);
@@ -366,6 +368,9 @@ private slots:
     f.press("SaveButton");
     QVERIFY(!f.dialog);
     QCOMPARE(*emitted, expected);
+    // A source this version does not offer is written back as it was.
+    if (storedSettings.contains("/Points/Source=5"))
+      QCOMPARE(globalSettings->value("/Points/Source").toInt(), 5);
     // The tables were never shown: their selections stay as stored.
     QVERIFY(!globalSettings->contains("/Points/FileList"));
     QVERIFY(!globalSettings->contains("/Airspace/FileList"));
