@@ -421,8 +421,8 @@ void MainWindow::slotConfigureTevra()
   connect(dialog, &TevraConfig::reloadPointData, globalMapContents, &MapContents::slotReloadPointData);
   connect(dialog, &TevraConfig::downloadOpenAipAirspaces, globalMapContents,
           &MapContents::slotDownloadOpenAipAirspaceFiles);
-  // connect(globalMapContents, &MapContents::airspacesDownloaded, dialog, ...slotLoadAirspaceFilesIntoTable); [Airspaces page]
-  // connect(globalMapContents, &MapContents::pointsDownloaded, dialog, ...slotLoadOpenAipPointFilesIntoTable); [Points page]
+  connect(globalMapContents, &MapContents::airspacesDownloaded, dialog, &TevraConfig::slotLoadAirspaceFilesIntoTable);
+  connect(globalMapContents, &MapContents::pointsDownloaded, dialog, &TevraConfig::slotLoadOpenAipPointFilesIntoTable);
   connect(dialog, &TevraConfig::downloadOpenAipPointFiles, globalMapContents,
           &MapContents::slotDownloadOpenAipPointFiles);
   connect(dialog, &TevraConfig::airspaceFileListChanged, globalMapContents, &MapContents::slotReloadAirspaceData);

@@ -5,18 +5,23 @@
 #include "base/globalsettings.h"
 #include "base/picturecache.h"
 #include "base/userinteraction.h"
+#include "config/configairspacepage.h"
 #include "config/configflightpage.h"
 #include "config/configidentitypage.h"
 #include "config/configmapelement.h"
 #include "config/configmapelementpage.h"
 #include "config/configpathpage.h"
+#include "config/configpointspage.h"
 #include "config/configprojectionpage.h"
 #include "config/configscalepage.h"
 #include "config/configunitpage.h"
+#include "config/configwaypointpage.h"
+#include "config/countryentry.h"
 #include "config/languagesettings.h"
 #include "widgets/rowdelegate.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -75,9 +80,9 @@ TevraConfig::TevraConfig(QWidget *parent) : QDialog(parent)
   addScalePage();
   addFlightPage();
   addProjectionPage();
-  // [Points page]    addPointsPage();    (key "Points", "airfield_32.png")
-  // [Airspaces page] addAirspacePage();  (key "Airspaces", "std_move_16.png")
-  // [Waypoints page] addWaypointPage();  (key "Waypoints", text "Waypoint Catalog", "waypoint_32.png")
+  addPointsPage();
+  addAirspacePage();
+  addWaypointPage();
   addUnitPage();
 
   pageTree->sortByColumn(0, Qt::AscendingOrder);
@@ -176,6 +181,27 @@ void TevraConfig::addProjectionPage()
   addPage(projectionPage, tr("Map Projection"), "Map Projection", "projection_32.png");
 }
 
+void TevraConfig::addPointsPage()
+{
+  pointsPage = new ConfigPointsPage(this);
+  addPage(pointsPage, tr("Points"), "Points", "airfield_32.png");
+  connect(pointsPage, &ConfigPointsPage::downloadOpenAipPointFiles, this, &TevraConfig::downloadOpenAipPointFiles);
+  connect(pointsPage, &ConfigPointsPage::downloadWelt2000, this, &TevraConfig::downloadWelt2000);
+}
+
+void TevraConfig::addAirspacePage()
+{
+  airspacePage = new ConfigAirspacePage(this);
+  addPage(airspacePage, tr("Airspaces"), "Airspaces", "std_move_16.png");
+  connect(airspacePage, &ConfigAirspacePage::downloadOpenAipAirspaces, this, &TevraConfig::downloadOpenAipAirspaces);
+}
+
+void TevraConfig::addWaypointPage()
+{
+  waypointPage = new ConfigWaypointPage(this, *pathPage);
+  addPage(waypointPage, tr("Waypoint Catalog"), "Waypoints", "waypoint_32.png");
+}
+
 void TevraConfig::addUnitPage()
 {
   unitPage = new ConfigUnitPage(this);
@@ -196,10 +222,25 @@ QWidget *TevraConfig::pageOf(const QString &key) const
     return flightPage;
   if (key == QLatin1String("Map Projection"))
     return projectionPage;
-  // [Points page] "Points", [Airspaces page] "Airspaces", [Waypoints page] "Waypoints"
+  if (key == QLatin1String("Points"))
+    return pointsPage;
+  if (key == QLatin1String("Airspaces"))
+    return airspacePage;
+  if (key == QLatin1String("Waypoints"))
+    return waypointPage;
   if (key == QLatin1String("Units"))
     return unitPage;
   return nullptr;
+}
+
+void TevraConfig::slotLoadOpenAipPointFilesIntoTable()
+{
+  pointsPage->slotLoadOpenAipPointFilesIntoTable();
+}
+
+void TevraConfig::slotLoadAirspaceFilesIntoTable()
+{
+  airspacePage->slotLoadAirspaceFilesIntoTable();
 }
 
 void TevraConfig::slotPageClicked(QTreeWidgetItem *item, int)
@@ -215,7 +256,10 @@ void TevraConfig::slotPageClicked(QTreeWidgetItem *item, int)
   // Pages refreshed from the stored settings on every visit.
   if (page == identityPage)
     identityPage->loadLanguageList();
-  // [Points page] slotLoadOpenAipPointFilesIntoTable(); [Airspaces page] slotLoadAirspaceFilesIntoTable();
+  else if (page == pointsPage)
+    slotLoadOpenAipPointFilesIntoTable();
+  else if (page == airspacePage)
+    slotLoadAirspaceFilesIntoTable();
 
   currentPage->setVisible(false);
   page->setVisible(true);
@@ -256,8 +300,16 @@ void TevraConfig::slotOk()
 {
   qDebug() << "TevraConfig::slotOk()";
 
-  // [Airspaces page], [Points page]: the country entries are checked here,
-  // before anything is written; a failed check returns with the dialog open.
+  // Before anything is written; a wrong entry leaves the dialog open.
+  const QString airspaceCountries = airspacePage->countries();
+  if (!airspaceCountries.isEmpty() && !checkOpenAipCountryInput(airspaceCountries))
+    return;
+  const QString pointCountries = pointsPage->openAipCountries();
+  if (!pointCountries.isEmpty() && !checkOpenAipCountryInput(pointCountries))
+    return;
+  const QString welt2000Countries = pointsPage->welt2000Countries();
+  if (!welt2000Countries.isEmpty() && !checkWelt2000CountryInput(welt2000Countries))
+    return;
 
   hide();
 
@@ -270,7 +322,8 @@ void TevraConfig::slotOk()
       globalSettings->value(QStringLiteral("/Homesite/Longitude"), defaultHomeLongitude).toInt();
   const bool latitudeChanged = identityPage->homeLatitude() != storedLatitude;
   const bool longitudeChanged = identityPage->homeLongitude() != storedLongitude;
-  // [Points page] the stored and the chosen point source.
+  const bool sourceChanged = pointsPage->chosenSource() !=
+                             globalSettings->value(QStringLiteral("/Points/Source"), 0).toInt();
 
   globalSettings->setValue(QStringLiteral("/GeneralOptions/Version"), QStringLiteral("4.1"));
 
@@ -278,7 +331,7 @@ void TevraConfig::slotOk()
   scalePage->save();
   identityPage->saveHomesite();
   projectionPage->saveType();
-  // [Points page] the point source, the openAIP point keys and the Welt2000 keys.
+  pointsPage->save();
   flightPage->save();
   projectionPage->saveParameters();
   identityPage->savePersonalData();
@@ -296,28 +349,80 @@ void TevraConfig::slotOk()
                                      QStringLiteral("</html>"));
   }
 
-  // [Waypoints page] the two default-catalogue keys.
-  // [Airspaces page] the three airspace keys.
+  waypointPage->save();
+  airspacePage->save();
   unitPage->save();
 
   if (latitudeChanged && shownProjection == ConfigProjectionPage::Cylindrical)
     projectionPage->takeHomeLatitude(identityPage->homeLatitude());
 
-  // [Airspaces page] saveAirspaceFileList(), which may emit airspaceFileListChanged().
+  saveAirspaceFileList();
 
   emit saveConfig();
   emit scaleChanged(scalePage->value(ConfigScalePage::LowerLimit), scalePage->value(ConfigScalePage::UpperLimit));
 
   // Point data: at most one of reloadPointData(), checkOpenAipPointData4Update()
-  // and checkWelt20004Update(). [Points page] its rules (the source, the file
-  // selection, radius, countries and updates) come first; a moved home site
-  // reloads in any case.
-  if (latitudeChanged || longitudeChanged)
+  // and checkWelt20004Update(). The file selection is stored on every Save.
+  const bool fileListReload = pointsPage->savePointFileList();
+  if (sourceChanged || fileListReload || latitudeChanged || longitudeChanged) {
     emit reloadPointData();
+  } else {
+    switch (pointsPage->action()) {
+    case ConfigPointsPage::Reload:
+      emit reloadPointData();
+      break;
+    case ConfigPointsPage::CheckOpenAipUpdate:
+      emit checkOpenAipPointData4Update();
+      break;
+    case ConfigPointsPage::CheckWelt2000Update:
+      emit checkWelt20004Update();
+      break;
+    case ConfigPointsPage::NoAction:
+      break;
+    }
+  }
 
-  // [Airspaces page] the airspace update decision: checkOpenAipAsData4Update().
+  if (airspacePage->updateCheckDue())
+    emit checkOpenAipAsData4Update();
 
   GlobalSettings::syncPrivate();
   emit configOk();
   accept();
+}
+
+void TevraConfig::saveAirspaceFileList()
+{
+  if (airspacePage->saveAirspaceFileList())
+    emit airspaceFileListChanged();
+}
+
+bool TevraConfig::checkOpenAipCountryInput(const QString &text)
+{
+  return CountryEntry::check(this, CountryEntry::OpenAip, text);
+}
+
+bool TevraConfig::checkWelt2000CountryInput(const QString &text)
+{
+  return CountryEntry::check(this, CountryEntry::Welt2000, text);
+}
+
+// ---------------------------------------------------------------------------
+// The default waypoint catalogue
+
+bool TevraConfig::existsDefaultWaypointCatalog()
+{
+  const int mode = globalSettings->value(QStringLiteral("/Waypoints/DefaultWaypointCatalog"), int(LastUsed)).toInt();
+  const QString name = getDefaultWaypointCatalog();
+  return mode != Empty && !name.isEmpty() && QFileInfo(name).isFile();
+}
+
+QString TevraConfig::getDefaultWaypointCatalog()
+{
+  return globalSettings->value(QStringLiteral("/Waypoints/DefaultCatalogName"), QString()).toString();
+}
+
+void TevraConfig::setLastUsedWaypointCatalog(const QString &path)
+{
+  if (globalSettings->value(QStringLiteral("/Waypoints/DefaultWaypointCatalog"), int(LastUsed)).toInt() == LastUsed)
+    globalSettings->setValue(QStringLiteral("/Waypoints/DefaultCatalogName"), path);
 }

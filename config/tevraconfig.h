@@ -3,13 +3,16 @@
 #include <QDialog>
 #include <QString>
 
+class ConfigAirspacePage;
 class ConfigFlightPage;
 class ConfigIdentityPage;
 class ConfigMapElementPage;
 class ConfigPathPage;
+class ConfigPointsPage;
 class ConfigProjectionPage;
 class ConfigScalePage;
 class ConfigUnitPage;
+class ConfigWaypointPage;
 class QGridLayout;
 class QShowEvent;
 class QTreeWidget;
@@ -26,6 +29,10 @@ class TevraConfig : public QDialog
   Q_OBJECT
 
 public:
+  // What the waypoint panel offers as its default catalogue
+  // ("/Waypoints/DefaultWaypointCatalog").
+  enum DefaultCatalogMode { Empty = 0, LastUsed = 1, Specific = 2 };
+
   explicit TevraConfig(QWidget *parent = nullptr);
   ~TevraConfig() override;
 
@@ -38,6 +45,17 @@ public:
 
   // The untranslated key of the page now shown.
   QString currentPageKey() const;
+
+  // The default catalogue, for the waypoint panel: whether one is set and
+  // its file exists, its path as stored, and the record of the catalogue
+  // opened last (kept only while the mode is LastUsed).
+  static bool existsDefaultWaypointCatalog();
+  static QString getDefaultWaypointCatalog();
+  static void setLastUsedWaypointCatalog(const QString &path);
+
+  // The country entries; a wrong one is shown a warning and answers false.
+  bool checkOpenAipCountryInput(const QString &text);
+  bool checkWelt2000CountryInput(const QString &text);
 
 signals:
   void scaleChanged(int lower, int upper);
@@ -57,6 +75,10 @@ signals:
 
 public slots:
   void slotPageClicked(QTreeWidgetItem *item, int column);
+  // Refill the file tables of the points and airspaces pages, also after
+  // downloads that finished while the dialog is open.
+  void slotLoadOpenAipPointFilesIntoTable();
+  void slotLoadAirspaceFilesIntoTable();
 
 protected:
   void showEvent(QShowEvent *event) override;
@@ -73,7 +95,14 @@ private:
   void addScalePage();
   void addFlightPage();
   void addProjectionPage();
+  void addPointsPage();
+  void addAirspacePage();
+  void addWaypointPage();
   void addUnitPage();
+
+  // Stores the airspace file selection; emits airspaceFileListChanged() when
+  // it changed.
+  void saveAirspaceFileList();
 
   // Adds the page's tree entry and puts the page, hidden, into the page cell.
   QTreeWidgetItem *addPage(QWidget *page, const QString &text, const char *key, const char *icon);
@@ -92,6 +121,8 @@ private:
   ConfigPathPage *pathPage = nullptr;
   ConfigProjectionPage *projectionPage = nullptr;
   ConfigScalePage *scalePage = nullptr;
-  // [Points page], [Airspaces page], [Waypoints page]: their members go here.
+  ConfigPointsPage *pointsPage = nullptr;
+  ConfigAirspacePage *airspacePage = nullptr;
+  ConfigWaypointPage *waypointPage = nullptr;
   ConfigUnitPage *unitPage = nullptr;
 };

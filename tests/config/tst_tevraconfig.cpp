@@ -9,20 +9,24 @@
 #include "geo/wgspoint.h"
 #include "lookeditorprobe.h"
 #include "mapdata/mapcontents.h"
+#include "mapdata/mapdatadownloads.h"
 #include "mapview/map.h"
 #include "testenv.h"
 #include "widgets/latedit.h"
 #include "widgets/longedit.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -71,14 +75,39 @@ QStringList effectiveSettings()
       {"/FlightPathLine/Vario", 4},
       {"/FlightPathLine/Solid", 4},
       {"/FlightPathLine/Engine", 4},
+      {"/Points/Source", 0},
+      {"/Points/HomeRadius", 0},
+      {"/Points/EnableUpdates", true},
+      {"/Points/UpdatePeriod", 30},
+      {"/Points/FileList", QStringList{"All"}},
+      {"/Welt2000/HomeRadius", 0},
+      {"/Welt2000/LoadOutlandings", true},
+      {"/Welt2000/EnableUpdates", true},
+      {"/Welt2000/UpdatePeriod", 30},
+      {"/Airspace/EnableUpdates", true},
+      {"/Airspace/UpdatePeriod", 30},
+      {"/Airspace/FileList", QStringList{"All"}},
+      {"/Waypoints/DefaultWaypointCatalog", 1},
   };
   QStringList values;
   for (const Key &k : keys) {
     const QVariant v = globalSettings->value(k.key, k.defaultValue);
-    const bool number = k.defaultValue.typeId() == QMetaType::Int;
-    values << QString("%1=%2").arg(k.key, number ? QString::number(v.toInt()) : v.toString());
+    QString text = v.toString();
+    if (k.defaultValue.typeId() == QMetaType::Int)
+      text = QString::number(v.toInt());
+    else if (k.defaultValue.typeId() == QMetaType::Bool)
+      text = v.toBool() ? "true" : "false";
+    else if (k.defaultValue.typeId() == QMetaType::QStringList)
+      text = v.toStringList().join('|');
+    values << QString("%1=%2").arg(k.key, text);
   }
   values << "map=" + MapContents::getMapRootDirectory();
+  // The country entries as the downloads and the Welt2000 reader take them.
+  values << "point countries=" + MapDataDownloads::countryCodes("/Points/Countries").join(',');
+  values << "airspace countries=" + MapDataDownloads::countryCodes("/Airspace/Countries").join(',');
+  values << "Welt2000 filter=" + globalSettings->value("/Welt2000/CountryFilter", QString()).toString().toUpper();
+  values << "default catalogue=" +
+                (TevraConfig::existsDefaultWaypointCatalog() ? TevraConfig::getDefaultWaypointCatalog() : "none");
   const QList<std::pair<const char *, QColor>> colors = {
       {"/FlightColor/LeftTurn", QColor(255, 50, 0)},  {"/FlightColor/RightTurn", QColor(50, 255, 0)},
       {"/FlightColor/MixedTurn", QColor(200, 0, 200)}, {"/FlightColor/Straight", QColor(0, 50, 255)},
@@ -227,11 +256,12 @@ private slots:
     QStringList texts;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
       texts << tree->topLevelItem(i)->text(0);
-    QCOMPARE(texts, (QStringList{"Flight Display", "Identity", "Map Elements", "Map Projection", "Map Scales",
-                                 "Paths", "Units"}));
+    QCOMPARE(texts, (QStringList{"Airspaces", "Flight Display", "Identity", "Map Elements", "Map Projection",
+                                 "Map Scales", "Paths", "Points", "Units", "Waypoint Catalog"}));
     QCOMPARE(dialog->currentPageKey(), QString("Identity"));
 
-    for (const char *key : {"Paths", "Map Elements", "Map Scales", "Flight Display", "Map Projection", "Units"}) {
+    for (const char *key : {"Paths", "Map Elements", "Map Scales", "Flight Display", "Map Projection", "Points",
+                            "Airspaces", "Waypoints", "Units"}) {
       clickPage(dialog, key);
       QCOMPARE(dialog->currentPageKey(), QString(key));
     }
@@ -280,18 +310,43 @@ private slots:
       globalSettings->setValue("/Map/Forest/Border4", false);
       globalSettings->setValue("/Map/Airspace-C/Opacity2", 55);
       globalSettings->setValue("/Map/Road/PrintPenStyle1", int(Qt::DashDotLine));
+      globalSettings->setValue("/Points/Source", 1);
+      globalSettings->setValue("/Points/Countries", "DE;at");
+      globalSettings->setValue("/Points/HomeRadius", 40);
+      globalSettings->setValue("/Points/EnableUpdates", false);
+      globalSettings->setValue("/Points/UpdatePeriod", 7);
+      globalSettings->setValue("/Points/FileList", QStringList{"de_wpt.aip"});
+      globalSettings->setValue("/Welt2000/CountryFilter", "de fr");
+      globalSettings->setValue("/Welt2000/HomeRadius", 250);
+      globalSettings->setValue("/Welt2000/LoadOutlandings", false);
+      globalSettings->setValue("/Welt2000/EnableUpdates", false);
+      globalSettings->setValue("/Welt2000/UpdatePeriod", 90);
+      globalSettings->setValue("/Airspace/Countries", "AT");
+      globalSettings->setValue("/Airspace/EnableUpdates", false);
+      globalSettings->setValue("/Airspace/UpdatePeriod", 1);
+      globalSettings->setValue("/Airspace/FileList", QStringList{"x.txt"});
+      const QString catalog = TestEnv::home() + "/alps.tevrawp";
+      QFile file(catalog);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      globalSettings->setValue("/Waypoints/DefaultWaypointCatalog", 2);
+      globalSettings->setValue("/Waypoints/DefaultCatalogName", catalog);
     }
     writeTranslation(installRoot + "/translations", "tevra_de.qm");
     const QStringList before = effectiveSettings();
 
     ConfigFixture f;
     QSignalSpy reload(f.open(), &TevraConfig::reloadPointData);
+    QSignalSpy pointUpdates(f.dialog.data(), &TevraConfig::checkOpenAipPointData4Update);
+    QSignalSpy welt2000Updates(f.dialog.data(), &TevraConfig::checkWelt20004Update);
+    QSignalSpy airspaceUpdates(f.dialog.data(), &TevraConfig::checkOpenAipAsData4Update);
+    QSignalSpy airspaceFiles(f.dialog.data(), &TevraConfig::airspaceFileListChanged);
     QSignalSpy scales(f.dialog.data(), &TevraConfig::scaleChanged);
     QSignalSpy ok(f.dialog.data(), &TevraConfig::configOk);
     f.press("SaveButton");
     QVERIFY(!f.dialog);
     QCOMPARE(ok.count(), 1);
     QCOMPARE(reload.count(), 0);
+    QCOMPARE(pointUpdates.count() + welt2000Updates.count() + airspaceUpdates.count() + airspaceFiles.count(), 0);
     QCOMPARE(scales.count(), 1);
     QCOMPARE(scales.at(0).at(0).toInt(), 5);
     QCOMPARE(scales.at(0).at(1).toInt(), customised ? 2000 : 1500);
@@ -314,6 +369,14 @@ private slots:
     distance->setCurrentIndex(distance->findData(4));
     f.page<QSlider>("MapScalePage", "Border2")->setValue(80);
     f.page<QComboBox>("MapProjectionPage", "ProjectionType")->setCurrentIndex(1);
+    dialog->findChild<QComboBox *>("PointSource")->setCurrentIndex(1);
+    dialog->findChild<QLineEdit *>("OpenAipCountries")->setText("fr");
+    dialog->findChild<QCheckBox *>("AirspaceUpdates")->setChecked(false);
+    clickPage(dialog, "Airspaces");
+    emit dialog->findChild<QTableWidget *>("AirspaceFiles")->cellClicked(0, 0);
+    for (QRadioButton *mode : f.pageWidget("WaypointPage")->findChildren<QRadioButton *>())
+      if (mode->text() == "Empty")
+        mode->click();
     f.scripted->answers << QMessageBox::Yes;
     for (QPushButton *button : dialog->findChildren<QPushButton *>())
       if (button->text() == "Defaults")
