@@ -257,7 +257,7 @@ private slots:
     for (int i = 0; i < 20; ++i)
       pixels << QPoint(20 + 10 * i, i == 16 ? 60 : i == 8 ? 220 : i % 2 == 0 ? 230 - i : 50 + i);
     std::unique_ptr<Flight> flight = flightThrough(pixels);
-    QCOMPARE(flight->getFlightRect(), QRect(0, 0, 0, 0).adjusted(0, 0, -1, -1));
+    QVERIFY(flight->getFlightRect().isNull());
 
     drawn(*flight);
     // Where the matrix puts each fix, within a pixel of the asked one.
