@@ -58,6 +58,19 @@ public:
   // The map point that the current matrix shows at a widget pixel.
   QPoint mapPoint(const QPoint &pixel) const { return matrix.invertToMap(pixel); }
 
+  // The position that the current matrix shows at a widget pixel.
+  WGSPoint wgsPoint(const QPoint &pixel) const
+  {
+    const QPoint lonLat = matrix.invertToWgs(pixel);
+    return WGSPoint(lonLat.y(), lonLat.x());
+  }
+
+  // The pixel halfway between two, rounded toward the first.
+  static QPoint middle(const QPoint &a, const QPoint &b)
+  {
+    return QPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
+  }
+
   QPolygon mapPolygon(const QPolygon &pixels) const
   {
     QPolygon points;

@@ -36,11 +36,6 @@ QRect around(const QPoint &p, int half = 4)
   return QRect(p - QPoint(half, half), p + QPoint(half, half));
 }
 
-QPoint middle(const QPoint &a, const QPoint &b)
-{
-  return QPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
-}
-
 } // namespace
 
 class TestTaskDrawing : public QObject
@@ -54,8 +49,7 @@ class TestTaskDrawing : public QObject
   {
     QList<Waypoint *> points;
     for (const QPoint &pixel : pixels) {
-      const QPoint lonLat = map->matrix.invertToWgs(pixel);
-      auto *point = new Waypoint(QStringLiteral("P"), WGSPoint(lonLat.y(), lonLat.x()));
+      auto *point = new Waypoint(QStringLiteral("P"), map->wgsPoint(pixel));
       point->mapPosition = map->matrix.wgsToMap(point->position);
       points << point;
     }
@@ -145,10 +139,10 @@ private slots:
     QVERIFY(count(image, around(beyondEnd), QColor(0, 0, 255)) > 5);
     QCOMPARE(count(image, around(outward(at[3], at[2], 20)), QColor(0, 0, 255)), 0);
 
-    QCOMPARE(image.pixelColor(middle(at[0], at[1])), QColor(255, 0, 0)); // into the begin
-    QCOMPARE(image.pixelColor(middle(at[1], at[2])), purple);           // into the turn
-    QCOMPARE(image.pixelColor(middle(at[2], at[3])), purple);           // into the end
-    QCOMPARE(image.pixelColor(middle(at[3], at[4])), QColor(0, 0, 255)); // into the landing
+    QCOMPARE(image.pixelColor(MapFixture::middle(at[0], at[1])), QColor(255, 0, 0)); // into the begin
+    QCOMPARE(image.pixelColor(MapFixture::middle(at[1], at[2])), purple);           // into the turn
+    QCOMPARE(image.pixelColor(MapFixture::middle(at[2], at[3])), purple);           // into the end
+    QCOMPARE(image.pixelColor(MapFixture::middle(at[3], at[4])), QColor(0, 0, 255)); // into the landing
   }
 
   // The rectangle of the drawn points: top the greatest y, bottom the
@@ -174,7 +168,7 @@ private slots:
     const QImage image = drawn(*task);
     const QList<QPoint> at = drawnAt(*task);
 
-    QCOMPARE(image.pixelColor(middle(at[1], at[2])), grey);
+    QCOMPARE(image.pixelColor(MapFixture::middle(at[1], at[2])), grey);
     // A quarter of the closing side from its far end.
     QCOMPARE(image.pixelColor((3 * at[4] + at[2]) / 4), purple);
     QCOMPARE(image.pixelColor(QPoint(300, at[6].y())), purple);
@@ -263,8 +257,8 @@ private slots:
     for (const Waypoint *point : task->waypoints())
       at << map->matrix.print(point->mapPosition);
 
-    QCOMPARE(page.pixelColor(middle(at[1], at[2])), QColor(Qt::black));
-    QCOMPARE(page.pixelColor(middle(at[3], at[4])), QColor(Qt::black));
+    QCOMPARE(page.pixelColor(MapFixture::middle(at[1], at[2])), QColor(Qt::black));
+    QCOMPARE(page.pixelColor(MapFixture::middle(at[3], at[4])), QColor(Qt::black));
     QCOMPARE(page.pixelColor(at[2] + QPoint(0, -12)), routeZone);
     QCOMPARE(page.pixelColor(at[2] + QPoint(0, -18)), background);
     QCOMPARE(task->getRect(), rect);
