@@ -114,7 +114,7 @@ QRect Flight::drawRoute(QPainter *painter, bool onPage, int step, int end) const
   const int maxAltitude = getPoint(-2).pressureAltitude;
   const float maxSpeed = float(perSecond(fastest.distanceStep, fastest.timeStep));
 
-  const auto device = [this, onPage](const QPoint &mapPoint) {
+  const auto device = [onPage](const QPoint &mapPoint) {
     return onPage ? mapMatrix->print(mapPoint) : mapMatrix->map(mapPoint);
   };
   QPoint previous = device(route.first().mapPosition);

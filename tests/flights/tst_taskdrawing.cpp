@@ -182,8 +182,11 @@ private slots:
     drawn(*task);
     const QRect rect = task->getRect();
 
-    // Ending where it began: a closed four-point task has no type.
+    // Ending where it began: a closed four-point task has no type. The
+    // records of the old list come back to the caller.
+    const QList<Waypoint *> old = task->getWPList();
     task->setWaypointList(pointsThrough({{40, 120}, {80, 220}, {82, 221}, {360, 120}}));
+    qDeleteAll(old);
     QCOMPARE(task->getTaskType(), int(FlightTask::NotSet));
     bool result = false;
     const QImage image = drawn(*task, &result);
