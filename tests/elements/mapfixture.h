@@ -6,6 +6,8 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPainter>
+#include <QPicture>
 #include <QPolygon>
 #include <QSize>
 
@@ -86,6 +88,21 @@ public:
     image.setDotsPerMeterX(3780);
     image.setDotsPerMeterY(3780);
     image.fill(background);
+    return image;
+  }
+
+  // What an element prints onto a picture, played back onto a blank image.
+  QImage printedOnPicture(BaseMapElement &element, bool flag,
+                          const QColor &background = Qt::white) const
+  {
+    QPicture picture;
+    {
+      QPainter painter(&picture);
+      element.printMapElement(&painter, flag);
+    }
+    QImage image = blankImage(background);
+    QPainter painter(&image);
+    picture.play(&painter);
     return image;
   }
 

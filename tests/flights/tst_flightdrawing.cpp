@@ -8,7 +8,6 @@
 #include "testenv.h"
 
 #include <QPainter>
-#include <QPicture>
 #include <QtTest>
 
 #include <memory>
@@ -281,17 +280,7 @@ private slots:
     for (int i = 1; i < 20; ++i)
       checkSegment(page, onPage, *flight, i - 1, i, int(FlightDrawType::Speed), true);
 
-    QPicture picture;
-    {
-      QPainter painter(&picture);
-      flight->printMapElement(&painter, false);
-    }
-    QImage replayed = map->blankImage(background);
-    {
-      QPainter painter(&replayed);
-      picture.play(&painter);
-    }
-    QCOMPARE(replayed, page);
+    QCOMPARE(map->printedOnPicture(*flight, false, background), page);
   }
 
   // The task in use lies under the route.

@@ -6,7 +6,6 @@
 #include "testenv.h"
 
 #include <QPainter>
-#include <QPicture>
 #include <QtTest>
 
 #include <cmath>
@@ -266,16 +265,7 @@ private slots:
     QCOMPARE(page.pixelColor(at[2] + QPoint(0, -18)), background);
     QCOMPARE(task->getRect(), rect);
 
-    QPicture picture;
-    {
-      QPainter painter(&picture);
-      task->printMapElement(&painter, true);
-    }
-    QImage replayed = map->blankImage(background);
-    {
-      QPainter painter(&replayed);
-      picture.play(&painter);
-    }
+    const QImage replayed = map->printedOnPicture(*task, true, background);
     // A picture keeps its lines in floating point: a few pixels of the
     // diagonals may fall the other way.
     int differing = 0;
