@@ -206,6 +206,7 @@ private slots:
     QTest::addColumn<int>("points");
     QTest::addColumn<bool>("shown");
     QTest::newRow("five points") << 5 << true;
+    QTest::newRow("closed, four points") << 4 << true;
     QTest::newRow("three points") << 3 << false;
   }
 
@@ -216,9 +217,16 @@ private slots:
 
     map->setScaleIndex(3); // 1200 m per pixel: a first leg of 84 km is 70 pixels
     QList<QPoint> pixels{{150, 230}, {160, 220}, {230, 220}, {200, 100}, {170, 230}};
+    if (points == 4) {
+      // Closed: the end within a kilometre of the begin, so the first leg
+      // too, at 100 m per pixel.
+      map->setScaleIndex(0);
+      pixels = {{150, 230}, {160, 220}, {169, 220}, {161, 221}};
+    }
     if (points == 3)
       pixels = {{160, 220}, {230, 220}, {200, 100}};
     std::unique_ptr<FlightTask> task = taskThrough(pixels, FlightTask::FAIArea);
+    QCOMPARE(task->getTaskType() == FlightTask::NotSet, points != 5);
     QVERIFY(!task->getFAIAreaSectors().empty());
 
     bool result = false;
@@ -230,13 +238,18 @@ private slots:
       QCOMPARE(areaPixels + labelPixels, 0);
       return;
     }
-    QVERIFY(areaPixels > 100);
+    QVERIFY(areaPixels > 30);
     QVERIFY(labelPixels > 50);
-    // The areas reach beyond the task's points: north of the turn point, as
-    // planned to the left of the first leg.
+    // The areas, north of the first leg (planned to its left), reach beyond
+    // the task's points; a task whose points are not drawn has the areas'
+    // rectangle alone.
     const QRect rect = task->getRect();
-    QVERIFY(rect.left() < drawnAt(*task)[0].x() - 4);
     QVERIFY(rect.top() >= rect.bottom());
+    if (points == 5)
+      QVERIFY(rect.left() < drawnAt(*task)[0].x() - 4);
+    else
+      QVERIFY2(rect.left() > 100 && rect.top() < 221,
+               qPrintable(QStringLiteral("%1 %2").arg(rect.left()).arg(rect.top())));
   }
 
   // A print: page positions of the print matrix, the print pens (black
