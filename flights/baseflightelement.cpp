@@ -42,3 +42,7 @@ int BaseFlightElement::searchStepPrev(int, FlightPoint &, int)
 {
   return -1;
 }
+
+void BaseFlightElement::removeFlight(BaseFlightElement *)
+{
+}

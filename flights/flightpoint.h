@@ -3,6 +3,10 @@
 #include "geo/wgspoint.h"
 
 #include <QPoint>
+#include <QtGlobal>
+
+#include <limits>
+#include <optional>
 
 // Flight state of a fix, set by the circling detection.
 enum FlightState {
@@ -46,4 +50,21 @@ public:
   int state = Straight;
   // The fix lies inside an airspace.
   bool insideAirspace = false;
+
+  // The time of a fix as the readers build it: the time value of the flight
+  // date's midnight, plus the recorded seconds of the day, plus 86400 for
+  // every midnight passed since, worked out in 64 bits. Nothing when the sum
+  // does not fit the 32 bits of time.
+  static std::optional<int> fixTime(qint64 midnight, qint64 secondsOfDay, qint64 midnightsPassed)
+  {
+    qint64 days = 0;
+    qint64 sum = 0;
+    if (__builtin_mul_overflow(midnightsPassed, qint64(86400), &days) ||
+        __builtin_add_overflow(midnight, secondsOfDay, &sum) ||
+        __builtin_add_overflow(sum, days, &sum))
+      return std::nullopt;
+    if (sum < std::numeric_limits<int>::min() || sum > std::numeric_limits<int>::max())
+      return std::nullopt;
+    return int(sum);
+  }
 };

@@ -405,8 +405,8 @@ void MapContents::drawList(QPainter *painter, int listID, QList<BaseMapElement *
     drawElements(painter, topoList);
     break;
   case FlightList:
-    if (currentFlightIndex >= 0 && currentFlightIndex < flightList.size())
-      drawFlightElement(painter, flightList.at(currentFlightIndex));
+    if (BaseFlightElement *current = getFlight())
+      drawFlightElement(painter, current);
     break;
   default:
     qWarning("MapContents::drawList(): unknown listID %d", listID);
@@ -466,31 +466,6 @@ void MapContents::slotReloadMapData()
   pointsReloadPending = true;
   airspacesReloadPending = true;
   emit contentsChanged();
-}
-
-// ---------------------------------------------------------------------------
-// The flight elements come with the flights, groups and tasks; until then
-// flightList stays empty and these have nothing to do.
-
-void MapContents::drawFlightElement(QPainter *, BaseFlightElement *)
-{
-}
-
-void MapContents::printFlightElements(QPainter *, bool)
-{
-}
-
-void MapContents::deleteFlightElements()
-{
-  Q_ASSERT(flightList.isEmpty());
-  flightList.clear();
-  currentFlight = nullptr;
-  currentFlightIndex = -1;
-}
-
-void MapContents::updateFlightAirspaceIntersections()
-{
-  // Each flight recomputes its airspace contacts here once flights exist.
 }
 
 // ---------------------------------------------------------------------------

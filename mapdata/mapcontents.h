@@ -1,5 +1,7 @@
 #pragma once
 
+#include "flights/baseflightelement.h"
+
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -12,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class Airfield;
@@ -27,6 +30,7 @@ class IsoList;
 class Isohypse;
 class LineElement;
 class ProjectionBase;
+class QAction;
 class QIODevice;
 class QPainter;
 class QPoint;
@@ -109,9 +113,30 @@ public:
   Airfield *getOutlanding(int index);
   Airspace *getAirspace(int index);
 
-  // The current flight element, null when none.
-  BaseFlightElement *getFlight() const { return currentFlight; }
-  QList<BaseFlightElement *> *getFlightList() { return &flightList; }
+  // The open flights, flight groups and tasks in the order they were opened,
+  // and the current one (null and -1 when none). The holder owns them; the
+  // pointers stay valid until the element is closed.
+  BaseFlightElement *getFlight() const;
+  int getCurrentFlightIndex() const { return currentFlightIndex; }
+  QList<BaseFlightElement *> getFlightList() const;
+
+  // Appends a flight, a flight group or a task, which the holder owns from
+  // then on, makes it current and announces it (newFlightAdded,
+  // newFlightGroupAdded or newTaskAdded, then currentFlightChanged).
+  // Returns the element. Defined here so that the element's class need be
+  // known only where it is made.
+  template <class Element>
+  Element *appendFlight(std::unique_ptr<Element> element)
+  {
+    static_assert(std::is_base_of_v<BaseFlightElement, Element>);
+    Element *added = element.get();
+    if (added == nullptr)
+      return nullptr;
+    addFlightElement(std::move(element), true);
+    announceFlightElement(added);
+    emit currentFlightChanged();
+    return added;
+  }
 
   // Draws one list. For the city list the drawn cities are appended to
   // drawnElements, which the caller clears beforehand.
@@ -203,6 +228,19 @@ signals:
   void pointsDownloaded();
 
 public slots:
+  // Closes the current flight element: takes it out of every flight group,
+  // announces it (clearFlightCursor, closingFlight) and deletes it; the last
+  // remaining element becomes current.
+  void slotCloseFlight();
+  // The element at the index held by the action's data becomes current.
+  void slotSetFlight(QAction *action);
+  // An open element becomes current; any other is ignored.
+  void slotSetFlight(BaseFlightElement *element);
+  // Appends a task read elsewhere (the holder owns it from then on) without
+  // making it current.
+  void slotAppendTask(FlightTask *task);
+  // Every open flight element recomputes its map positions.
+  void reProject();
   // Empties every element list and the contours, so that the next
   // proofeSection reads everything again (after a change of projection).
   void slotReloadMapData();
@@ -234,11 +272,14 @@ private:
   void requestOpenAipAirspaceDownload();
   void requestOpenAipPointDownload();
 
-  // The flight elements (flights, groups, tasks) are not built yet; their
-  // list stays empty until then.
+  // The flight elements (mapcontentsflights.cpp).
   void drawFlightElement(QPainter *painter, BaseFlightElement *element);
   void printFlightElements(QPainter *painter, bool isText);
   void deleteFlightElements();
+  void addFlightElement(std::unique_ptr<BaseFlightElement> element, bool makeCurrent);
+  void announceFlightElement(Flight *flight);
+  void announceFlightElement(FlightGroup *group);
+  void announceFlightElement(FlightTask *task);
 
   void clearPointLists();
   void clearMapElementLists();
@@ -278,8 +319,10 @@ private:
   ContourMap isoMapT;
   ContourMap isoMapG;
 
-  QList<BaseFlightElement *> flightList; // owned
-  BaseFlightElement *currentFlight = nullptr;
+  // Flights, flight groups and tasks in opening order.
+  std::vector<std::unique_ptr<BaseFlightElement>> flightList;
+  // Index of the current flight element in flightList; -1 when none.
+  int currentFlightIndex = -1;
 
   QSet<int> loadedTiles;               // all three files read
   QMap<int, quint8> tileLoadState;     // TileFlag bits of partly read tiles
@@ -308,8 +351,6 @@ private:
   DownloadManager *downloadManagerWelt2000 = nullptr;
   DownloadManager *downloadManagerOpenAipAs = nullptr;
   DownloadManager *downloadManagerOpenAipPois = nullptr;
-
-  int currentFlightIndex = -1;
 
   bool sectionBusy = false; // proofeSection is running
 };

@@ -785,7 +785,7 @@ void TestMapContents::listAccess()
   QVERIFY(!contents->getAirfield(0));
 
   QVERIFY(!contents->getFlight());
-  QVERIFY(contents->getFlightList()->isEmpty());
+  QVERIFY(contents->getFlightList().isEmpty());
 }
 
 void TestMapContents::addressesStayWhileListsGrow()

@@ -1,0 +1,224 @@
+#include "flights/fixanalysis.h"
+
+#include "flights/flightpoint.h"
+#include "geo/mapcalc.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+constexpr double twoPi = 2.0 * std::numbers::pi;
+
+int clampToInt(qint64 value)
+{
+  if (value > std::numeric_limits<int>::max())
+    return std::numeric_limits<int>::max();
+  if (value < std::numeric_limits<int>::min())
+    return std::numeric_limits<int>::min();
+  return int(value);
+}
+
+// Seconds from a to b, at least 1.
+int timeStepBetween(const FlightPoint &a, const FlightPoint &b)
+{
+  const qint64 step = qint64(b.time) - qint64(a.time);
+  return step < 1 ? 1 : clampToInt(step);
+}
+
+// Circling: more than 65 degrees turned in about 10 seconds.
+constexpr double circlingWindowSeconds = 10.0;
+constexpr double circlingDegreesPerWindow = 65.0;
+// Turn rates above this (degrees per second) are left out of the sums that
+// tell left from right.
+constexpr double fastestCountedTurn = 22.5;
+// Straight flight of this many seconds ends a phase.
+constexpr qint64 phaseEndSeconds = 20;
+// A phase must last longer than this to be kept.
+constexpr qint64 shortestPhaseSeconds = 45;
+// Share of the turning in one sense that names the phase left or right.
+constexpr double oneSidedShare = 0.8;
+
+} // namespace
+
+namespace FixAnalysis {
+
+double normalizedTurn(double d)
+{
+  if (d > pi)
+    return d - twoPi;
+  if (d < -pi)
+    return d + twoPi;
+  return d;
+}
+
+void computeDerivedValues(QList<FlightPoint> &route)
+{
+  const qsizetype n = route.size();
+  if (n == 0)
+    return;
+  FlightPoint *fix = route.data();
+
+  fix[0].heightStep = 0;
+  fix[0].distanceStep = 0;
+  fix[0].bearingChange = 0.0f;
+  if (n == 1) {
+    fix[0].timeStep = 1;
+    fix[0].bearing = 0.0f;
+    return;
+  }
+  fix[0].timeStep = timeStepBetween(fix[0], fix[1]);
+  fix[0].bearing = computeBearing(fix[0], fix[1]);
+
+  double previousTurn = 0.0;
+  // The bearing into fix i is the one out of fix i - 1.
+  double in = fix[0].bearing;
+  for (qsizetype i = 1; i < n; ++i) {
+    FlightPoint &p = fix[i];
+    const FlightPoint &before = fix[i - 1];
+    p.heightStep = clampToInt(qint64(p.pressureAltitude) - qint64(before.pressureAltitude));
+    p.timeStep = timeStepBetween(before, p);
+    p.distanceStep = int(haversineDistance(before.position.lat(), before.position.lon(),
+                                           p.position.lat(), p.position.lon()) *
+                         1000.0);
+
+    if (i == n - 1) {
+      p.bearing = computeBearing(before, p);
+      p.bearingChange = float(normalizedTurn(double(p.bearing) - double(before.bearing)));
+      break;
+    }
+
+    const double out = computeBearing(p, fix[i + 1]);
+    double turn = normalizedTurn(out - in);
+    // A change of turn faster than 20 degrees per second is a turn the
+    // other way.
+    if (std::fabs(previousTurn - turn) * 9.0 / p.timeStep > pi)
+      turn = -turn;
+
+    double bearing = turn < 0.0 ? out + std::fabs(turn) / 2.0 : in + std::fabs(turn) / 2.0;
+    if (bearing > twoPi)
+      bearing -= twoPi;
+    p.bearing = float(bearing);
+
+    double change = normalizedTurn(double(p.bearing) - double(before.bearing));
+    const double jump = (change - double(before.bearingChange)) * 9.0 / p.timeStep;
+    if (jump > pi && change > 0.0)
+      change -= twoPi;
+    else if (jump < -pi && change < 0.0)
+      change += twoPi;
+    p.bearingChange = float(change);
+
+    previousTurn = turn;
+    in = out;
+  }
+}
+
+Extremes findExtremes(const QList<FlightPoint> &route)
+{
+  Extremes found;
+  double bestSpeed = 0.0;
+  double bestHeight = 0.0;
+  double bestClimb = 0.0;
+  double bestSink = 500.0;
+  for (qsizetype i = 0; i < route.size(); ++i) {
+    const FlightPoint &p = route.at(i);
+    const double step = p.timeStep > 0 ? double(p.timeStep) : 1.0;
+    const double speed = p.distanceStep / step;
+    const double vario = p.heightStep / step;
+    if (speed > bestSpeed) {
+      bestSpeed = speed;
+      found.maxSpeedIndex = int(i);
+    }
+    if (p.pressureAltitude > bestHeight) {
+      bestHeight = p.pressureAltitude;
+      found.maxHeightIndex = int(i);
+    }
+    if (vario > bestClimb) {
+      bestClimb = vario;
+      found.maxVarioIndex = int(i);
+    }
+    if (vario < bestSink) {
+      bestSink = vario;
+      found.minVarioIndex = int(i);
+    }
+  }
+  return found;
+}
+
+void detectCircling(QList<FlightPoint> &route)
+{
+  const qsizetype n = route.size();
+  if (n == 0)
+    return;
+  FlightPoint *fix = route.data();
+
+  qsizetype phaseStart = -1; // first fix of the open phase
+  double signedSum = 0.0;
+  double absoluteSum = 0.0;
+  qsizetype straightCount = 0; // straight fixes since the last circling fix
+
+  for (qsizetype i = 0; i < n; ++i) {
+    FlightPoint &p = fix[i];
+
+    double seconds = 0.0;
+    double turned = 0.0;
+    for (qsizetype j = i; j < n && seconds < circlingWindowSeconds; ++j) {
+      seconds += fix[j].timeStep > 0 ? fix[j].timeStep : 1;
+      turned += std::fabs(double(fix[j].bearingChange));
+    }
+    const double windowRate = turned * 180.0 / pi * circlingWindowSeconds / seconds;
+
+    if (windowRate > circlingDegreesPerWindow) {
+      const double step = p.timeStep > 0 ? p.timeStep : 1;
+      const double change = p.bearingChange;
+      if (std::fabs(change) * 180.0 / (step * pi) < fastestCountedTurn) {
+        signedSum += change;
+        absoluteSum += std::fabs(change);
+      }
+      if (phaseStart < 0)
+        phaseStart = i;
+      straightCount = 0;
+      continue;
+    }
+
+    const qsizetype firstStraight = i - straightCount;
+    const qint64 straightSeconds = qint64(p.time) - qint64(fix[firstStraight].time);
+    if (phaseStart < 0) {
+      if (straightSeconds < phaseEndSeconds) {
+        ++straightCount;
+      } else {
+        signedSum = 0.0;
+        absoluteSum = 0.0;
+        straightCount = 1;
+      }
+      continue;
+    }
+
+    if (straightSeconds < phaseEndSeconds) {
+      ++straightCount;
+      continue;
+    }
+
+    // The phase ends at the first straight fix after its last circling fix.
+    const qint64 phaseSeconds = qint64(fix[firstStraight].time) - qint64(fix[phaseStart].time);
+    if (phaseSeconds <= shortestPhaseSeconds) {
+      straightCount = 1;
+    } else {
+      int state = CirclingMixed;
+      if (signedSum > oneSidedShare * absoluteSum)
+        state = CirclingRight;
+      else if (signedSum < -oneSidedShare * absoluteSum)
+        state = CirclingLeft;
+      for (qsizetype k = phaseStart; k < firstStraight; ++k)
+        fix[k].state = state;
+      straightCount = 0;
+    }
+    phaseStart = -1;
+    signedSum = 0.0;
+    absoluteSum = 0.0;
+  }
+}
+
+} // namespace FixAnalysis

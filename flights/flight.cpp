@@ -1,0 +1,258 @@
+#include "flights/flight.h"
+
+#include "elements/waypoint.h"
+#include "flights/fixanalysis.h"
+#include "flights/flightheader.h"
+#include "flights/flightsection.h"
+#include "flights/flightstatistics.h"
+#include "geo/mapcalc.h"
+#include "geo/mapmatrix.h"
+
+#include <QObject>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QList<Waypoint *> copiesOf(const std::vector<std::unique_ptr<Waypoint>> &points)
+{
+  QList<Waypoint *> copies;
+  copies.reserve(qsizetype(points.size()));
+  for (const std::unique_ptr<Waypoint> &point : points)
+    copies.append(new Waypoint(*point));
+  return copies;
+}
+
+} // namespace
+
+std::unique_ptr<Flight> Flight::create(const QString &fileName, QList<FlightPoint> route,
+                                       const FlightHeader &header, QString *whyNot)
+{
+  if (route.size() < 2) {
+    if (whyNot != nullptr)
+      *whyNot = QObject::tr("A flight needs at least two fixes; the file holds %n.", nullptr,
+                            int(route.size()));
+    return nullptr;
+  }
+  return std::unique_ptr<Flight>(new Flight(fileName, std::move(route), header));
+}
+
+Flight::Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHeader &header)
+  : BaseFlightElement(QStringLiteral("flight"), int(MapElementType::Flight), fileName)
+  , date(header.date)
+  , pilot(header.pilot)
+  , copilot(header.copilot)
+  , gliderType(header.gliderType)
+  , gliderId(header.gliderId)
+  , competitionClass(header.competitionClass)
+  , competitionId(header.competitionId)
+  , manufacturer(header.manufacturer)
+  , trackSource(header.trackSource)
+  , recorderType(header.recorderType)
+  , gpsDatum(header.gpsDatum)
+  , gpsManufacturer(header.gpsManufacturer)
+  , firmwareVersion(header.firmwareVersion)
+  , hardwareVersion(header.hardwareVersion)
+  , pressureSensor(header.pressureSensor)
+  , qnh(header.qnh)
+  , route(std::move(fixes))
+  , startTime(route.first().time)
+  , endTime(route.last().time)
+  , startIndex(0)
+  , endIndex(int(route.size()) - 1)
+  , originalTask(copiesOf(header.task), true, QObject::tr("Original task"))
+  , optimizedTask(QObject::tr("Optimized task"))
+{
+  originalTask.checkWaypoints(route, gliderType);
+
+  FixAnalysis::computeDerivedValues(route);
+  const FixAnalysis::Extremes extremes = FixAnalysis::findExtremes(route);
+  maxSpeedIndex = extremes.maxSpeedIndex;
+  maxHeightIndex = extremes.maxHeightIndex;
+  minVarioIndex = extremes.minVarioIndex;
+  maxVarioIndex = extremes.maxVarioIndex;
+  FixAnalysis::detectCircling(route);
+
+  headerList << pilot << gliderId << gliderType << date
+             << formatTime(std::time_t(qint64(endTime) - qint64(startTime)), false, true)
+             << getTaskTypeString(false) << getTotalDistanceString(false)
+             << getPointsString(false) << trackSource;
+}
+
+Flight::~Flight() = default;
+
+void Flight::printMapElement(QPainter *, bool)
+{
+}
+
+FlightPoint Flight::getPoint(int index) const
+{
+  switch (index) {
+  case -1:
+    return route.at(maxSpeedIndex);
+  case -2:
+    return route.at(maxHeightIndex);
+  case -3:
+    return route.at(maxVarioIndex);
+  case -4:
+    return route.at(minVarioIndex);
+  default:
+    break;
+  }
+  if (index >= 0 && index < route.size())
+    return route.at(index);
+  return FlightPoint();
+}
+
+FlightTask *Flight::getTask(bool forceOriginal)
+{
+  if (forceOriginal || !optimized)
+    return &originalTask;
+  return &optimizedTask;
+}
+
+QString Flight::getTaskTypeString(bool forceOriginal)
+{
+  return getTask(forceOriginal)->getTaskTypeString();
+}
+
+QString Flight::getTotalDistanceString(bool forceOriginal)
+{
+  return getTask(forceOriginal)->getTotalDistanceString();
+}
+
+QString Flight::getTaskDistanceString(bool forceOriginal)
+{
+  return getTask(forceOriginal)->getTaskDistanceString();
+}
+
+QString Flight::getPointsString(bool forceOriginal)
+{
+  return getTask(forceOriginal)->getPointsString();
+}
+
+QRect Flight::getTaskRect()
+{
+  return getTask(false)->getRect();
+}
+
+QList<Waypoint *> Flight::getWPList()
+{
+  return getTask(false)->getWPList();
+}
+
+QList<Waypoint *> Flight::getOriginalWPList()
+{
+  return originalTask.getWPList();
+}
+
+int Flight::searchPoint(const QPoint &point, FlightPoint &found)
+{
+  if (mapMatrix == nullptr)
+    return -1;
+  const qsizetype step = mapMatrix->isSwitchScale() ? 1 : 8;
+  double best = 1000.0;
+  int index = -1;
+  for (qsizetype i = 0; i < route.size(); i += step) {
+    const QPoint pixel = mapMatrix->map(route.at(i).mapPosition);
+    const double d = std::hypot(double(pixel.x() - point.x()), double(pixel.y() - point.y()));
+    if (d < 30.0 && d < best) {
+      found = route.at(i);
+      index = int(i);
+      best = d;
+    }
+  }
+  return index;
+}
+
+int Flight::searchGetPrevPoint(int index, FlightPoint &found)
+{
+  const int n = int(route.size());
+  if (index > 1 && index < n)
+    --index;
+  index = std::clamp(index, 0, n - 1);
+  found = route.at(index);
+  return index;
+}
+
+int Flight::searchGetNextPoint(int index, FlightPoint &found)
+{
+  const int last = int(route.size()) - 1;
+  if (index >= 0 && index < last)
+    ++index;
+  index = std::clamp(index, 0, last);
+  found = route.at(index);
+  return index;
+}
+
+int Flight::searchStepNext(int index, FlightPoint &found, int step)
+{
+  const qint64 target = std::min(qint64(index) + qint64(step), qint64(route.size()) - 1);
+  return searchGetNextPoint(int(std::max<qint64>(target, std::numeric_limits<int>::min())),
+                            found);
+}
+
+int Flight::searchStepPrev(int index, FlightPoint &found, int step)
+{
+  qint64 target = qint64(index) - qint64(step);
+  if (target <= 0)
+    target = 1;
+  return searchGetPrevPoint(int(std::min<qint64>(target, std::numeric_limits<int>::max())),
+                            found);
+}
+
+void Flight::reProject()
+{
+  if (mapMatrix != nullptr) {
+    for (FlightPoint &fix : route)
+      fix.mapPosition = mapMatrix->wgsToMap(fix.position);
+  }
+  originalTask.reProject();
+  optimizedTask.reProject();
+}
+
+QStringList Flight::getStatistics(int start, int end) const
+{
+  return FlightStatistics::statistics(route, start, end);
+}
+
+std::vector<FlightSection> Flight::getFlightSections(int start, int end) const
+{
+  return FlightStatistics::sections(route, start, end);
+}
+
+int Flight::searchPointByTime(int time) const
+{
+  return FlightStatistics::searchPointByTime(route, time);
+}
+
+FlightPoint Flight::getPointByTime(int time) const
+{
+  return getPoint(searchPointByTime(time));
+}
+
+int Flight::setTaskByTimes(int beginTime, int finishTime)
+{
+  taskBeginIndex = searchPointByTime(beginTime);
+  taskEndIndex = searchPointByTime(finishTime);
+  taskTimesSet = true;
+  return taskEndIndex;
+}
+
+void Flight::setAnimationIndex(int index)
+{
+  if (index >= 0 && index < route.size())
+    animationIndex = index;
+}
+
+void Flight::setAnimationNextIndex()
+{
+  if (animationIndex + 1 < route.size()) {
+    ++animationIndex;
+  } else {
+    animationIndex = int(route.size()) - 1;
+    animationActive = false;
+  }
+}

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "flights/baseflightelement.h"
+#include "flights/flightpoint.h"
+#include "flights/flightsection.h"
+#include "flights/flighttask.h"
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class FlightHeader;
+class QPainter;
+class Waypoint;
+
+// One recorded flight: the fixes in time order with their derived values and
+// flight states, the recorder's header texts, the declared task ("Original
+// task") and the task an optimisation finds ("Optimized task"), the fixes of
+// the extremes and the state of the map animation. Built complete by
+// create(); owned by MapContents once appended there.
+//
+// Fix indices count from 0 along the route; getPoint also answers -1 (the
+// fastest fix), -2 (highest), -3 (strongest climb) and -4 (strongest sink).
+class Flight : public BaseFlightElement
+{
+public:
+  // The flight of a route of at least two fixes (time order; each fix with
+  // position, map position, altitudes, engine noise, terrain elevation and
+  // time), analysed: the declared task checked against the route, derived
+  // values, extremes and circling phases. A shorter route is refused: null,
+  // with the reason in whyNot when given.
+  static std::unique_ptr<Flight> create(const QString &fileName, QList<FlightPoint> route,
+                                        const FlightHeader &header, QString *whyNot = nullptr);
+
+  Flight(const Flight &) = delete;
+  Flight &operator=(const Flight &) = delete;
+  ~Flight() override;
+
+  // Drawing and printing come with the flight layer: the base draws nothing.
+  void printMapElement(QPainter *painter, bool isText) override;
+
+  // A copy of the fix; for an index outside the route other than -1 to -4
+  // the empty fix.
+  FlightPoint getPoint(int index) const;
+  int getRouteLength() const { return int(route.size()); }
+  int getStartTime() const { return startTime; }
+  int getEndTime() const { return endTime; }
+  int getStartIndex() const { return startIndex; }
+  int getEndIndex() const { return endIndex; }
+
+  // The task in use: the optimized one once an optimisation succeeded,
+  // unless the original is asked for. Owned by the flight.
+  FlightTask *getTask(bool forceOriginal = false);
+  QString getTaskTypeString(bool forceOriginal = false);
+  QString getTotalDistanceString(bool forceOriginal = false);
+  QString getTaskDistanceString(bool forceOriginal = false);
+  QString getPointsString(bool forceOriginal = false);
+  bool isOptimized() const { return optimized; }
+
+  // (0, 0, -1, -1) until the flight was drawn.
+  QRect getFlightRect() const { return flightRect; }
+  QRect getTaskRect();
+  // Pilot, glider id, glider type, date, duration, and the declared task's
+  // type, total distance and points, track source.
+  QStringList getHeader() const { return headerList; }
+
+  // The waypoints of the task in use; they stay with the task.
+  QList<Waypoint *> getWPList() override;
+  QList<Waypoint *> getOriginalWPList();
+
+  int getQnh() const { return qnh; }
+
+  // The recorder's header texts.
+  QString getDate() const { return date; }
+  QString getPilot() const { return pilot; }
+  QString getCopilot() const { return copilot; }
+  QString getGliderType() const { return gliderType; }
+  QString getGliderId() const { return gliderId; }
+  QString getCompetitionClass() const { return competitionClass; }
+  QString getCompetitionId() const { return competitionId; }
+  QString getManufacturer() const { return manufacturer; }
+  QString getTrackSource() const { return trackSource; }
+  QString getRecorderType() const { return recorderType; }
+  QString getGpsDatum() const { return gpsDatum; }
+  QString getGpsManufacturer() const { return gpsManufacturer; }
+  QString getFirmwareVersion() const { return firmwareVersion; }
+  QString getHardwareVersion() const { return hardwareVersion; }
+  QString getPressureSensor() const { return pressureSensor; }
+
+  // Point searches of the map's flight cursor; each copies the fix it
+  // settles on into found and returns its index. Indices outside the route
+  // are taken as the nearest end.
+  // The fix nearest to a widget position (under 30 pixels), -1 when none.
+  int searchPoint(const QPoint &point, FlightPoint &found) override;
+  // One fix back, never below fix 1.
+  int searchGetPrevPoint(int index, FlightPoint &found) override;
+  // One fix on, never past the last.
+  int searchGetNextPoint(int index, FlightPoint &found) override;
+  int searchStepNext(int index, FlightPoint &found, int step) override;
+  int searchStepPrev(int index, FlightPoint &found, int step) override;
+
+  // Map positions of the fixes and both tasks under the current projection.
+  void reProject() override;
+
+  // Figures over the fixes start .. end (end cut to the last fix); see
+  // FlightStatistics.
+  QStringList getStatistics(int start, int end) const;
+  std::vector<FlightSection> getFlightSections(int start, int end) const;
+  int searchPointByTime(int time) const;
+  FlightPoint getPointByTime(int time) const;
+  // Stores the fixes nearest to the two times as the task's begin and end;
+  // returns the end index.
+  int setTaskByTimes(int beginTime, int finishTime);
+  int getTaskBeginIndex() const { return taskBeginIndex; }
+  int getTaskEndIndex() const { return taskEndIndex; }
+  bool areTaskTimesSet() const { return taskTimesSet; }
+
+  // The map animation.
+  void setAnimationIndex(int index);
+  // Moves on one fix; at the last fix the animation stops there.
+  void setAnimationNextIndex();
+  void setAnimationActive(bool active) { animationActive = active; }
+  bool isAnimationActive() const { return animationActive; }
+  int getAnimationIndex() const { return animationIndex; }
+  void setLastAnimationPixel(const QPoint &pixel) { lastAnimationPixel = pixel; }
+  QPoint getLastAnimationPixel() const { return lastAnimationPixel; }
+
+private:
+  Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHeader &header);
+
+  QString date;
+  QString pilot;
+  QString copilot;
+  QString gliderType;
+  QString gliderId;
+  QString competitionClass;
+  QString competitionId;
+  QString manufacturer;
+  QString trackSource;
+  QString recorderType;
+  QString gpsDatum;
+  QString gpsManufacturer;
+  QString firmwareVersion;
+  QString hardwareVersion;
+  QString pressureSensor;
+
+  int qnh = 1013; // hPa
+  int maxSpeedIndex = 0;
+  int maxHeightIndex = 0;
+  int minVarioIndex = 0;
+  int maxVarioIndex = 0;
+
+  QList<FlightPoint> route;
+  QRect flightRect{0, 0, -1, -1};
+  int startTime = 0;
+  int endTime = 0;
+  int startIndex = 0;
+  int endIndex = 0;
+  int taskBeginIndex = 0;
+  int taskEndIndex = 0;
+
+  FlightTask originalTask;
+  FlightTask optimizedTask;
+  bool optimized = false;
+
+  int animationIndex = 0;
+  bool animationActive = false;
+  bool taskTimesSet = false;
+  QPoint lastAnimationPixel;
+  QStringList headerList;
+};

@@ -1,0 +1,253 @@
+#include "flights/flightstatistics.h"
+
+#include "flights/flightpoint.h"
+#include "flights/flightsection.h"
+#include "geo/mapcalc.h"
+
+#include <QChar>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <optional>
+
+namespace {
+
+// What a figure that cannot be computed reads.
+const QString notComputable = QString(QChar(0x2013));
+
+// a / b, or nothing when b is 0 or the result is not a finite number.
+std::optional<double> quotient(double a, double b)
+{
+  if (b == 0.0)
+    return std::nullopt;
+  const double q = a / b;
+  if (!std::isfinite(q))
+    return std::nullopt;
+  return q + 0.0; // no "-0"
+}
+
+QString number(const char *format, std::optional<double> value)
+{
+  return value ? QString::asprintf(format, *value) : notComputable;
+}
+
+int clampToInt(qint64 value)
+{
+  return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
+                                std::numeric_limits<int>::max()));
+}
+
+QString duration(qint64 seconds)
+{
+  return formatDuration(clampToInt(seconds), false, true, true);
+}
+
+QString durationShare(qint64 seconds, qint64 whole)
+{
+  const std::optional<double> share = quotient(double(seconds), double(whole));
+  const QString percent =
+    share ? QString::asprintf("%.1f%%", *share * 100.0 + 0.0) : notComputable;
+  return QStringLiteral("%1 <small>(%2)</small>").arg(duration(seconds), percent);
+}
+
+QString metres(qint64 value)
+{
+  return QString::asprintf("%.0f m", double(value));
+}
+
+// Sums of one flight state.
+struct StateSums
+{
+  qint64 time = 0;
+  qint64 gain = 0;
+  qint64 loss = 0;
+  qint64 distance = 0;
+
+  void add(const FlightPoint &fix)
+  {
+    time += fix.timeStep;
+    distance += fix.distanceStep;
+    if (fix.heightStep > 0)
+      gain += fix.heightStep;
+    else
+      loss += fix.heightStep;
+  }
+};
+
+// The last index of a range: end cut to the last fix.
+int lastOfRange(const QList<FlightPoint> &route, int end)
+{
+  return std::min<qsizetype>(end, route.size() - 1);
+}
+
+} // namespace
+
+namespace FlightStatistics {
+
+QStringList statistics(const QList<FlightPoint> &route, int start, int end)
+{
+  StateSums right, left, mixed, straight;
+  qint64 total = 0;
+  if (!route.isEmpty()) {
+    const int last = std::max(0, lastOfRange(route, end));
+    start = std::clamp(start, 0, last);
+    for (int i = start; i < last; ++i) {
+      const FlightPoint &fix = route.at(i);
+      switch (fix.state) {
+      case CirclingRight:
+        right.add(fix);
+        break;
+      case CirclingLeft:
+        left.add(fix);
+        break;
+      case CirclingMixed:
+        mixed.add(fix);
+        break;
+      default:
+        straight.add(fix);
+        break;
+      }
+    }
+    total = qint64(route.at(last).time) - qint64(route.at(start).time);
+  }
+
+  const qint64 circlingTime = right.time + left.time + mixed.time;
+  const qint64 straightTime = total - circlingTime;
+  const qint64 circlingGain = right.gain + left.gain + mixed.gain;
+  const qint64 circlingLoss = right.loss + left.loss + mixed.loss;
+
+  QStringList texts;
+  texts << durationShare(right.time, circlingTime) << durationShare(left.time, circlingTime)
+        << durationShare(mixed.time, circlingTime) << durationShare(circlingTime, total);
+
+  texts << number("%.2f m/s", quotient(double(right.gain + right.loss), double(right.time)))
+        << number("%.2f m/s", quotient(double(left.gain + left.loss), double(left.time)))
+        << number("%.2f m/s", quotient(double(mixed.gain + mixed.loss), double(mixed.time)))
+        << number("%.2f m/s", quotient(double(circlingGain + circlingLoss), double(circlingTime)));
+
+  texts << metres(right.gain) << metres(left.gain) << metres(mixed.gain) << metres(circlingGain);
+  texts << metres(right.loss) << metres(left.loss) << metres(mixed.loss) << metres(circlingLoss);
+  texts << metres(right.gain + right.loss) << metres(left.gain + left.loss)
+        << metres(mixed.gain + mixed.loss) << metres(circlingGain + circlingLoss);
+
+  const std::optional<double> glide =
+    quotient(double(straight.distance), double(straight.gain + straight.loss));
+  texts << number("%.0f", glide ? std::optional<double>(-*glide + 0.0) : std::nullopt);
+  const std::optional<double> speed = quotient(double(straight.distance), double(straightTime));
+  texts << number("%.1f km/h", speed ? std::optional<double>(*speed * 3.6) : std::nullopt);
+  texts << metres(straight.gain) << metres(straight.loss)
+        << metres(straight.gain + straight.loss);
+  texts << QString::asprintf("%.0f km", double(straight.distance) / 1000.0);
+  texts << durationShare(straightTime, total);
+  texts << duration(total);
+  texts << metres(circlingGain + straight.gain) << metres(circlingLoss + straight.loss);
+  return texts;
+}
+
+std::vector<FlightSection> sections(const QList<FlightPoint> &route, int start, int end)
+{
+  std::vector<FlightSection> found;
+  if (route.isEmpty())
+    return found;
+  const int last = lastOfRange(route, end);
+  start = std::max(start, 0);
+  if (start >= last)
+    return found;
+
+  // The open section.
+  int first = start;
+  int state = route.at(start).state;
+  StateSums sums;
+  double turned = 0.0;
+
+  auto addHeight = [&sums](const FlightPoint &fix) {
+    if (fix.heightStep > 0)
+      sums.gain += fix.heightStep;
+    else
+      sums.loss += fix.heightStep;
+  };
+
+  for (int i = start; i < last; ++i) {
+    const FlightPoint &fix = route.at(i);
+    if (fix.state == state && i != last - 1) {
+      addHeight(fix);
+    } else {
+      const FlightPoint &begin = route.at(first);
+      FlightSection section;
+      section.state = state;
+      section.startTime = begin.time;
+      section.endTime = fix.time;
+      section.duration = clampToInt(sums.time);
+      section.distanceKm = state == Straight ? float(double(sums.distance) / 1000.0)
+                                             : float(distance(&begin, &fix));
+      section.speed =
+        float(quotient(double(section.distanceKm), double(section.duration)).value_or(0.0) *
+              3600.0);
+      section.glideRatio = float(quotient(double(section.distanceKm) * 1000.0,
+                                          double(begin.pressureAltitude) -
+                                            double(fix.pressureAltitude))
+                                   .value_or(0.0));
+      section.circles = float(std::fabs(turned) / (2.0 * std::numbers::pi));
+      section.vario = float(quotient(double(fix.pressureAltitude) -
+                                       double(begin.pressureAltitude),
+                                     double(section.duration))
+                              .value_or(0.0));
+      section.altitudeGain = clampToInt(sums.gain);
+      section.altitudeLoss = clampToInt(sums.loss);
+      found.push_back(section);
+
+      first = i;
+      state = fix.state;
+      sums = StateSums();
+      turned = 0.0;
+      addHeight(fix);
+    }
+    turned += fix.bearingChange;
+    sums.time += fix.timeStep;
+    sums.distance += fix.distanceStep;
+  }
+  return found;
+}
+
+int searchPointByTime(const QList<FlightPoint> &route, int time)
+{
+  const qsizetype n = route.size();
+  if (n == 0)
+    return -1;
+  const qint64 firstTime = route.first().time;
+  const qint64 span = qint64(route.last().time) - firstTime;
+  const qint64 sinceFirst = qint64(time) - firstTime;
+
+  // First guess from the mean fix interval. With more fixes than seconds
+  // (one fix a second or faster) the whole seconds of the mean are 0: the
+  // guess then comes from the share of the span.
+  qint64 guess = 0;
+  const qint64 meanInterval = span / n;
+  if (meanInterval > 0)
+    guess = std::clamp<qint64>(sinceFirst / meanInterval, 0, n - 1);
+  else if (span > 0)
+    guess = qint64(std::clamp(double(sinceFirst) / double(span) * double(n), 0.0, double(n - 1)));
+
+  const qint64 guessTime = route.at(guess).time;
+  const qsizetype direction = time > guessTime ? 1 : -1;
+  const qsizetype endIndex = direction > 0 ? n - 1 : 0;
+  auto away = [&route, time](qsizetype i) {
+    return std::llabs(qint64(route.at(i).time) - qint64(time));
+  };
+
+  qsizetype i = guess;
+  while (i != endIndex) {
+    const qsizetype next = i + direction;
+    if (next == endIndex)
+      return int(endIndex);
+    if (away(next) > away(i))
+      return int(i);
+    i = next;
+  }
+  return int(endIndex);
+}
+
+} // namespace FlightStatistics

@@ -1,0 +1,273 @@
+#include "flights/fixanalysis.h"
+#include "flights/flightpoint.h"
+#include "syntheticroute.h"
+#include "testenv.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <numbers>
+
+using SyntheticRoute::Leg;
+
+Q_DECLARE_METATYPE(std::vector<SyntheticRoute::Leg>)
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+QList<FlightPoint> analysed(QList<FlightPoint> route)
+{
+  FixAnalysis::computeDerivedValues(route);
+  FixAnalysis::detectCircling(route);
+  return route;
+}
+
+QString run(char c, int n)
+{
+  return QString(n, QChar::fromLatin1(c));
+}
+
+// The states of a route as a string: '.' straight, 'R', 'L', 'M'.
+QString stateString(const QList<FlightPoint> &route)
+{
+  QString states;
+  for (const FlightPoint &fix : route)
+    states += QLatin1Char(".LRM"[fix.state]);
+  return states;
+}
+
+double angleBetween(double a, double b)
+{
+  return std::fabs(FixAnalysis::normalizedTurn(a - b));
+}
+
+} // namespace
+
+class TestFlightAnalysis : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void twoFixes();
+  void straightLegs_data();
+  void straightLegs();
+  void sameTimeGetsOneSecond();
+  void circlingOfFixedTurns_data();
+  void circlingOfFixedTurns();
+  void circlingOfFlownThermals_data();
+  void circlingOfFlownThermals();
+  void extremes();
+  void extremesOfALowFlightStayAtTheFirstFix();
+};
+
+void TestFlightAnalysis::twoFixes()
+{
+  QList<FlightPoint> route = SyntheticRoute::fly({{1, 0.0, 2.0, 25.0}}, 1, 90.0);
+  QCOMPARE(route.size(), 2);
+  FixAnalysis::computeDerivedValues(route);
+
+  QCOMPARE(route[0].heightStep, 0);
+  QCOMPARE(route[0].distanceStep, 0);
+  QCOMPARE(route[0].timeStep, 1);
+  QCOMPARE(route[0].bearingChange, 0.0f);
+  QVERIFY(angleBetween(route[0].bearing, pi / 2) < 0.01);
+
+  QCOMPARE(route[1].heightStep, 2);
+  QCOMPARE(route[1].timeStep, 1);
+  QVERIFY(qAbs(route[1].distanceStep - 25) <= 1);
+  QCOMPARE(route[1].bearing, route[0].bearing);
+  QCOMPARE(route[1].bearingChange, 0.0f);
+}
+
+void TestFlightAnalysis::straightLegs_data()
+{
+  QTest::addColumn<double>("heading");
+  QTest::addColumn<int>("interval");
+  QTest::addColumn<double>("climb");
+
+  QTest::newRow("north") << 0.0 << 1 << 0.0;
+  QTest::newRow("north-east climbing") << 45.0 << 1 << 1.0;
+  QTest::newRow("east") << 90.0 << 1 << 0.0;
+  QTest::newRow("south sinking, 4 s") << 180.0 << 4 << -1.0;
+  QTest::newRow("west") << 270.0 << 1 << 0.0;
+  QTest::newRow("north-west, 4 s") << 315.0 << 4 << 0.0;
+}
+
+void TestFlightAnalysis::straightLegs()
+{
+  QFETCH(double, heading);
+  QFETCH(int, interval);
+  QFETCH(double, climb);
+
+  const QList<FlightPoint> route =
+    analysed(SyntheticRoute::fly({{120, 0.0, climb, 25.0}}, interval, heading));
+  const double expected = heading * pi / 180.0;
+  for (qsizetype i = 1; i < route.size(); ++i) {
+    const FlightPoint &fix = route[i];
+    QCOMPARE(fix.timeStep, interval);
+    QCOMPARE(fix.heightStep, int(climb * interval));
+    QVERIFY2(qAbs(fix.distanceStep - 25 * interval) <= 1, qPrintable(QString::number(fix.distanceStep)));
+    QVERIFY2(angleBetween(fix.bearing, expected) < 0.01, qPrintable(QString::number(fix.bearing)));
+    QVERIFY(fix.bearing >= 0.0f && fix.bearing < float(2 * pi));
+    QVERIFY(std::fabs(fix.bearingChange) < 0.01f);
+    QCOMPARE(fix.state, int(Straight));
+  }
+}
+
+void TestFlightAnalysis::sameTimeGetsOneSecond()
+{
+  QList<FlightPoint> route = SyntheticRoute::atTimes({100, 100, 100, 105});
+  FixAnalysis::computeDerivedValues(route);
+  QCOMPARE(route[0].timeStep, 1);
+  QCOMPARE(route[1].timeStep, 1);
+  QCOMPARE(route[2].timeStep, 1);
+  QCOMPARE(route[3].timeStep, 5);
+}
+
+// Bearing changes set fix by fix, one fix a second: 'r' turns 0.3 rad
+// (17 degrees) to the right, 'l' to the left, '.' not at all. The window of
+// 10 s makes a fix circling from 4 turning fixes in it on, so a phase
+// starts 6 fixes before its first turn and its straight part starts 3 fixes
+// before its last turn ends.
+void TestFlightAnalysis::circlingOfFixedTurns_data()
+{
+  QTest::addColumn<QString>("turns");
+  QTest::addColumn<QString>("states");
+
+  QTest::newRow("phase of 50 s is kept")
+    << run('.', 30) + run('r', 47) + run('.', 30)
+    << run('.', 24) + run('R', 50) + run('.', 33);
+  QTest::newRow("phase of 45 s is dropped")
+    << run('.', 30) + run('r', 42) + run('.', 30) << run('.', 102);
+  QTest::newRow("left phase") << run('.', 30) + run('l', 47) + run('.', 30)
+                              << run('.', 24) + run('L', 50) + run('.', 33);
+
+  QString mostlyRight = run('.', 30);
+  for (int i = 0; i < 6; ++i)
+    mostlyRight += run('r', 12) + run('l', 1);
+  mostlyRight += run('r', 2) + run('.', 30);
+  QTest::newRow("nine tenths to the right") << mostlyRight
+                                            << run('.', 24) + run('R', 83) + run('.', 33);
+
+  QString balanced = run('.', 30);
+  for (int i = 0; i < 30; ++i)
+    balanced += QStringLiteral("rl");
+  balanced += run('.', 30);
+  QTest::newRow("equal left and right") << balanced << run('.', 24) + run('M', 63) + run('.', 33);
+
+  QTest::newRow("flight ends while circling") << run('.', 30) + run('r', 60) << run('.', 90);
+  // The straight part begins 3 fixes before the turns end.
+  QTest::newRow("flight ends 19 s into the straight part")
+    << run('.', 30) + run('r', 47) + run('.', 17) << run('.', 94);
+  QTest::newRow("flight ends 20 s into the straight part")
+    << run('.', 30) + run('r', 47) + run('.', 18) << run('.', 24) + run('R', 50) + run('.', 21);
+
+  QTest::newRow("19 s straight inside stay one phase")
+    << run('.', 30) + run('r', 47) + run('.', 23) + run('r', 47) + run('.', 30)
+    << run('.', 24) + run('R', 120) + run('.', 33);
+  QTest::newRow("20 s straight end the phase")
+    << run('.', 30) + run('r', 47) + run('.', 24) + run('r', 47) + run('.', 30)
+    << run('.', 24) + run('R', 50) + run('.', 21) + run('R', 50) + run('.', 33);
+}
+
+void TestFlightAnalysis::circlingOfFixedTurns()
+{
+  QFETCH(QString, turns);
+  QFETCH(QString, states);
+  QCOMPARE(turns.size(), states.size());
+
+  QList<FlightPoint> route;
+  for (qsizetype i = 0; i < turns.size(); ++i) {
+    FlightPoint fix;
+    fix.time = 1000 + int(i);
+    fix.timeStep = 1;
+    fix.bearingChange = turns[i] == QLatin1Char('r') ? 0.3f : turns[i] == QLatin1Char('l') ? -0.3f : 0.0f;
+    route.append(fix);
+  }
+  FixAnalysis::detectCircling(route);
+  QCOMPARE(stateString(route), states);
+}
+
+// Thermals flown: the derived values and the circling detection together.
+void TestFlightAnalysis::circlingOfFlownThermals_data()
+{
+  QTest::addColumn<std::vector<Leg>>("legs");
+  QTest::addColumn<int>("interval");
+  // Seconds into the flight and the state of the fix there.
+  QTest::addColumn<QList<int>>("seconds");
+  QTest::addColumn<QString>("expected");
+
+  const Leg straight{60, 0.0, -1.0};
+  const Leg right{120, 12.0, 2.0};
+  const Leg left{120, -12.0, 2.0};
+
+  QTest::newRow("right thermal") << std::vector<Leg>{straight, right, straight} << 1
+                                 << QList<int>{10, 70, 120, 170, 230} << QStringLiteral(".RRR.");
+  QTest::newRow("left thermal") << std::vector<Leg>{straight, left, straight} << 1
+                                << QList<int>{10, 70, 120, 170, 230} << QStringLiteral(".LLL.");
+  QTest::newRow("right thermal, 4 s")
+    << std::vector<Leg>{straight, right, straight} << 4 << QList<int>{8, 72, 120, 168, 232}
+    << QStringLiteral(".RRR.");
+  // The turn is reversed over 14 s, as a pilot does it.
+  std::vector<Leg> mixed{straight, {60, 12.0, 2.0}};
+  for (double rate = 9.0; rate > -12.0; rate -= 3.0)
+    mixed.push_back({2, rate, 2.0});
+  mixed.push_back({60, -12.0, 2.0});
+  mixed.push_back(straight);
+  QTest::newRow("mixed thermal") << mixed << 1 << QList<int>{10, 70, 125, 180, 250}
+                                 << QStringLiteral(".MMM.");
+  QTest::newRow("slow turn of 5 degrees a second")
+    << std::vector<Leg>{straight, {120, 5.0, 0.0}, straight} << 1
+    << QList<int>{10, 70, 120, 170, 230} << QStringLiteral(".....");
+  QTest::newRow("turn of 30 s") << std::vector<Leg>{straight, {30, 12.0, 2.0}, straight} << 1
+                                << QList<int>{10, 65, 75, 85, 140} << QStringLiteral(".....");
+  QTest::newRow("two thermals with a glide between")
+    << std::vector<Leg>{straight, right, straight, left, straight} << 1
+    << QList<int>{120, 210, 300, 390} << QStringLiteral("R.L.");
+}
+
+void TestFlightAnalysis::circlingOfFlownThermals()
+{
+  QFETCH(std::vector<Leg>, legs);
+  QFETCH(int, interval);
+  QFETCH(QList<int>, seconds);
+  QFETCH(QString, expected);
+
+  const QList<FlightPoint> route = analysed(SyntheticRoute::fly(legs, interval));
+  QString found;
+  for (int second : seconds)
+    found += QLatin1Char(".LRM"[route.at(second / interval).state]);
+  QCOMPARE(found, expected);
+}
+
+void TestFlightAnalysis::extremes()
+{
+  // Level at 25 m/s, climbing 3 m/s, level at 40 m/s, sinking 4 m/s.
+  QList<FlightPoint> route = SyntheticRoute::fly(
+    {{30, 0.0, 0.0, 25.0}, {30, 0.0, 3.0, 25.0}, {30, 0.0, 0.0, 40.0}, {30, 0.0, -4.0, 25.0}});
+  FixAnalysis::computeDerivedValues(route);
+  const FixAnalysis::Extremes found = FixAnalysis::findExtremes(route);
+
+  QCOMPARE(found.maxHeightIndex, 60); // the first fix at the top
+  QCOMPARE(found.maxVarioIndex, 31);  // the first fix of the climb
+  QCOMPARE(found.minVarioIndex, 91);  // the first fix of the sink
+  QVERIFY(found.maxSpeedIndex > 60 && found.maxSpeedIndex <= 90);
+  QVERIFY(route[found.maxSpeedIndex].distanceStep >= 39);
+}
+
+void TestFlightAnalysis::extremesOfALowFlightStayAtTheFirstFix()
+{
+  QList<FlightPoint> route = SyntheticRoute::atTimes({0, 10, 20, 30});
+  for (FlightPoint &fix : route)
+    fix.pressureAltitude = -10;
+  FixAnalysis::computeDerivedValues(route);
+  const FixAnalysis::Extremes found = FixAnalysis::findExtremes(route);
+  QCOMPARE(found.maxHeightIndex, 0);
+  QCOMPARE(found.maxVarioIndex, 0);
+  QCOMPARE(found.minVarioIndex, 0);
+  QCOMPARE(found.maxSpeedIndex, 1);
+}
+
+TEVRA_TEST_GUILESS_MAIN(TestFlightAnalysis)
+#include "tst_flightanalysis.moc"

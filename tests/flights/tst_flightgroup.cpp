@@ -1,0 +1,129 @@
+#include "flights/flightgroup.h"
+
+#include "../elements/mapfixture.h"
+#include "flights/flight.h"
+#include "flights/flightheader.h"
+#include "flights/flighttask.h"
+#include "syntheticroute.h"
+#include "testenv.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<Flight> flight(int seconds)
+{
+  return Flight::create(QStringLiteral("f.igc"), SyntheticRoute::fly({{seconds, 0.0, 0.0}}), FlightHeader());
+}
+
+} // namespace
+
+class TestFlightGroup : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void groupIsAnElementOfItsOwn();
+  void flightAddedTwiceLeavesEntirely();
+  void removingWhatIsNoMemberChangesNothing_data();
+  void removingWhatIsNoMemberChangesNothing();
+  void reProjectReachesEveryFlight();
+  void drawingAnEmptyGroup();
+};
+
+void TestFlightGroup::groupIsAnElementOfItsOwn()
+{
+  FlightGroup group(QStringLiteral("Group-001"));
+  QCOMPARE(group.getTypeID(), int(MapElementType::FlightGroup));
+  QCOMPARE(group.getName(), QStringLiteral("flight group"));
+  QCOMPARE(group.getFileName(), QStringLiteral("Group-001"));
+  QVERIFY(group.getFlightList().isEmpty());
+  QVERIFY(group.getWPList().isEmpty());
+  FlightPoint found;
+  QCOMPARE(group.searchPoint(QPoint(10, 10), found), -1);
+  QCOMPARE(group.searchGetNextPoint(0, found), -1);
+}
+
+void TestFlightGroup::flightAddedTwiceLeavesEntirely()
+{
+  std::unique_ptr<Flight> first = flight(30);
+  const std::unique_ptr<Flight> second = flight(40);
+  FlightGroup group({first.get(), second.get(), first.get()}, QStringLiteral("Group-001"));
+  QCOMPARE(group.getFlightList().size(), 3);
+
+  BaseFlightElement *closing = first.get();
+  group.removeFlight(closing);
+  QCOMPARE(group.getFlightList(), QList<Flight *>{second.get()});
+
+  // No entry points at the deleted flight: the group still works.
+  first.reset();
+  MapFixture map(QSize(200, 200));
+  group.reProject();
+  QImage image(200, 200, QImage::Format_ARGB32);
+  QPainter painter(&image);
+  QVERIFY(group.drawMapElement(&painter));
+}
+
+void TestFlightGroup::removingWhatIsNoMemberChangesNothing_data()
+{
+  QTest::addColumn<QString>("what");
+  QTest::newRow("null") << "null";
+  QTest::newRow("another flight") << "flight";
+  QTest::newRow("a task") << "task";
+  QTest::newRow("another group") << "group";
+  QTest::newRow("the group itself") << "itself";
+}
+
+void TestFlightGroup::removingWhatIsNoMemberChangesNothing()
+{
+  QFETCH(QString, what);
+  const std::unique_ptr<Flight> member = flight(30);
+  const std::unique_ptr<Flight> stranger = flight(30);
+  FlightTask task(QStringLiteral("TASK001"));
+  FlightGroup other({member.get()}, QStringLiteral("Group-002"));
+  FlightGroup group({member.get()}, QStringLiteral("Group-001"));
+
+  BaseFlightElement *element = nullptr;
+  if (what == QLatin1String("flight"))
+    element = stranger.get();
+  else if (what == QLatin1String("task"))
+    element = &task;
+  else if (what == QLatin1String("group"))
+    element = &other;
+  else if (what == QLatin1String("itself"))
+    element = &group;
+  group.removeFlight(element);
+  QCOMPARE(group.getFlightList(), QList<Flight *>{member.get()});
+}
+
+void TestFlightGroup::reProjectReachesEveryFlight()
+{
+  MapFixture map(QSize(200, 200));
+  const std::unique_ptr<Flight> a = flight(20);
+  const std::unique_ptr<Flight> b = flight(50);
+  FlightGroup group({a.get(), b.get()}, QStringLiteral("Group-001"));
+  group.reProject();
+  for (Flight *f : {a.get(), b.get()}) {
+    const FlightPoint last = f->getPoint(f->getEndIndex());
+    QCOMPARE(last.mapPosition, map.matrix.wgsToMap(last.position));
+  }
+}
+
+void TestFlightGroup::drawingAnEmptyGroup()
+{
+  FlightGroup group(QStringLiteral("Group-001"));
+  QImage image(20, 20, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  QVERIFY(group.drawMapElement(&painter));
+  group.printMapElement(&painter, false);
+  painter.end();
+  QCOMPARE(image.pixel(10, 10), QColor(Qt::white).rgb());
+}
+
+TEVRA_TEST_MAIN(TestFlightGroup)
+#include "tst_flightgroup.moc"
