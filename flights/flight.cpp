@@ -41,21 +41,7 @@ std::unique_ptr<Flight> Flight::create(const QString &fileName, QList<FlightPoin
 
 Flight::Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHeader &header)
   : BaseFlightElement(QStringLiteral("flight"), int(MapElementType::Flight), fileName)
-  , date(header.date)
-  , pilot(header.pilot)
-  , copilot(header.copilot)
-  , gliderType(header.gliderType)
-  , gliderId(header.gliderId)
-  , competitionClass(header.competitionClass)
-  , competitionId(header.competitionId)
-  , manufacturer(header.manufacturer)
-  , trackSource(header.trackSource)
-  , recorderType(header.recorderType)
-  , gpsDatum(header.gpsDatum)
-  , gpsManufacturer(header.gpsManufacturer)
-  , firmwareVersion(header.firmwareVersion)
-  , hardwareVersion(header.hardwareVersion)
-  , pressureSensor(header.pressureSensor)
+  , texts(header)
   , qnh(header.qnh)
   , route(std::move(fixes))
   , startTime(route.first().time)
@@ -65,7 +51,7 @@ Flight::Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHe
   , originalTask(copiesOf(header.task), true, QObject::tr("Original task"))
   , optimizedTask(QObject::tr("Optimized task"))
 {
-  originalTask.checkWaypoints(route, gliderType);
+  originalTask.checkWaypoints(route, texts.gliderType);
 
   FixAnalysis::computeDerivedValues(route);
   const FixAnalysis::Extremes extremes = FixAnalysis::findExtremes(route);
@@ -75,10 +61,10 @@ Flight::Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHe
   maxVarioIndex = extremes.maxVarioIndex;
   FixAnalysis::detectCircling(route);
 
-  headerList << pilot << gliderId << gliderType << date
+  headerList << texts.pilot << texts.gliderId << texts.gliderType << texts.date
              << formatTime(std::time_t(qint64(endTime) - qint64(startTime)), false, true)
              << getTaskTypeString(false) << getTotalDistanceString(false)
-             << getPointsString(false) << trackSource;
+             << getPointsString(false) << texts.trackSource;
 }
 
 Flight::~Flight() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flights/baseflightelement.h"
+#include "flights/flightheadertexts.h"
 #include "flights/flightpoint.h"
 #include "flights/flightsection.h"
 #include "flights/flighttask.h"
@@ -76,21 +77,7 @@ public:
   int getQnh() const { return qnh; }
 
   // The recorder's header texts.
-  QString getDate() const { return date; }
-  QString getPilot() const { return pilot; }
-  QString getCopilot() const { return copilot; }
-  QString getGliderType() const { return gliderType; }
-  QString getGliderId() const { return gliderId; }
-  QString getCompetitionClass() const { return competitionClass; }
-  QString getCompetitionId() const { return competitionId; }
-  QString getManufacturer() const { return manufacturer; }
-  QString getTrackSource() const { return trackSource; }
-  QString getRecorderType() const { return recorderType; }
-  QString getGpsDatum() const { return gpsDatum; }
-  QString getGpsManufacturer() const { return gpsManufacturer; }
-  QString getFirmwareVersion() const { return firmwareVersion; }
-  QString getHardwareVersion() const { return hardwareVersion; }
-  QString getPressureSensor() const { return pressureSensor; }
+  const FlightHeaderTexts &getHeaderTexts() const { return texts; }
 
   // Point searches of the map's flight cursor; each copies the fix it
   // settles on into found and returns its index. Indices outside the route
@@ -133,22 +120,7 @@ public:
 private:
   Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHeader &header);
 
-  QString date;
-  QString pilot;
-  QString copilot;
-  QString gliderType;
-  QString gliderId;
-  QString competitionClass;
-  QString competitionId;
-  QString manufacturer;
-  QString trackSource;
-  QString recorderType;
-  QString gpsDatum;
-  QString gpsManufacturer;
-  QString firmwareVersion;
-  QString hardwareVersion;
-  QString pressureSensor;
-
+  FlightHeaderTexts texts;
   int qnh = 1013; // hPa
   int maxSpeedIndex = 0;
   int maxHeightIndex = 0;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "elements/waypoint.h"
-
-#include <QString>
+#include "flights/flightheadertexts.h"
 
 #include <memory>
 #include <vector>
@@ -10,24 +9,9 @@
 // What a flight reader collects about a flight besides its fixes: the
 // recorder's header texts, the declared task and the QNH. The reader fills
 // it and hands it to Flight::create, which copies what it keeps.
-class FlightHeader
+class FlightHeader : public FlightHeaderTexts
 {
 public:
-  QString date;
-  QString pilot;
-  QString copilot;
-  QString gliderType;
-  QString gliderId;
-  QString competitionClass;
-  QString competitionId;
-  QString manufacturer;
-  QString trackSource;
-  QString recorderType;
-  QString gpsDatum;
-  QString gpsManufacturer;
-  QString firmwareVersion;
-  QString hardwareVersion;
-  QString pressureSensor;
   // The declared task points in file order; the flight builds its original
   // task from copies of them.
   std::vector<std::unique_ptr<Waypoint>> task;

@@ -5,6 +5,7 @@
 #include "geo/mapcalc.h"
 
 #include <QChar>
+#include <QObject>
 #include <QString>
 
 #include <algorithm>
@@ -29,9 +30,16 @@ std::optional<double> quotient(double a, double b)
   return q + 0.0; // no "-0"
 }
 
-QString number(const char *format, std::optional<double> value)
+// The value in the C number format, put into the (translated) pattern of
+// its unit.
+QString number(const char *format, std::optional<double> value, const QString &pattern)
 {
-  return value ? QString::asprintf(format, *value) : notComputable;
+  return value ? pattern.arg(QString::asprintf(format, *value)) : notComputable;
+}
+
+QString metresPerSecond(std::optional<double> value)
+{
+  return number("%.2f", value, QObject::tr("%1 m/s"));
 }
 
 int clampToInt(qint64 value)
@@ -55,7 +63,7 @@ QString durationShare(qint64 seconds, qint64 whole)
 
 QString metres(qint64 value)
 {
-  return QString::asprintf("%.0f m", double(value));
+  return number("%.0f", double(value), QObject::tr("%1 m"));
 }
 
 // Sums of one flight state.
@@ -123,10 +131,10 @@ QStringList statistics(const QList<FlightPoint> &route, int start, int end)
   texts << durationShare(right.time, circlingTime) << durationShare(left.time, circlingTime)
         << durationShare(mixed.time, circlingTime) << durationShare(circlingTime, total);
 
-  texts << number("%.2f m/s", quotient(double(right.gain + right.loss), double(right.time)))
-        << number("%.2f m/s", quotient(double(left.gain + left.loss), double(left.time)))
-        << number("%.2f m/s", quotient(double(mixed.gain + mixed.loss), double(mixed.time)))
-        << number("%.2f m/s", quotient(double(circlingGain + circlingLoss), double(circlingTime)));
+  texts << metresPerSecond(quotient(double(right.gain + right.loss), double(right.time)))
+        << metresPerSecond(quotient(double(left.gain + left.loss), double(left.time)))
+        << metresPerSecond(quotient(double(mixed.gain + mixed.loss), double(mixed.time)))
+        << metresPerSecond(quotient(double(circlingGain + circlingLoss), double(circlingTime)));
 
   texts << metres(right.gain) << metres(left.gain) << metres(mixed.gain) << metres(circlingGain);
   texts << metres(right.loss) << metres(left.loss) << metres(mixed.loss) << metres(circlingLoss);
@@ -135,12 +143,14 @@ QStringList statistics(const QList<FlightPoint> &route, int start, int end)
 
   const std::optional<double> glide =
     quotient(double(straight.distance), double(straight.gain + straight.loss));
-  texts << number("%.0f", glide ? std::optional<double>(-*glide + 0.0) : std::nullopt);
+  texts << number("%.0f", glide ? std::optional<double>(-*glide + 0.0) : std::nullopt,
+                  QStringLiteral("%1"));
   const std::optional<double> speed = quotient(double(straight.distance), double(straightTime));
-  texts << number("%.1f km/h", speed ? std::optional<double>(*speed * 3.6) : std::nullopt);
+  texts << number("%.1f", speed ? std::optional<double>(*speed * 3.6) : std::nullopt,
+                  QObject::tr("%1 km/h"));
   texts << metres(straight.gain) << metres(straight.loss)
         << metres(straight.gain + straight.loss);
-  texts << QString::asprintf("%.0f km", double(straight.distance) / 1000.0);
+  texts << number("%.0f", double(straight.distance) / 1000.0, QObject::tr("%1 km"));
   texts << durationShare(straightTime, total);
   texts << duration(total);
   texts << metres(circlingGain + straight.gain) << metres(circlingLoss + straight.loss);

@@ -57,43 +57,15 @@ FlightTask &FlightTask::operator=(const FlightTask &other)
 
 FlightTask::FlightTask(FlightTask &&other) noexcept
   : BaseFlightElement(other)
-  , declared(other.declared)
-  , wpList(std::exchange(other.wpList, {}))
-  , ownedRecords(std::move(other.ownedRecords))
-  , bBoxTask(other.bBoxTask)
-  , olcPoints(other.olcPoints)
-  , taskPoints(other.taskPoints)
-  , taskType(other.taskType)
-  , distanceTotal(other.distanceTotal)
-  , distanceAchieved(other.distanceAchieved)
-  , distanceTask(other.distanceTask)
-  , planningType(other.planningType)
-  , faiAreaSectors(std::move(other.faiAreaSectors))
-  , planningDirection(other.planningDirection)
 {
-  other.ownedRecords.clear();
-  other.faiAreaSectors.clear();
+  takeFrom(other);
 }
 
 FlightTask &FlightTask::operator=(FlightTask &&other) noexcept
 {
   if (this != &other) {
     BaseFlightElement::operator=(other);
-    declared = other.declared;
-    wpList = std::exchange(other.wpList, {});
-    ownedRecords = std::move(other.ownedRecords);
-    other.ownedRecords.clear();
-    bBoxTask = other.bBoxTask;
-    olcPoints = other.olcPoints;
-    taskPoints = other.taskPoints;
-    taskType = other.taskType;
-    distanceTotal = other.distanceTotal;
-    distanceAchieved = other.distanceAchieved;
-    distanceTask = other.distanceTask;
-    planningType = other.planningType;
-    faiAreaSectors = std::move(other.faiAreaSectors);
-    other.faiAreaSectors.clear();
-    planningDirection = other.planningDirection;
+    takeFrom(other);
   }
   return *this;
 }
@@ -119,6 +91,20 @@ void FlightTask::copyFrom(const FlightTask &other)
   }
   wpList = list;
   ownedRecords = std::move(records);
+  faiAreaSectors = other.faiAreaSectors;
+  copyValues(other);
+}
+
+void FlightTask::takeFrom(FlightTask &other)
+{
+  wpList = std::exchange(other.wpList, {});
+  ownedRecords = std::exchange(other.ownedRecords, {});
+  faiAreaSectors = std::exchange(other.faiAreaSectors, {});
+  copyValues(other);
+}
+
+void FlightTask::copyValues(const FlightTask &other)
+{
   declared = other.declared;
   bBoxTask = other.bBoxTask;
   olcPoints = other.olcPoints;
@@ -128,7 +114,6 @@ void FlightTask::copyFrom(const FlightTask &other)
   distanceAchieved = other.distanceAchieved;
   distanceTask = other.distanceTask;
   planningType = other.planningType;
-  faiAreaSectors = other.faiAreaSectors;
   planningDirection = other.planningDirection;
 }
 
@@ -515,6 +500,7 @@ void FlightTask::checkWaypoints(const QList<FlightPoint> &route, const QString &
 {
   QList<FlightPoint *> pointers;
   pointers.reserve(route.size());
+  // The check only reads the fixes.
   for (const FlightPoint &fix : route)
     pointers.append(const_cast<FlightPoint *>(&fix));
   checkWaypoints(pointers, gliderType);

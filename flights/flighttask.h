@@ -153,7 +153,12 @@ public:
 private:
   // Takes the records of wpList that are not owned yet.
   void adoptListRecords();
+  // Deep copy of the records and areas; the other task is unchanged.
   void copyFrom(const FlightTask &other);
+  // Takes the records and areas; the other task is left empty.
+  void takeFrom(FlightTask &other);
+  // Every field but the records and areas.
+  void copyValues(const FlightTask &other);
 
   bool declared = false;
   // In flight order; a record may stand at several positions. Not owning:

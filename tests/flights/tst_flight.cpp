@@ -117,6 +117,7 @@ void TestFlight::constructionAnalysesTheRoute()
   QCOMPARE(flight->getStartTime(), SyntheticRoute::startTime);
   QCOMPARE(flight->getEndTime(), SyntheticRoute::startTime + 243);
   QCOMPARE(flight->getQnh(), 1020);
+  QCOMPARE(flight->getHeaderTexts().gliderId, QStringLiteral("D-1234"));
   QCOMPARE(flight->getFlightRect(), QRect(0, 0, -1, -1));
 
   // Derived values, circling and extremes.
