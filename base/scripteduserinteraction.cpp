@@ -47,6 +47,17 @@ QString ScriptedUserInteraction::saveFileName(QWidget *, const QString &, const 
   return nextPath();
 }
 
+std::unique_ptr<ProgressForm> ScriptedUserInteraction::progress(QWidget *, const QString &title,
+                                                                const QString &label, int maximum)
+{
+  ScriptedProgressForm::Record &record = progressShown.emplace_back();
+  record.title = title;
+  record.labels.append(label);
+  record.maximum = maximum;
+  const int cancelAt = progressCancels.isEmpty() ? -1 : progressCancels.takeFirst();
+  return std::make_unique<ScriptedProgressForm>(record, cancelAt);
+}
+
 ScriptedUserInteraction *ScriptedUserInteraction::installNew()
 {
   auto scripted = std::make_unique<ScriptedUserInteraction>();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "base/scriptedprogressform.h"
 #include "base/userinteraction.h"
 
 #include <QList>
 
+#include <deque>
 #include <functional>
 
 // For tests: answers from queues filled by the test and a record of every
@@ -24,6 +26,10 @@ public:
   QList<std::function<int(QDialog &)>> dialogs;       // next execDialog() handlers
   QList<Asked> asked;                                 // every message shown
   QStringList dialogTitles;                           // every dialog run
+  // For the next progress forms: the poll at which each cancels (-1 never).
+  QList<int> progressCancels;
+  // Every progress form shown (a deque keeps the records in place).
+  std::deque<ScriptedProgressForm::Record> progressShown;
 
   QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                       const QString &text, QMessageBox::StandardButtons buttons,
@@ -34,6 +40,8 @@ public:
   QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
   QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+  std::unique_ptr<ProgressForm> progress(QWidget *parent, const QString &title, const QString &label,
+                                         int maximum) override;
 
   // Installs a fresh scripted implementation and answers it for the test to fill.
   static ScriptedUserInteraction *installNew();
