@@ -38,6 +38,8 @@ QString ScriptedUserInteraction::openFileName(QWidget *, const QString &, const 
 
 QStringList ScriptedUserInteraction::openFileNames(QWidget *, const QString &, const QString &, const QString &)
 {
+  if (!fileLists.isEmpty())
+    return fileLists.takeFirst();
   const QString path = nextPath();
   return path.isEmpty() ? QStringList() : QStringList{path};
 }

@@ -23,6 +23,7 @@ public:
 
   QList<QMessageBox::StandardButton> answers;        // next message() answers
   QStringList paths;                                  // next chooser answers
+  QList<QStringList> fileLists;                       // next openFileNames answers, before paths
   QList<std::function<int(QDialog &)>> dialogs;       // next execDialog() handlers
   QList<Asked> asked;                                 // every message shown
   QStringList dialogTitles;                           // every dialog run
