@@ -77,7 +77,7 @@ GarminTrackReader::Outcome GarminTrackReader::read(QIODevice &device, ProgressFo
     if (length >= 2 && line[0] == 'T' && line[1] == ' ')
       readTrackLine(line, length);
   }
-  pacer.keepGoing(lines.size());
+  pacer.finish();
   return Outcome::Read;
 }
 

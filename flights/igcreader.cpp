@@ -106,7 +106,7 @@ IgcReader::Outcome IgcReader::read(QIODevice &device, ProgressForm *progress)
       break;
     }
   }
-  pacer.keepGoing(lines.size());
+  pacer.finish();
   return Outcome::Read;
 }
 

@@ -23,3 +23,9 @@ bool ReadPacer::keepGoing(qint64 bytesRead)
   sinceLastPoll.start();
   return !cancelled;
 }
+
+void ReadPacer::finish()
+{
+  if (form != nullptr)
+    form->poll(maximum);
+}

@@ -17,6 +17,8 @@ public:
 
   // False once the user cancelled.
   bool keepGoing(qint64 bytesRead);
+  // Shows the end of the reading; a cancel this late changes nothing.
+  void finish();
 
   // Lines between two looks at the clock.
   static constexpr int LinesPerCheck = 64;
