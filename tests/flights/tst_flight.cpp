@@ -70,6 +70,7 @@ private slots:
   void taskByTimes();
   void fixTime_data();
   void fixTime();
+  void extremeTimesAndAltitudesDoNotOverflow();
 };
 
 void TestFlight::createRefusesRoutesOfFewerThanTwoFixes_data()
@@ -340,6 +341,27 @@ void TestFlight::fixTime()
   QCOMPARE(result.has_value(), fits);
   if (fits)
     QCOMPARE(*result, time);
+}
+
+// Steps and spans of 32-bit values are worked out in 64 bits (the sanitizer
+// run catches an overflow).
+void TestFlight::extremeTimesAndAltitudesDoNotOverflow()
+{
+  QList<FlightPoint> route = SyntheticRoute::atTimes({-2147483000, 0, 2147483000});
+  route[0].pressureAltitude = std::numeric_limits<int>::min();
+  route[1].pressureAltitude = std::numeric_limits<int>::max();
+  route[2].pressureAltitude = std::numeric_limits<int>::min();
+  const std::unique_ptr<Flight> flight = flightOf(route);
+  QVERIFY(flight);
+  QCOMPARE(flight->getPoint(1).timeStep, 2147483000);
+  QCOMPARE(flight->getPoint(1).heightStep, std::numeric_limits<int>::max());
+  QCOMPARE(flight->getPoint(2).heightStep, std::numeric_limits<int>::min());
+  QCOMPARE(flight->getStatistics(0, 2).size(), 30);
+  QCOMPARE(flight->getFlightSections(0, 2).size(), size_t(1));
+  const int middle = flight->searchPointByTime(0);
+  QVERIFY(middle >= 0 && middle <= 2);
+  QCOMPARE(flight->searchPointByTime(std::numeric_limits<int>::min()), 0);
+  QCOMPARE(flight->searchPointByTime(std::numeric_limits<int>::max()), 2);
 }
 
 TEVRA_TEST_MAIN(TestFlight)
