@@ -4,6 +4,7 @@
 // the contours of 64 tiles drawn.
 //
 // Run by hand: ./build/bench/bench_flightloader
+#include "benchmapobjects.h"
 #include "benchtiles.h"
 
 #include "base/globalsettings.h"
@@ -32,9 +33,7 @@ constexpr int FixCount = 36000;
 const QSize ImageSize(1920, 1080);
 const QPoint Centre = BenchTiles::degrees(64.0, 10.0);
 
-std::unique_ptr<MapMatrix> matrix;
-std::unique_ptr<MapConfig> config;
-std::unique_ptr<MapContents> contents;
+MapContents *contents = nullptr;
 
 // Laps of a circle of 60 km around the centre at 30 m/s, with a thermal of
 // two minutes every ten minutes; extensions FXA SIU ENL TAS GSP.
@@ -139,8 +138,6 @@ void BM_LoadWithContours(benchmark::State &state)
   state.SetItemsProcessed(state.iterations() * FixCount);
 }
 
-void dropMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
-
 } // namespace
 
 BENCHMARK(BM_LoadWithoutTerrain)->Unit(benchmark::kMillisecond);
@@ -149,50 +146,18 @@ BENCHMARK(BM_LoadWithContours)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-  QTemporaryDir home;
-  if (!home.isValid())
+  BenchMapObjects objects(argc, argv);
+  if (!objects.isValid())
     return 1;
-  qputenv("HOME", home.path().toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  qInstallMessageHandler(dropMessages);
-
-  matrix = std::make_unique<MapMatrix>();
-  config = std::make_unique<MapConfig>();
-  globalMapMatrix = matrix.get();
-  globalMapConfig = config.get();
-  QObject::connect(matrix.get(), &MapMatrix::displayMatrixValues, config.get(), &MapConfig::slotSetMatrixValues);
-  config->slotReadConfig();
-  globalSettings->setValue("/Scale/UpperLimit", 3000);
-  globalSettings->setValue("/Internet/AutomaticMapDownload", 2);
-  matrix->slotInitMatrix();
-  BaseMapElement::setMapGlobals(matrix.get(), config.get());
-  contents = std::make_unique<MapContents>();
-  globalMapContents = contents.get();
-
-  // The largest scale whose view around the centre touches at most 64 tiles.
-  double scale = 20.0;
-  for (double next = scale; next < 3000.0; next += 1.0) {
-    matrix->setMapCenter(Centre.x(), Centre.y());
-    matrix->slotSetScale(next);
-    matrix->createMatrix(ImageSize);
-    if (MapContents::tilesOfBorder(matrix->getViewBorder()).size() > 64)
-      break;
-    scale = next;
-  }
-  matrix->slotSetScale(scale);
-  matrix->createMatrix(ImageSize);
+  contents = objects.contents.get();
+  objects.showTiles(Centre, ImageSize, 64);
   const QString folder = MapContents::getMapRootDirectory() + QStringLiteral("/landscape/");
   QDir().mkpath(folder);
-  for (int tile : MapContents::tilesOfBorder(matrix->getViewBorder()))
+  for (int tile : MapContents::tilesOfBorder(objects.matrix->getViewBorder()))
     BenchTiles::writeTile(folder, tile);
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-
-  contents.reset();
-  globalMapContents = nullptr;
   return 0;
 }

@@ -4,6 +4,7 @@
 // 1080 image; and the elevation look-up on the drawn contours.
 //
 // Run by hand: ./build/bench/bench_mapcontents
+#include "benchmapobjects.h"
 #include "benchtiles.h"
 
 #include "base/globalsettings.h"
@@ -38,9 +39,8 @@ struct Section
   QList<int> tiles;
 };
 
-std::unique_ptr<MapMatrix> matrix;
-std::unique_ptr<MapConfig> config;
-std::unique_ptr<MapContents> contents;
+MapMatrix *matrix = nullptr;
+MapContents *contents = nullptr;
 QMap<int, Section> sections; // by the tile count asked for
 
 using BenchTiles::degrees;
@@ -127,8 +127,6 @@ void elevationLookUp(benchmark::State &state)
   state.counters["tiles"] = double(section.tiles.size());
 }
 
-void dropMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
-
 } // namespace
 
 BENCHMARK(loadAndDraw)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
@@ -137,44 +135,18 @@ BENCHMARK(elevationLookUp)->Arg(1)->Arg(16)->Arg(64);
 
 int main(int argc, char **argv)
 {
-  // A home of its own: the map folders and settings are created there.
-  QTemporaryDir home;
-  if (!home.isValid())
+  BenchMapObjects objects(argc, argv);
+  if (!objects.isValid())
     return 1;
-  qputenv("HOME", home.path().toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  qInstallMessageHandler(dropMessages);
-
-  matrix = std::make_unique<MapMatrix>();
-  config = std::make_unique<MapConfig>();
-  globalMapMatrix = matrix.get();
-  globalMapConfig = config.get();
-  QObject::connect(matrix.get(), &MapMatrix::displayMatrixValues, config.get(), &MapConfig::slotSetMatrixValues);
-  config->slotReadConfig();
-  // The search for the section scales below may pass the default upper limit.
-  globalSettings->setValue("/Scale/UpperLimit", 3000);
-  matrix->slotInitMatrix();
-  BaseMapElement::setMapGlobals(matrix.get(), config.get());
-  contents = std::make_unique<MapContents>();
-  globalMapContents = contents.get();
-  // No questions: every tile of the sections is written below.
-  globalSettings->setValue("/Internet/AutomaticMapDownload", 2);
+  matrix = objects.matrix.get();
+  contents = objects.contents.get();
 
   // For each section the largest scale whose view touches at most that many
   // tiles (the counter "tiles" gives the number reached).
   const QString folder = MapContents::getMapRootDirectory() + QStringLiteral("/landscape/");
   for (const int count : {1, 16, 64}) {
     const QPoint centre = count == 1 ? degrees(47.0, 11.0) : degrees(64.0, 10.0);
-    double scale = 20.0;
-    for (double next = scale; next < 3000.0; next += 1.0) {
-      setView(centre, next);
-      if (MapContents::tilesOfBorder(matrix->getViewBorder()).size() > count)
-        break;
-      scale = next;
-    }
-    setView(centre, scale);
+    const double scale = objects.showTiles(centre, ImageSize, count);
     sections[count] = {centre, scale, MapContents::tilesOfBorder(matrix->getViewBorder())};
     for (int tile : sections[count].tiles)
       if (!QFile::exists(folder + MapContents::tileFileName(tile, 'M')))
@@ -184,8 +156,5 @@ int main(int argc, char **argv)
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-
-  contents.reset();
-  globalMapContents = nullptr;
   return 0;
 }

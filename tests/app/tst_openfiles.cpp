@@ -25,18 +25,10 @@ class TestOpenFiles : public QObject
 private:
   ScriptedUserInteraction *scripted = nullptr;
 
-  static QString write(const QString &name, const QByteArray &bytes)
-  {
-    const QString path = TestEnv::home() + "/" + name;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-      qFatal("cannot write %s", qPrintable(path));
-    return path;
-  }
 
   static QString flightFile(const QString &name)
   {
-    return write(name, "HFDTE120105\nB1000004807123N01130456EA0100001020\nB1000044807223N01130556EA0101001030\n");
+    return TestEnv::writeFile(name, "HFDTE120105\nB1000004807123N01130456EA0100001020\nB1000044807223N01130556EA0101001030\n");
   }
 
   static QStringList recent() { return globalSettings->value("/GeneralOptions/RecentFiles").toStringList(); }
@@ -120,7 +112,7 @@ private slots:
   {
     MainWindow window;
     const QString a = flightFile("a.igc");
-    const QString broken = write("broken.igc", "HFDTE120105\n");
+    const QString broken = TestEnv::writeFile("broken.igc", "HFDTE120105\n");
     const QString b = flightFile("b.IGC");
     scripted->fileLists << QStringList{a, broken, b};
     window.slotOpenFile();
@@ -149,7 +141,7 @@ private slots:
     QFETCH(QString, name);
     QFETCH(bool, local);
     QFETCH(bool, opens);
-    const QString path = name.endsWith(".TEVRATSK") ? write(name, "<!DOCTYPE TevraTask><TevraTask><Task Name=\"T\"/></TevraTask>")
+    const QString path = name.endsWith(".TEVRATSK") ? TestEnv::writeFile(name, "<!DOCTYPE TevraTask><TevraTask><Task Name=\"T\"/></TevraTask>")
                                                     : flightFile(name);
     MainWindow window;
     const QUrl url = local ? QUrl::fromLocalFile(path) : QUrl("https://example.org/" + name);
@@ -162,7 +154,7 @@ private slots:
 
   void recentEntryAndOpenTask()
   {
-    const QString task = write("TASK.TEVRATSK", "<!DOCTYPE TevraTask><TevraTask><Task Name=\"T\"/></TevraTask>");
+    const QString task = TestEnv::writeFile("TASK.TEVRATSK", "<!DOCTYPE TevraTask><TevraTask><Task Name=\"T\"/></TevraTask>");
     MainWindow window;
     QAction entry("TASK.TEVRATSK");
     entry.setToolTip(task);
@@ -188,7 +180,7 @@ private slots:
   // The exported image is centred on the route of the flight.
   void exportCentresOnTheRoute()
   {
-    const QString path = write("far.igc", "HFDTE120105\nB1000005000000N01500000EA0100001020\n"
+    const QString path = TestEnv::writeFile("far.igc", "HFDTE120105\nB1000005000000N01500000EA0100001020\n"
                                           "B1000045010000N01520000EA0101001030\n");
     MainWindow window;
     window.show();

@@ -18,14 +18,6 @@ class TestTaskFileReader : public QObject
   Q_OBJECT
 
 private:
-  QString write(const QString &name, const QByteArray &bytes)
-  {
-    const QString path = TestEnv::home() + "/" + name;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-      qFatal("cannot write %s", qPrintable(path));
-    return path;
-  }
 
   bool load(const QString &path)
   {
@@ -62,7 +54,7 @@ private slots:
 
   void readsPointsOfElementsOnly()
   {
-    const QString path = write("points.tevratsk", R"(<!DOCTYPE TevraTask>
+    const QString path = TestEnv::writeFile("points.tevratsk", R"(<!DOCTYPE TevraTask>
 <TevraTask>
   <Task Name="North" PlanningType="1" PlanningDirection="2">
     <!-- take-off -->
@@ -116,7 +108,7 @@ private slots:
   void namesOfReadTasks()
   {
     contents->slotAppendTask(new FlightTask(QStringLiteral("TASK001")));
-    const QString path = write("names.tevratsk", R"(<!DOCTYPE TevraTask>
+    const QString path = TestEnv::writeFile("names.tevratsk", R"(<!DOCTYPE TevraTask>
 <TevraTask><Task Name="A"/><Task Name="A"/><Task/><Task Name="TASK001"/></TevraTask>)");
     QVERIFY(load(path));
     QStringList names;
@@ -148,7 +140,7 @@ private slots:
     QFETCH(QByteArray, bytes);
     QFETCH(QString, title);
     QFETCH(QString, text);
-    const QString path = bytes.isNull() ? TestEnv::home() + "/" + name : write(name, bytes);
+    const QString path = bytes.isNull() ? TestEnv::home() + "/" + name : TestEnv::writeFile(name, bytes);
     QSignalSpy added(contents.get(), &MapContents::newTaskAdded);
     QVERIFY(!load(path));
     QCOMPARE(added.count(), 0);
@@ -162,7 +154,7 @@ private slots:
   {
     QSignalSpy added(contents.get(), &MapContents::newTaskAdded);
     QSignalSpy current(contents.get(), &MapContents::currentFlightChanged);
-    QVERIFY(load(write("none.tevratsk", "<!DOCTYPE TevraTask><TevraTask/>")));
+    QVERIFY(load(TestEnv::writeFile("none.tevratsk", "<!DOCTYPE TevraTask><TevraTask/>")));
     QCOMPARE(added.count() + current.count(), 0);
   }
 
