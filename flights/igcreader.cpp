@@ -69,16 +69,11 @@ void IgcReader::warn(const char *what)
 IgcReader::Outcome IgcReader::read(QIODevice &device, ProgressForm *progress)
 {
   FlightFileLines lines(device);
-  ReadPacer pacer(progress, lines.size(), 100);
-  if (!pacer.keepGoing(0))
-    return Outcome::Cancelled;
-
+  ReadPacer pacer(progress, lines, 100);
   const char *line = nullptr;
   qsizetype length = 0;
-  while (lines.next(line, length)) {
+  while (pacer.keepGoing() && lines.next(line, length)) {
     lineNumber = lines.lineNumber();
-    if (lineNumber % ReadPacer::LinesPerCheck == 0 && !pacer.keepGoing(lines.position()))
-      return Outcome::Cancelled;
     if (length == 0)
       continue;
     switch (line[0]) {
@@ -106,6 +101,8 @@ IgcReader::Outcome IgcReader::read(QIODevice &device, ProgressForm *progress)
       break;
     }
   }
+  if (pacer.wasCancelled())
+    return Outcome::Cancelled;
   pacer.finish();
   return Outcome::Read;
 }
