@@ -444,7 +444,8 @@ void MainWindow::makeConnections()
   // 28 globalMapContents currentFlightChanged()   -> this slotModifyMenu()                      [menus]
   // 29 globalMapContents currentFlightChanged()   -> dataView slotSetFlightData()               [DataView]
   // 30 globalMapContents currentFlightChanged()   -> evaluationDialog slotShowFlightData()      [EvaluationDialog]
-  // 31 globalMapContents currentFlightChanged()   -> map slotShowCurrentFlight()                [flight centring]
+  // 31
+  connect(globalMapContents, &MapContents::currentFlightChanged, map, &Map::slotShowCurrentFlight);
   // 32 globalMapContents currentFlightChanged()   -> objectTree slotSelectedFlightChanged()     [ObjectTree]
   // 33
   connect(globalMapContents, &MapContents::clearFlightCursor, map, &Map::slotClearCursor);

@@ -70,6 +70,8 @@ IgcReader::Outcome IgcReader::read(QIODevice &device, ProgressForm *progress)
 {
   FlightFileLines lines(device);
   ReadPacer pacer(progress, lines, 100);
+  // A B record is at least 36 bytes with its line end.
+  fixList.reserve(qsizetype(lines.size() / 36));
   const char *line = nullptr;
   qsizetype length = 0;
   while (pacer.keepGoing() && lines.next(line, length)) {
