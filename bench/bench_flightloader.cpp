@@ -125,6 +125,11 @@ void BM_LoadWithContours(benchmark::State &state)
   drawElevationList();
   int withTerrain = 0;
   for (auto _ : state) {
+    // A fresh elevation list, as after a redraw: its search structure is
+    // built and filled by the load.
+    state.PauseTiming();
+    drawElevationList();
+    state.ResumeTiming();
     std::unique_ptr<Flight> flight = load();
     if (!flight || flight->getRouteLength() != FixCount)
       state.SkipWithError("flight not read");

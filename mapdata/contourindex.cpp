@@ -7,6 +7,18 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+int cellIndex(double value, double origin, double size, int count)
+{
+  return std::clamp(int((value - origin) / size), 0, count - 1);
+}
+
+} // namespace
+
+ContourIndex::ContourIndex() = default;
+ContourIndex::~ContourIndex() = default;
+
 void ContourIndex::clear()
 {
   built = false;
@@ -14,16 +26,9 @@ void ContourIndex::clear()
   columns = 0;
   rows = 0;
   offsets.clear();
+  candidates.clear();
   entries.clear();
-  states.clear();
-  bounds.clear();
-}
-
-int ContourIndex::cellOf(double x, double y, int &column, int &row) const
-{
-  column = std::clamp(int((x - area.left()) / cellSize), 0, columns - 1);
-  row = std::clamp(int((y - area.top()) / cellSize), 0, rows - 1);
-  return row * columns + column;
+  used.clear();
 }
 
 void ContourIndex::build(const IsoList &list)
@@ -31,90 +36,95 @@ void ContourIndex::build(const IsoList &list)
   clear();
   built = true;
   const auto count = size_t(list.size());
-  bounds.resize(count);
-  std::vector<bool> used(count, false);
+  entries.resize(count);
+  used.assign(count, false);
+  bool any = false;
   for (size_t i = 0; i < count; ++i) {
     const IsoListEntry &entry = list.at(qsizetype(i));
     if (entry.path == nullptr || entry.elevation < 0 || entry.path->isEmpty())
       continue;
     used[i] = true;
-    bounds[i] = entry.path->controlPointRect();
-    area = area.isNull() ? bounds[i] : area.united(bounds[i]);
+    Entry &e = entries[i];
+    e.bounds = entry.path->controlPointRect();
+    e.cellWidth = std::max(e.bounds.width() / FineSide, 1e-9);
+    e.cellHeight = std::max(e.bounds.height() / FineSide, 1e-9);
+    area = any ? area.united(e.bounds) : e.bounds;
+    any = true;
   }
-  if (std::none_of(used.begin(), used.end(), [](bool u) { return u; }))
+  if (!any)
     return;
   cellSize = std::max(std::max(area.width(), area.height()) / GridSide, 1.0);
   columns = std::max(1, int(std::ceil(area.width() / cellSize)) + 1);
   rows = std::max(1, int(std::ceil(area.height() / cellSize)) + 1);
 
-  // The cell range of every entry's rectangle.
-  struct Range
-  {
-    int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
-  };
-  std::vector<Range> ranges(count);
   std::vector<std::uint32_t> perCell(size_t(columns) * size_t(rows) + 1, 0);
-  for (size_t i = 0; i < count; ++i) {
-    if (!used[i])
-      continue;
-    Range &r = ranges[i];
-    cellOf(bounds[i].left(), bounds[i].top(), r.c0, r.r0);
-    cellOf(bounds[i].right(), bounds[i].bottom(), r.c1, r.r1);
-    for (int row = r.r0; row <= r.r1; ++row)
-      for (int column = r.c0; column <= r.c1; ++column)
-        ++perCell[size_t(row) * size_t(columns) + size_t(column) + 1];
-  }
+  auto forCells = [this](const QRectF &r, auto &&visit) {
+    const int c0 = cellIndex(r.left(), area.left(), cellSize, columns);
+    const int c1 = cellIndex(r.right(), area.left(), cellSize, columns);
+    const int r0 = cellIndex(r.top(), area.top(), cellSize, rows);
+    const int r1 = cellIndex(r.bottom(), area.top(), cellSize, rows);
+    for (int row = r0; row <= r1; ++row)
+      for (int column = c0; column <= c1; ++column)
+        visit(size_t(row) * size_t(columns) + size_t(column));
+  };
+  for (size_t i = 0; i < count; ++i)
+    if (used[i])
+      forCells(entries[i].bounds, [&perCell](size_t cell) { ++perCell[cell + 1]; });
   offsets.assign(perCell.size(), 0);
   for (size_t cell = 1; cell < perCell.size(); ++cell)
     offsets[cell] = offsets[cell - 1] + perCell[cell];
-  entries.assign(offsets.back(), -1);
-  states.assign(offsets.back(), Unknown);
+  candidates.assign(offsets.back(), -1);
   std::vector<std::uint32_t> fill(offsets.begin(), offsets.end() - 1);
+  for (size_t i = 0; i < count; ++i)
+    if (used[i])
+      forCells(entries[i].bounds, [&](size_t cell) { candidates[fill[cell]++] = int(i); });
+}
 
-  // Entries in list order; a cell that an edge of the outline touches (its
-  // bounding box widened by a margin) is marked crossed.
-  std::vector<bool> crossed;
-  for (size_t i = 0; i < count; ++i) {
-    if (!used[i])
-      continue;
-    const Range &r = ranges[i];
-    const int width = r.c1 - r.c0 + 1;
-    crossed.assign(size_t(width) * size_t(r.r1 - r.r0 + 1), false);
-    const QPainterPath &path = *list.at(qsizetype(i)).path;
-    const double margin = cellSize * 1e-3 + 1e-6;
+bool ContourIndex::contains(Entry &entry, const QPainterPath &path, const QPointF &point) const
+{
+  if (entry.cells.empty())
+    entry.cells.assign(size_t(FineSide) * FineSide, Unknown);
+  const int column = cellIndex(point.x(), entry.bounds.left(), entry.cellWidth, FineSide);
+  const int row = cellIndex(point.y(), entry.bounds.top(), entry.cellHeight, FineSide);
+  State &state = entry.cells[size_t(row) * FineSide + size_t(column)];
+  if (state == Unknown) {
+    // The cell, widened by a margin: any edge whose bounding box meets it
+    // may pass through the cell.
+    const double margin = std::max(entry.cellWidth, entry.cellHeight) * 1e-3 + 1e-6;
+    const double left = entry.bounds.left() + column * entry.cellWidth - margin;
+    const double right = entry.bounds.left() + (column + 1) * entry.cellWidth + margin;
+    const double top = entry.bounds.top() + row * entry.cellHeight - margin;
+    const double bottom = entry.bounds.top() + (row + 1) * entry.cellHeight + margin;
+    auto touches = [&](const QPointF &a, const QPointF &b) {
+      return std::max(a.x(), b.x()) >= left && std::min(a.x(), b.x()) <= right &&
+             std::max(a.y(), b.y()) >= top && std::min(a.y(), b.y()) <= bottom;
+    };
+    bool crossed = false;
     QPointF start;
     QPointF last;
-    auto mark = [&](const QPointF &a, const QPointF &b) {
-      int ca = 0, ra = 0, cb = 0, rb = 0;
-      cellOf(std::min(a.x(), b.x()) - margin, std::min(a.y(), b.y()) - margin, ca, ra);
-      cellOf(std::max(a.x(), b.x()) + margin, std::max(a.y(), b.y()) + margin, cb, rb);
-      for (int row = std::max(ra, r.r0); row <= std::min(rb, r.r1); ++row)
-        for (int column = std::max(ca, r.c0); column <= std::min(cb, r.c1); ++column)
-          crossed[size_t(row - r.r0) * size_t(width) + size_t(column - r.c0)] = true;
-    };
-    for (int e = 0; e < path.elementCount(); ++e) {
+    // Curves never occur in contour outlines; their control points would
+    // be taken as corners, which only finds more cells crossed.
+    for (int e = 0; e < path.elementCount() && !crossed; ++e) {
       const QPainterPath::Element element = path.elementAt(e);
       const QPointF p(element.x, element.y);
       if (element.isMoveTo()) {
-        if (e > 0)
-          mark(last, start);
+        crossed = e > 0 && touches(last, start);
         start = last = p;
       } else {
-        // Curves never occur in contour outlines; their control points
-        // are taken as corners, which only marks more cells.
-        mark(last, p);
+        crossed = touches(last, p);
         last = p;
       }
     }
-    mark(last, start);
-    for (int row = r.r0; row <= r.r1; ++row)
-      for (int column = r.c0; column <= r.c1; ++column) {
-        const size_t cell = size_t(row) * size_t(columns) + size_t(column);
-        const std::uint32_t slot = fill[cell]++;
-        entries[slot] = int(i);
-        states[slot] = crossed[size_t(row - r.r0) * size_t(width) + size_t(column - r.c0)] ? Crossed : Unknown;
-      }
+    crossed = crossed || touches(last, start);
+    if (crossed) {
+      state = Crossed;
+    } else {
+      const QPointF centre(entry.bounds.left() + (column + 0.5) * entry.cellWidth,
+                           entry.bounds.top() + (row + 0.5) * entry.cellHeight);
+      state = path.contains(centre) ? Inside : Outside;
+    }
   }
+  return state == Inside || (state == Crossed && path.contains(point));
 }
 
 int ContourIndex::firstContaining(const IsoList &list, const QPointF &point)
@@ -123,20 +133,13 @@ int ContourIndex::firstContaining(const IsoList &list, const QPointF &point)
     build(list);
   if (columns == 0 || !area.contains(point))
     return -1;
-  int column = 0;
-  int row = 0;
-  const auto cell = size_t(cellOf(point.x(), point.y(), column, row));
+  const int column = cellIndex(point.x(), area.left(), cellSize, columns);
+  const int row = cellIndex(point.y(), area.top(), cellSize, rows);
+  const size_t cell = size_t(row) * size_t(columns) + size_t(column);
   for (std::uint32_t slot = offsets[cell]; slot < offsets[cell + 1]; ++slot) {
-    const int i = entries[slot];
-    if (!bounds[size_t(i)].contains(point))
-      continue;
-    const QPainterPath &path = *list.at(i).path;
-    State &state = states[slot];
-    if (state == Unknown) {
-      const QPointF centre(area.left() + (column + 0.5) * cellSize, area.top() + (row + 0.5) * cellSize);
-      state = path.contains(centre) ? Inside : Outside;
-    }
-    if (state == Inside || (state == Crossed && path.contains(point)))
+    const int i = candidates[slot];
+    Entry &entry = entries[size_t(i)];
+    if (entry.bounds.contains(point) && contains(entry, *list.at(i).path, point))
       return i;
   }
   return -1;

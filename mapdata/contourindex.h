@@ -7,26 +7,34 @@
 #include <vector>
 
 class IsoList;
+class QPainterPath;
 
-// A grid over the outlines of an elevation list, so that the look-up of
-// the highest contour at a point tests few outlines, and most of them
-// without walking their edges. It answers exactly what a walk through the
-// whole list (highest first) with QPainterPath::contains answers:
+// A search structure over the outlines of an elevation list, so that the
+// look-up of the highest contour at a point tests few outlines, and most of
+// them without walking their edges. It answers exactly what a walk through
+// the whole list (highest first) with QPainterPath::contains answers:
 //
-// - only entries whose bounding rectangle touches the point's cell are
-//   looked at, in list order;
-// - a cell that no edge of an entry's outline touches lies wholly inside
-//   or wholly outside that outline, so one test of its centre (made on the
-//   first look-up there and kept) answers for every point in it; only in
-//   cells that an edge touches is the point itself tested.
+// - a coarse grid over all outlines names, per cell, the entries whose
+//   bounding rectangles touch it, in list order;
+// - every entry has a fine grid over its own rectangle. A fine cell that no
+//   edge of the outline touches lies wholly inside or wholly outside it, so
+//   one test of its centre answers for every point in it; only in cells
+//   that an edge touches is the point itself tested. The fine cells are
+//   classified on the first look-up that reaches them and kept.
 //
-// Built on the first look-up after the list changed (the elevation list is
-// rebuilt at every redraw, looked up only now and then).
+// The coarse grid is built on the first look-up after the list changed (the
+// elevation list is rebuilt at every redraw and looked up only now and
+// then); building it costs little.
 class ContourIndex
 {
 public:
-  // Cells along the longer side of the area the outlines cover.
-  static constexpr int GridSide = 1024;
+  // Coarse cells along the longer side of the area the outlines cover.
+  static constexpr int GridSide = 128;
+  // Fine cells along each side of an entry's rectangle.
+  static constexpr int FineSide = 32;
+
+  ContourIndex();
+  ~ContourIndex();
 
   // Forgets the list; the next look-up indexes it anew.
   void clear();
@@ -39,19 +47,26 @@ public:
 private:
   enum State : std::uint8_t { Unknown, Inside, Outside, Crossed };
 
+  struct Entry
+  {
+    QRectF bounds;
+    double cellWidth = 1.0;
+    double cellHeight = 1.0;
+    std::vector<State> cells; // FineSide x FineSide once first reached
+  };
+
   void build(const IsoList &list);
-  int cellOf(double x, double y, int &column, int &row) const;
+  bool contains(Entry &entry, const QPainterPath &path, const QPointF &point) const;
 
   bool built = false;
   QRectF area;
   double cellSize = 1.0;
   int columns = 0;
   int rows = 0;
-  // Per cell, from offsets[cell] to offsets[cell + 1]: the entries whose
-  // rectangles touch the cell, in list order, with the cell's state for
-  // each.
+  // Per coarse cell, from offsets[cell] to offsets[cell + 1], the entries
+  // whose rectangles touch the cell, in list order.
   std::vector<std::uint32_t> offsets;
-  std::vector<int> entries;
-  std::vector<State> states;
-  std::vector<QRectF> bounds; // of each list entry
+  std::vector<int> candidates;
+  std::vector<Entry> entries; // of each list entry; empty bounds when unused
+  std::vector<bool> used;
 };
