@@ -1,5 +1,7 @@
 #pragma once
 
+#include "flights/flightpoint.h"
+
 #include <QMainWindow>
 #include <QPixmap>
 #include <QString>
@@ -7,6 +9,8 @@
 class DataView;
 class EvaluationDialog;
 class HelpWindow;
+class QLabel;
+class QProgressBar;
 class Map;
 class MapControlView;
 class QAction;
@@ -61,11 +65,29 @@ public:
   void startUpdateChecks();
 
 public slots:
+  // Opening files: the "Open Flight" dialog (several files), a URL (a drop
+  // or the command line; only local files), the "Open Task" dialog and an
+  // entry of the recent-files menu. Task files (".tevratsk") go to the map
+  // contents, everything else to a FlightLoader; every success is put at
+  // the head of the recent files.
   void slotOpenFile();
   void slotOpenFile(const QUrl &url);
+  void slotOpenTask();
+  void slotOpenRecentFile(QAction *entry);
+  // Puts the name at the head of "/GeneralOptions/RecentFiles" (at most
+  // "/GeneralOptions/RecentFilesMax" + 1 earlier entries stay) and shows the
+  // first five in the recent-files menu.
+  void slotSetCurrentFile(const QString &name);
   void slotSaveMap2Image();
   void slotSavePixmap(const QUrl &url, int width = 0, int height = 0);
+  // The status bar: the free message, the progress of map work, the fix
+  // under the mouse (position latitude first), a plain position (longitude
+  // first, as the map transform gives it) and the terrain elevation.
   void slotSetStatusMsg(const QString &text);
+  void slotSetProgress(int value);
+  void slotSetPointInfo(const QPoint &position, const FlightPoint &point);
+  void slotSetPointInfo(const QPoint &position);
+  void slotElevation(int metres);
   void slotSetWaypointCatalog(const QString &name);
   void slotConfigureTevra();
   // Opens the 3-D view of the current flight (non-modal, deleted on close).
@@ -90,9 +112,8 @@ private:
 
   QDockWidget *createDock(const QString &title, const QString &objectName);
 
-  // Opening one file: the checks every reader makes first, then the task
-  // reader or the flight loader.
-  bool checkFileReadable(QFile &file);
+  // Opening one file: the task reader or the flight loader, which check the
+  // file and report every refusal themselves.
   bool openTaskFile(QFile &file);
   bool openFlightFile(QFile &file);
 
@@ -118,9 +139,24 @@ private:
   // Menus (owned by the menu bar) and actions (owned by the window).
   QAction *openFlightAction = nullptr;
   QAction *configureAction = nullptr;
+  QAction *openTaskAction = nullptr;
+  QMenu *recentFilesMenu = nullptr;
   QAction *quitAction = nullptr;
   QAction *showStatusBarAction = nullptr;
   QAction *showToolBarAction = nullptr;
+
+  // The status bar's fields (children of the status bar).
+  QProgressBar *progressBar = nullptr;
+  QLabel *statusLabel = nullptr;
+  QLabel *timeLabel = nullptr;
+  QLabel *altitudeLabel = nullptr;
+  QLabel *varioLabel = nullptr;
+  QLabel *speedLabel = nullptr;
+  QLabel *latitudeLabel = nullptr;
+  QLabel *longitudeLabel = nullptr;
+  QLabel *elevationLabel = nullptr;
+
+  void fillRecentFilesMenu(const QStringList &names);
 
   QString flightDirectory;
   QString taskDirectory;

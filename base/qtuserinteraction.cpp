@@ -1,5 +1,7 @@
 #include "base/qtuserinteraction.h"
 
+#include "base/qtprogressform.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
@@ -76,5 +78,13 @@ QString QtUserInteraction::saveFileName(QWidget *parent, const QString &caption,
 
 QColor QtUserInteraction::color(QWidget *parent, const QColor &initial, const QString &title)
 {
+  closeSplashScreens();
   return QColorDialog::getColor(initial, parent, title);
+}
+
+std::unique_ptr<ProgressForm> QtUserInteraction::progress(QWidget *parent, const QString &title,
+                                                          const QString &label, int maximum)
+{
+  closeSplashScreens();
+  return std::make_unique<QtProgressForm>(parent, title, label, maximum);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "base/scriptedprogressform.h"
 #include "base/userinteraction.h"
 
 #include <QList>
 
+#include <deque>
 #include <functional>
 
 // For tests: answers from queues filled by the test and a record of every
@@ -22,6 +24,7 @@ public:
   QList<QMessageBox::StandardButton> answers;        // next message() answers
   QStringList paths;                                  // next chooser answers
   QList<QColor> colors;                               // next colour chooser answers
+  QList<QStringList> fileLists;                       // next openFileNames answers, before paths
   QList<std::function<int(QDialog &)>> dialogs;       // next execDialog() handlers
   // Next execMenu() handlers: each sees the menu as it would open and names
   // the entry to choose (null: closed without a choice).
@@ -31,6 +34,10 @@ public:
   QStringList menuTitles;                             // every menu opened
   QList<QStringList> menuEntries;                     // its visible entries, in order
   QList<QColor> colorsOffered;                        // initial colour of every colour chooser
+  // For the next progress forms: the poll at which each cancels (-1 never).
+  QList<int> progressCancels;
+  // Every progress form shown (a deque keeps the records in place).
+  std::deque<ScriptedProgressForm::Record> progressShown;
 
   QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                       const QString &text, QMessageBox::StandardButtons buttons,
@@ -50,6 +57,8 @@ public:
   static QStringList visibleEntries(const QMenu &menu);
   // The visible action of a menu whose text as shown is the given one.
   static QAction *entry(const QMenu &menu, const QString &text);
+  std::unique_ptr<ProgressForm> progress(QWidget *parent, const QString &title, const QString &label,
+                                         int maximum) override;
 
   // Installs a fresh scripted implementation and answers it for the test to fill.
   static ScriptedUserInteraction *installNew();

@@ -1,5 +1,7 @@
 #include "base/silentuserinteraction.h"
 
+#include "base/progressform.h"
+
 #include <QDebug>
 #include <QDialog>
 #include <QMenu>
@@ -59,4 +61,9 @@ QString SilentUserInteraction::saveFileName(QWidget *, const QString &, const QS
 QColor SilentUserInteraction::color(QWidget *, const QColor &, const QString &)
 {
   return {};
+}
+
+std::unique_ptr<ProgressForm> SilentUserInteraction::progress(QWidget *, const QString &, const QString &, int)
+{
+  return std::make_unique<ProgressForm>();
 }

@@ -20,6 +20,7 @@
 class Airfield;
 class Airspace;
 class BaseFlightElement;
+class ContourIndex;
 class BaseMapElement;
 class Distance;
 class Flight;
@@ -31,6 +32,7 @@ class LineElement;
 class MapDataDownloads;
 class ProjectionBase;
 class QAction;
+class QFile;
 class QIODevice;
 class QPainter;
 class QPoint;
@@ -138,6 +140,20 @@ public:
     return added;
   }
 
+  // Reads a task file (not yet open; the caller closes it): every task in
+  // it is appended and announced (newTaskAdded), the first becomes current.
+  // True when the document type was right, also when it holds no task;
+  // every refusal is a warning box.
+  bool loadTask(QFile &file);
+
+  // "TASK%03d" of the task counter, which every call raises (from 1).
+  QString genTaskName();
+  // Whether an open task has exactly that file name.
+  bool taskNameInUse(const QString &name) const;
+  // The name when no open task has it, otherwise the first generated name
+  // that none has.
+  QString getUniqueTaskName(const QString &name);
+
   // Draws one list. For the city list the drawn cities are appended to
   // drawnElements, which the caller clears beforehand.
   void drawList(QPainter *painter, int listID, QList<BaseMapElement *> &drawnElements);
@@ -242,6 +258,9 @@ public slots:
   void slotSetFlight(QAction *action);
   // An open element becomes current; any other is ignored.
   void slotSetFlight(BaseFlightElement *element);
+  // Appends a new empty task with a generated name, makes it current and
+  // announces it with the help text of the task planning.
+  void slotNewTask();
   // Appends a task read elsewhere (the holder owns it from then on) without
   // making it current.
   void slotAppendTask(FlightTask *task);
@@ -345,8 +364,10 @@ private:
   bool pointsReloadPending = true;
   bool airspacesReloadPending = true;
 
-  // Outlines of the contours drawn last, highest first.
+  // Outlines of the contours drawn last, highest first, and the grid over
+  // them that findElevation searches.
   std::unique_ptr<IsoList> isoList;
+  std::unique_ptr<ContourIndex> contourIndex;
 
   // State of findElevation: the last answer and the index in isoList of the
   // entry that gave it (-1 for none). No bound is kept from one look-up to
@@ -361,6 +382,9 @@ private:
   MapDataDownloads *downloadHelper = nullptr; // Qt child
 
   bool sectionBusy = false; // proofeSection is running
+
+  // Raised by genTaskName; never reset while the program runs.
+  static int taskCounter;
 };
 
 // True when both describe the same projection with the same parameters.

@@ -9,6 +9,7 @@
 #include "mapview/mapconfig.h"
 #include "testenv.h"
 
+#include <QLabel>
 #include <QCheckBox>
 #include <QDir>
 #include <QDockWidget>
@@ -80,7 +81,11 @@ private slots:
   {
     MainWindow window;
     emit globalMapContents->downloads()->status("downloading de_asp.aip (2 of 3)");
-    QCOMPARE(window.statusBar()->currentMessage(), QString("downloading de_asp.aip (2 of 3)"));
+    // The message field of the status bar is one of its labels.
+    QStringList texts;
+    for (const QLabel *label : window.statusBar()->findChildren<QLabel *>())
+      texts << label->text();
+    QVERIFY2(texts.contains("downloading de_asp.aip (2 of 3)"), qPrintable(texts.join(" | ")));
   }
 
   void docks_data()
