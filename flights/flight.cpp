@@ -1,18 +1,23 @@
 #include "flights/flight.h"
 
+#include "base/globalsettings.h"
 #include "elements/waypoint.h"
 #include "flights/fixanalysis.h"
 #include "flights/flightheader.h"
 #include "flights/flightsection.h"
 #include "flights/flightstatistics.h"
+#include "flights/routepainter.h"
 #include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
+#include "mapview/mapconfig.h"
 
 #include <QObject>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -23,6 +28,12 @@ QList<Waypoint *> copiesOf(const std::vector<std::unique_ptr<Waypoint>> &points)
   for (const std::unique_ptr<Waypoint> &point : points)
     copies.append(new Waypoint(*point));
   return copies;
+}
+
+// A step of a fix per second of its time step, truncated.
+int perSecond(int step, int timeStep)
+{
+  return int(qint64(step) / std::max(timeStep, 1));
 }
 
 } // namespace
@@ -48,6 +59,7 @@ Flight::Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHe
   , endTime(route.last().time)
   , startIndex(0)
   , endIndex(int(route.size()) - 1)
+  , drawType(globalSettings->value(QStringLiteral("/Flight/DrawType"), 0).toInt())
   , originalTask(copiesOf(header.task), true, QObject::tr("Original task"))
   , optimizedTask(QObject::tr("Optimized task"))
 {
@@ -69,8 +81,63 @@ Flight::Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHe
 
 Flight::~Flight() = default;
 
-void Flight::printMapElement(QPainter *, bool)
+bool Flight::drawMapElement(QPainter *painter)
 {
+  if (!isDrawable())
+    return false;
+  getTask(false)->drawMapElement(painter);
+  if (mapMatrix == nullptr || mapConfig == nullptr)
+    return true;
+  const int step = mapMatrix->isSwitchScale() ? 1 : 8;
+  const int last = animationActive ? animationIndex : int(route.size()) - 1;
+  flightRect = drawRoute(painter, false, step, last);
+  return true;
+}
+
+void Flight::printMapElement(QPainter *painter, bool isText)
+{
+  getTask(false)->printMapElement(painter, isText);
+  if (mapMatrix == nullptr || mapConfig == nullptr)
+    return;
+  // The rectangle is the map's, for centring on the flight: not this page's.
+  drawRoute(painter, true, 1, int(route.size()));
+}
+
+QRect Flight::drawRoute(QPainter *painter, bool onPage, int step, int end) const
+{
+  // The pens take the extremes as whole metres (per second), truncated.
+  const FlightPoint sink = getPoint(-4);
+  const FlightPoint climb = getPoint(-3);
+  const FlightPoint fastest = getPoint(-1);
+  const float minVario = float(perSecond(sink.heightStep, sink.timeStep));
+  const float maxVario = float(perSecond(climb.heightStep, climb.timeStep));
+  const int maxAltitude = getPoint(-2).pressureAltitude;
+  const float maxSpeed = float(perSecond(fastest.distanceStep, fastest.timeStep));
+
+  const auto device = [this, onPage](const QPoint &mapPoint) {
+    return onPage ? mapMatrix->print(mapPoint) : mapMatrix->map(mapPoint);
+  };
+  QPoint previous = device(route.first().mapPosition);
+  int left = previous.x();
+  int right = left;
+  int top = previous.y();
+  int bottom = top;
+
+  RoutePainter segments(painter, !onPage);
+  for (qsizetype i = step; i < end; i += step) {
+    const FlightPoint &fix = route.at(i);
+    const QPoint p = device(fix.mapPosition);
+    left = std::min(left, p.x());
+    right = std::max(right, p.x());
+    top = std::max(top, p.y());
+    bottom = std::min(bottom, p.y());
+    segments.add(QLine(previous, p),
+                 mapConfig->getFlightPenLook(fix, minVario, maxVario, maxAltitude, maxSpeed,
+                                             drawType));
+    previous = p;
+  }
+  segments.finish();
+  return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 FlightPoint Flight::getPoint(int index) const

@@ -42,8 +42,20 @@ public:
   Flight &operator=(const Flight &) = delete;
   ~Flight() override;
 
-  // Drawing and printing come with the flight layer: the base draws nothing.
+  // The task in use, then the route as segments between every eighth fix
+  // (every fix at and below the switch scale), each with the pen of the fix
+  // it ends at; while the animation runs only up to the animated fix.
+  // Records the drawn rectangle (getFlightRect).
+  bool drawMapElement(QPainter *painter) override;
+  // The task in use and the whole route, every fix, in page coordinates of
+  // the print matrix. isText goes to the task.
   void printMapElement(QPainter *painter, bool isText) override;
+
+  // How the route is coloured, a FlightDrawType. A new flight takes the
+  // setting "/Flight/DrawType"; after that only setDrawType changes it, so
+  // a colouring chosen for this flight (its airspace contacts, say) stays.
+  int getDrawType() const { return drawType; }
+  void setDrawType(int type) { drawType = type; }
 
   // A copy of the fix; for an index outside the route other than -1 to -4
   // the empty fix.
@@ -63,7 +75,9 @@ public:
   QString getPointsString(bool forceOriginal = false);
   bool isOptimized() const { return optimized; }
 
-  // (0, 0, -1, -1) until the flight was drawn.
+  // Widget pixels of the route as last drawn on the map, with top the
+  // greatest y and bottom the smallest; (0, 0, -1, -1) until then. Printing
+  // leaves it alone.
   QRect getFlightRect() const { return flightRect; }
   QRect getTaskRect();
   // Pilot, glider id, glider type, date, duration, and the declared task's
@@ -120,6 +134,11 @@ public:
 private:
   Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHeader &header);
 
+  // Draws the segments into the fixes step, 2 step, ... below end, on the
+  // widget (map matrix) or the page (print matrix); returns the rectangle of
+  // the fixes met, top the greatest y.
+  QRect drawRoute(QPainter *painter, bool onPage, int step, int end) const;
+
   FlightHeaderTexts texts;
   int qnh = 1013; // hPa
   int maxSpeedIndex = 0;
@@ -135,6 +154,7 @@ private:
   int endIndex = 0;
   int taskBeginIndex = 0;
   int taskEndIndex = 0;
+  int drawType = 0;
 
   FlightTask originalTask;
   FlightTask optimizedTask;

@@ -1,0 +1,182 @@
+// The map's flight layer with a flight of 36,000 fixes (ten hours at one fix
+// a second, a triangle of about 650 km with its declared task) on a 1920 by
+// 1080 map: the redraw of the layer and the recomposition that it triggers
+// (Map::slotRedrawFlight), with the view fitted to the flight as the map
+// centres on it, and at a scale above and one below the switch scale (every
+// eighth fix drawn, every fix drawn); and the drawing of the flight alone.
+//
+// Run by hand: ./build/bench/bench_flightlayer
+// A look at it: ./build/bench/bench_flightlayer --write-png FILE (the fitted
+// view, composed as the map shows it).
+#include "base/globalsettings.h"
+#include "elements/basemapelement.h"
+#include "elements/waypoint.h"
+#include "flights/flight.h"
+#include "flights/flightheader.h"
+#include "geo/mapmatrix.h"
+#include "mapdata/mapcontents.h"
+#include "mapview/map.h"
+#include "mapview/mapconfig.h"
+#include "tests/flights/syntheticroute.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QSize MapSize(1920, 1080);
+constexpr int FixCount = 36000;
+
+std::unique_ptr<MapMatrix> matrix;
+std::unique_ptr<MapConfig> config;
+std::unique_ptr<MapContents> contents;
+std::unique_ptr<Map> map;
+Flight *flight = nullptr;
+// The view that centring on the flight gives.
+WGSPoint fittedCentre;
+double fittedScale = 0.0;
+
+// Three legs of glides (five minutes) and thermals (three minutes of six
+// whole circles, right and left in turn), with a turn of 120 degrees at each
+// corner.
+QList<FlightPoint> route()
+{
+  std::vector<SyntheticRoute::Leg> legs;
+  int seconds = 0;
+  for (int corner = 0; corner < 3; ++corner) {
+    for (int i = 0; i < 25 && seconds < FixCount; ++i) {
+      legs.push_back({300, 0.0, -1.0, 30.0});
+      legs.push_back({180, i % 2 == 0 ? 12.0 : -12.0, 1.8, 22.0});
+      seconds += 480;
+    }
+    legs.push_back({10, 12.0, -1.0, 30.0});
+    seconds += 10;
+  }
+  QList<FlightPoint> fixes = SyntheticRoute::fly(legs, 1, 30.0);
+  fixes.resize(FixCount);
+  for (FlightPoint &fix : fixes)
+    fix.mapPosition = matrix->wgsToMap(fix.position);
+  return fixes;
+}
+
+// Take-off and begin at the first fix, the two corners, end and landing at
+// the last fix.
+FlightHeader header(const QList<FlightPoint> &fixes)
+{
+  FlightHeader h;
+  h.pilot = QStringLiteral("Bench");
+  h.gliderType = QStringLiteral("Discus");
+  for (int index : {0, 0, 12000, 24010, FixCount - 1, FixCount - 1}) {
+    auto point = std::make_unique<Waypoint>(QStringLiteral("P%1").arg(index), fixes[index].position);
+    point->mapPosition = fixes[index].mapPosition;
+    h.task.push_back(std::move(point));
+  }
+  return h;
+}
+
+// The fitted view, or its centre at another scale.
+void setView(double scale)
+{
+  matrix->setMapCenter(fittedCentre);
+  matrix->slotSetScale(scale > 0.0 ? scale : fittedScale);
+  map->slotRedrawMap();
+}
+
+void redrawFlightLayer(benchmark::State &state, double scale)
+{
+  setView(scale);
+  for (auto _ : state)
+    map->slotRedrawFlight();
+  state.counters["scale"] = matrix->getScale();
+  state.counters["step"] = matrix->isSwitchScale() ? 1 : 8;
+}
+
+void drawFlightOnly(benchmark::State &state, double scale)
+{
+  setView(scale);
+  QPixmap layer(MapSize);
+  for (auto _ : state) {
+    layer.fill(Qt::transparent);
+    QPainter painter(&layer);
+    flight->drawMapElement(&painter);
+  }
+  state.counters["scale"] = matrix->getScale();
+}
+
+void dropMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+} // namespace
+
+BENCHMARK_CAPTURE(redrawFlightLayer, fitted, 0.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(redrawFlightLayer, every8th_500m, 500.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(redrawFlightLayer, everyFix_100m, 100.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawFlightOnly, fitted, 0.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawFlightOnly, every8th_500m, 500.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawFlightOnly, everyFix_100m, 100.0)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+  QTemporaryDir home;
+  if (!home.isValid())
+    return 1;
+  qputenv("HOME", home.path().toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  qInstallMessageHandler(dropMessages);
+
+  QString pngPath;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--write-png") == 0)
+      pngPath = QString::fromLocal8Bit(argv[i + 1]);
+  }
+
+  matrix = std::make_unique<MapMatrix>();
+  config = std::make_unique<MapConfig>();
+  globalMapMatrix = matrix.get();
+  globalMapConfig = config.get();
+  QObject::connect(matrix.get(), &MapMatrix::displayMatrixValues, config.get(),
+                   &MapConfig::slotSetMatrixValues);
+  config->slotReadConfig();
+  matrix->slotInitMatrix();
+  BaseMapElement::setMapGlobals(matrix.get(), config.get());
+  contents = std::make_unique<MapContents>();
+  globalMapContents = contents.get();
+  globalSettings->setValue("/Internet/AutomaticMapDownload", 2);
+
+  const QList<FlightPoint> fixes = route();
+  matrix->setMapCenter(fixes.first().position);
+  flight = contents->appendFlight(Flight::create(QStringLiteral("bench.igc"), fixes, header(fixes)));
+  if (flight == nullptr)
+    return 1;
+
+  map = std::make_unique<Map>();
+  map->resize(MapSize);
+  // The flight's rectangle as the map centres on it: drawn once at the
+  // scale at hand.
+  map->slotRedrawMap();
+  fittedScale = matrix->centerToRect(flight->getFlightRect(), QSize(0, 0), true);
+  fittedCentre = matrix->getMapCenter(false);
+
+  if (!pngPath.isEmpty()) {
+    setView(0.0);
+    return map->exportImage(QUrl::fromLocalFile(pngPath), MapSize.width(), MapSize.height()) ? 0 : 1;
+  }
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  map.reset();
+  contents.reset();
+  globalMapContents = nullptr;
+  return 0;
+}

@@ -1,0 +1,87 @@
+#include "flights/routepainter.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+RoutePainter::RoutePainter(QPainter *painter, bool onDevice) : painter(painter)
+{
+  const QPaintDevice *device = painter->device();
+  if (onDevice && device != nullptr &&
+      (device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap) &&
+      painter->combinedTransform().isIdentity())
+    deviceRect = QRect(0, 0, device->width(), device->height());
+  overwrites = painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+               painter->opacity() == 1.0 && !painter->testRenderHint(QPainter::Antialiasing);
+}
+
+RoutePainter::~RoutePainter()
+{
+  finish();
+}
+
+bool RoutePainter::outside(const Segment &segment) const
+{
+  if (!deviceRect)
+    return false;
+  // A stroke with square caps stays within half a width times the square
+  // root of 2 of its line; a pixel more for the rounding.
+  const int margin = segment.look.width + 2;
+  const QPoint a = segment.line.p1();
+  const QPoint b = segment.line.p2();
+  const QRect &r = *deviceRect;
+  return (a.x() < r.left() - margin && b.x() < r.left() - margin) ||
+         (a.x() > r.right() + margin && b.x() > r.right() + margin) ||
+         (a.y() < r.top() - margin && b.y() < r.top() - margin) ||
+         (a.y() > r.bottom() + margin && b.y() > r.bottom() + margin);
+}
+
+void RoutePainter::add(const QLine &line, const MapConfig::FlightPenLook &look)
+{
+  const Segment segment{line, look};
+  if (outside(segment))
+    return;
+  const bool point = line.p1() == line.p2();
+  // A line of no length draws the square of its width around its point: the
+  // same square again, opaque, covers the held one.
+  if (pointSegment && point && overwrites && line.p1() == pointSegment->line.p1() &&
+      look.width == pointSegment->look.width && qAlpha(look.color) == 255) {
+    pointSegment = segment;
+    return;
+  }
+  if (pointSegment) {
+    draw(*pointSegment);
+    pointSegment.reset();
+  }
+  if (point)
+    pointSegment = segment;
+  else
+    draw(segment);
+}
+
+void RoutePainter::draw(const Segment &segment)
+{
+  if (segment.look != batchLook) {
+    flush();
+    painter->setPen(MapConfig::flightPen(segment.look));
+    batchLook = segment.look;
+  }
+  batch.append(segment.line);
+}
+
+void RoutePainter::flush()
+{
+  // The raster engine strokes the lines of one call one after the other, as
+  // it strokes single lines.
+  if (!batch.isEmpty())
+    painter->drawLines(batch.constData(), int(batch.size()));
+  batch.clear();
+}
+
+void RoutePainter::finish()
+{
+  if (pointSegment) {
+    draw(*pointSegment);
+    pointSegment.reset();
+  }
+  flush();
+}
