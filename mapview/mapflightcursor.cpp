@@ -42,12 +42,6 @@ bool isDrawnRect(const QRect &rect)
   return !rect.isNull() && rect != QRect(0, 0, -1, -1);
 }
 
-// TODO until the flight drawing lands.
-QRect drawRouteAddition(Flight *, QPainter *, int, int)
-{
-  return QRect();
-}
-
 } // namespace
 
 QList<Flight *> Map::flightsToAnimate()
@@ -234,7 +228,7 @@ void Map::slotAnimateFlightTimeout()
     dirty |= gliderRect(flight->getLastAnimationPixel());
     if (!flightLayer.isNull()) {
       QPainter painter(&flightLayer);
-      dirty |= drawRouteAddition(flight, &painter, previous, flight->getAnimationIndex());
+      dirty |= flight->drawAnimationSegments(&painter, previous, flight->getAnimationIndex());
     }
   }
   showLayers(dirty);

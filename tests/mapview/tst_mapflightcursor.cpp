@@ -370,7 +370,11 @@ void TestMapFlightCursor::pauseResumeAndStop()
   QVERIFY(!f.map->isAnimationRunning());
   QVERIFY(f.map->isAnimationPaused());
   const QImage paused = shot(*f.map);
-  QVERIFY(showsGlider(paused, QPoint(90, 150), flight->getPoint(3).bearing));
+  const auto pixelOfFix = [&](int index) {
+    const FlightPoint fix = flight->getPoint(index);
+    return f.pixelOf(fix.position.lat(), fix.position.lon());
+  };
+  QVERIFY(showsGlider(paused, pixelOfFix(3), flight->getPoint(3).bearing));
 
   // A full redraw while paused keeps the glider.
   f.map->slotRedrawMap();
@@ -391,7 +395,7 @@ void TestMapFlightCursor::pauseResumeAndStop()
   const QImage stopped = shot(*f.map);
   f.map->slotRedrawMap();
   QVERIFY(stopped == shot(*f.map));
-  QVERIFY(!showsGlider(stopped, QPoint(100, 150), flight->getPoint(4).bearing));
+  QVERIFY(!showsGlider(stopped, pixelOfFix(4), flight->getPoint(4).bearing));
 }
 
 // A flight whose animation runs when another element becomes current is
@@ -435,9 +439,14 @@ void TestMapFlightCursor::centring()
   // A flight: the map centres on the drawn track with a margin.
   Flight *flight = f.contents->appendFlight(PixelFlight::line(*f.matrix, {300, 40}, {380, 100}, 20));
   f.map->slotShowCurrentFlight();
-  const FlightPoint middle = flight->getPoint(10);
-  const QPoint at = f.pixelOf(middle.position.lat(), middle.position.lon());
-  QVERIFY2((at - QPoint(200, 150)).manhattanLength() <= 12, qPrintable(QString("%1 %2").arg(at.x()).arg(at.y())));
+  // The segment into the last fix is not drawn: the track ends at fix 18.
+  const FlightPoint first = flight->getPoint(0);
+  const FlightPoint end = flight->getPoint(18);
+  const QPoint at = (f.pixelOf(first.position.lat(), first.position.lon()) +
+                     f.pixelOf(end.position.lat(), end.position.lon())) / 2;
+  QVERIFY2((at - QPoint(200, 150)).manhattanLength() <= 2, qPrintable(QString("%1 %2").arg(at.x()).arg(at.y())));
+  // Zoomed in, with 10 km to spare.
+  QVERIFY(f.matrix->getScale() < 200.0);
   QVERIFY(changed.size() >= 1);
   QCOMPARE(changed.last().at(0).toSize(), QSize(400, 300));
 }
