@@ -371,14 +371,16 @@ void MainWindow::makeConnections()
   // 22 dataView wpSelected(int)                   -> map slotCenterToWaypoint(int)              [DataView]
   // 23 dataView flightSelected(BaseFlightElement*) -> globalMapContents slotSetFlight(...)      [DataView]
   // 24 dataView editFlightGroup()                 -> globalMapContents slotEditFlightGroup()    [DataView]
-  // 25 globalMapContents activatePlanning()       -> map slotActivatePlanning()                 [task planning]
+  // 25
+  connect(globalMapContents, &MapContents::activatePlanning, map, &Map::slotActivatePlanning);
   // 26 globalMapContents closingFlight(...)       -> objectTree slotCloseFlight(...)            [ObjectTree]
   // 27
   connect(globalMapContents, &MapContents::contentsChanged, map, &Map::slotScheduleRedrawMap);
   // 28 globalMapContents currentFlightChanged()   -> this slotModifyMenu()                      [menus]
   // 29 globalMapContents currentFlightChanged()   -> dataView slotSetFlightData()               [DataView]
   // 30 globalMapContents currentFlightChanged()   -> evaluationDialog slotShowFlightData()      [EvaluationDialog]
-  // 31 globalMapContents currentFlightChanged()   -> map slotShowCurrentFlight()                [flight centring]
+  // 31
+  connect(globalMapContents, &MapContents::currentFlightChanged, map, &Map::slotShowCurrentFlight);
   // 32 globalMapContents currentFlightChanged()   -> objectTree slotSelectedFlightChanged()     [ObjectTree]
   // 33
   connect(globalMapContents, &MapContents::clearFlightCursor, map, &Map::slotClearCursor);

@@ -247,6 +247,10 @@ void Map::slotAnimateFlightTimeout()
 
 void Map::slotAnimateFlightPause()
 {
+  // Only a running animation can pause: a pause without one would make the
+  // next start resume a run that never began.
+  if (!animationTimer->isActive())
+    return;
   animationPaused = true;
   animationTimer->stop();
 }

@@ -363,7 +363,13 @@ void TestMapFlightCursor::pauseResumeAndStop()
   f.map->slotAnimateFlightStop();
   QCOMPARE(flight->getAnimationIndex(), 5);
 
+  // Nothing runs, so nothing pauses: the start after it starts a run.
+  flight->setAnimationIndex(0);
+  f.map->slotAnimateFlightPause();
+  QVERIFY(!f.map->isAnimationPaused());
+
   f.map->slotAnimateFlightStart();
+  QVERIFY(flight->isAnimationActive());
   for (int i = 0; i < 3; ++i)
     f.map->slotAnimateFlightTimeout();
   f.map->slotAnimateFlightPause();
