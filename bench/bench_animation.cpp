@@ -5,16 +5,10 @@
 // nearly whole in view) and at 100 m per pixel (every fix).
 //
 // Run by hand: ./build/bench/bench_animation
-#include "base/globalsettings.h"
-#include "elements/basemapelement.h"
-#include "elements/waypoint.h"
+#include "bench/longflight.h"
 #include "flights/flight.h"
-#include "flights/flightheader.h"
 #include "geo/mapmatrix.h"
-#include "mapdata/mapcontents.h"
 #include "mapview/map.h"
-#include "mapview/mapconfig.h"
-#include "tests/flights/syntheticroute.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -22,56 +16,15 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
 const QSize MapSize(1920, 1080);
-constexpr int FixCount = 36000;
 
-std::unique_ptr<MapMatrix> matrix;
-std::unique_ptr<MapConfig> config;
-std::unique_ptr<MapContents> contents;
+std::unique_ptr<LongFlight::MapObjects> objects;
+MapMatrix *matrix = nullptr; // owned by objects
 std::unique_ptr<Map> map;
 Flight *flight = nullptr;
-
-// Three legs of glides (five minutes) and thermals (three minutes of six
-// whole circles, right and left in turn), with a turn of 120 degrees at each
-// corner.
-QList<FlightPoint> route()
-{
-  std::vector<SyntheticRoute::Leg> legs;
-  int seconds = 0;
-  for (int corner = 0; corner < 3; ++corner) {
-    for (int i = 0; i < 25 && seconds < FixCount; ++i) {
-      legs.push_back({300, 0.0, -1.0, 30.0});
-      legs.push_back({180, i % 2 == 0 ? 12.0 : -12.0, 1.8, 22.0});
-      seconds += 480;
-    }
-    legs.push_back({10, 12.0, -1.0, 30.0});
-    seconds += 10;
-  }
-  QList<FlightPoint> fixes = SyntheticRoute::fly(legs, 1, 30.0);
-  fixes.resize(FixCount);
-  for (FlightPoint &fix : fixes)
-    fix.mapPosition = matrix->wgsToMap(fix.position);
-  return fixes;
-}
-
-// Take-off and begin at the first fix, the two corners, end and landing at
-// the last fix.
-FlightHeader header(const QList<FlightPoint> &fixes)
-{
-  FlightHeader h;
-  h.pilot = QStringLiteral("Bench");
-  h.gliderType = QStringLiteral("Discus");
-  for (int index : {0, 0, 12000, 24010, FixCount - 1, FixCount - 1}) {
-    auto point = std::make_unique<Waypoint>(QStringLiteral("P%1").arg(index), fixes[index].position);
-    point->mapPosition = fixes[index].mapPosition;
-    h.task.push_back(std::move(point));
-  }
-  return h;
-}
 
 // The animation started in the view, moved on to fix `from`; each
 // iteration is one tick. Every 1000 ticks it goes back to `from` untimed.
@@ -118,22 +71,13 @@ int main(int argc, char **argv)
   QApplication app(argc, argv);
   qInstallMessageHandler(dropMessages);
 
-  matrix = std::make_unique<MapMatrix>();
-  config = std::make_unique<MapConfig>();
-  globalMapMatrix = matrix.get();
-  globalMapConfig = config.get();
-  QObject::connect(matrix.get(), &MapMatrix::displayMatrixValues, config.get(),
-                   &MapConfig::slotSetMatrixValues);
-  config->slotReadConfig();
-  matrix->slotInitMatrix();
-  BaseMapElement::setMapGlobals(matrix.get(), config.get());
-  contents = std::make_unique<MapContents>();
-  globalMapContents = contents.get();
-  globalSettings->setValue("/Internet/AutomaticMapDownload", 2);
+  objects = std::make_unique<LongFlight::MapObjects>();
+  matrix = objects->matrix.get();
 
-  const QList<FlightPoint> fixes = route();
+  const QList<FlightPoint> fixes = LongFlight::route(*matrix);
   matrix->setMapCenter(fixes.first().position);
-  flight = contents->appendFlight(Flight::create(QStringLiteral("bench.igc"), fixes, header(fixes)));
+  flight = objects->contents->appendFlight(
+    Flight::create(QStringLiteral("bench.igc"), fixes, LongFlight::header(fixes)));
   if (flight == nullptr)
     return 1;
 
@@ -147,7 +91,6 @@ int main(int argc, char **argv)
   benchmark::Shutdown();
 
   map.reset();
-  contents.reset();
-  globalMapContents = nullptr;
+  objects.reset();
   return 0;
 }
