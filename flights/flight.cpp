@@ -131,7 +131,7 @@ QRect Flight::drawRoute(QPainter *painter, bool onPage, int step, int begin, int
   const int maxAltitude = getPoint(-2).pressureAltitude;
   const float maxSpeed = float(perSecond(fastest.distanceStep, fastest.timeStep));
 
-  const auto device = [this, onPage](const QPoint &mapPoint) {
+  const auto device = [onPage](const QPoint &mapPoint) {
     return onPage ? mapMatrix->print(mapPoint) : mapMatrix->map(mapPoint);
   };
   QPoint previous = device(route.at(begin - step).mapPosition);

@@ -1226,6 +1226,8 @@ void Map::slotMpNewWaypoint()
   std::unique_ptr<QDialog> dialog(createWaypointDialog(popupPos));
   if (dialog)
     UserInteraction::instance().execDialog(*dialog);
+  // The waypoint panel took the waypoint; the copy is not needed here.
+  sentWaypoint.reset();
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include "mapevents.h"
 #include "mapwidgetfixture.h"
 #include "testenv.h"
+#include "widgets/latedit.h"
+#include "widgets/longedit.h"
 
 #include <QDialog>
 #include <QMenu>
@@ -14,14 +16,21 @@
 
 using namespace MapEvents;
 
-// The waypoint panel's dialog as the map sees it: it sends the new waypoint
-// when it is accepted.
+// The waypoint panel's dialog as the map sees it: the position edits, the
+// apply button's switch, and the new waypoint sent when it is accepted.
 class FakeWaypointDialog : public QDialog
 {
   Q_OBJECT
 
 public:
-  using QDialog::QDialog;
+  explicit FakeWaypointDialog(QWidget *parent) : QDialog(parent), latitude(new LatEdit(this)), longitude(new LongEdit(this)) {}
+
+  LatEdit *latitude;
+  LongEdit *longitude;
+  int applyEnabled = -1;
+
+public slots:
+  void enableApplyButton(bool enabled) { applyEnabled = enabled ? 1 : 0; }
 
 signals:
   void addWaypoint(Waypoint *waypoint);
@@ -398,7 +407,7 @@ void TestMapTaskPlanning::createWaypointHereTakesTheSentWaypoint()
   f.map->slotRedrawMap();
   fillCatalogue(f); // ends with DELTA
   FlightTask *task = newTask(f);
-  QDialog *made = nullptr;
+  FakeWaypointDialog *made = nullptr;
   Map::setWaypointDialogFactory([&made](QWidget *parent) {
     made = new FakeWaypointDialog(parent);
     return made;
@@ -407,17 +416,25 @@ void TestMapTaskPlanning::createWaypointHereTakesTheSentWaypoint()
 
   // The receiver of the dialog (the waypoint panel) owns what it sends.
   Waypoint created(QStringLiteral("NEWWP"), WGSPoint(28250000, 6650000));
+  const QPoint click(250, 150);
+  const QPoint lonLat = f.matrix->invertToWgs(click);
+  bool preset = false;
   scripted->dialogs << [&](QDialog &dialog) {
+    // Preset for the point clicked, apply switched off.
+    auto &fake = static_cast<FakeWaypointDialog &>(dialog);
+    preset = fake.latitude->getCoordinate() == lonLat.y() && fake.longitude->getCoordinate() == lonLat.x() &&
+             fake.applyEnabled == 0;
     if (!accepted)
       return int(QDialog::Rejected);
-    emit static_cast<FakeWaypointDialog &>(dialog).addWaypoint(&created);
+    emit fake.addWaypoint(&created);
     return int(QDialog::Accepted);
   };
   QSignalSpy modified(f.map.get(), &Map::flightTaskModified);
-  clickAndChoose(*f.map, QPoint(250, 150), "Create waypoint here");
+  clickAndChoose(*f.map, click, "Create waypoint here");
 
+  QVERIFY(preset);
   QCOMPARE(registered.size(), 1);
-  QCOMPARE(registered.first().at(0).value<QWidget *>(), made);
+  QCOMPARE(registered.first().at(0).value<QWidget *>(), static_cast<QWidget *>(made));
   QCOMPARE(scripted->dialogTitles, QStringList{"Create a new Waypoint"});
   QCOMPARE(modified.size(), 1);
   QCOMPARE(names(task), accepted ? QStringList{"NEWWP"} : QStringList());
