@@ -154,7 +154,7 @@ private:
   int maxVarioIndex = 0;
 
   QList<FlightPoint> route;
-  QRect flightRect{0, 0, -1, -1};
+  QRect flightRect; // null: left 0, top 0, right -1, bottom -1
   int startTime = 0;
   int endTime = 0;
   int startIndex = 0;

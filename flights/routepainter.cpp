@@ -10,13 +10,21 @@ RoutePainter::RoutePainter(QPainter *painter, bool onDevice) : painter(painter)
       (device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap) &&
       painter->combinedTransform().isIdentity())
     deviceRect = QRect(0, 0, device->width(), device->height());
+  // A scaled pen of less than a pixel is drawn see-through; only unscaled
+  // opaque lines cover what they overlap.
   overwrites = painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
-               painter->opacity() == 1.0 && !painter->testRenderHint(QPainter::Antialiasing);
+               painter->opacity() == 1.0 && !painter->testRenderHint(QPainter::Antialiasing) &&
+               painter->combinedTransform().type() <= QTransform::TxTranslate;
 }
 
 RoutePainter::~RoutePainter()
 {
   finish();
+}
+
+bool RoutePainter::opaque(const MapConfig::FlightPenLook &look)
+{
+  return qAlpha(look.color) == 255;
 }
 
 bool RoutePainter::outside(const Segment &segment) const
@@ -44,7 +52,7 @@ void RoutePainter::add(const QLine &line, const MapConfig::FlightPenLook &look)
   // A line of no length draws the square of its width around its point: the
   // same square again, opaque, covers the held one.
   if (pointSegment && point && overwrites && line.p1() == pointSegment->line.p1() &&
-      look.width == pointSegment->look.width && qAlpha(look.color) == 255) {
+      look.width == pointSegment->look.width && opaque(look)) {
     pointSegment = segment;
     return;
   }
@@ -60,7 +68,11 @@ void RoutePainter::add(const QLine &line, const MapConfig::FlightPenLook &look)
 
 void RoutePainter::draw(const Segment &segment)
 {
-  if (segment.look != batchLook) {
+  // One call strokes the lines of a wide pen one after the other, as it
+  // strokes a single line; a pen of a pixel leaves out the pixel that two
+  // lines of one call share.
+  if (segment.look != batchLook || !overwrites || !opaque(segment.look) ||
+      segment.look.width < 2) {
     flush();
     painter->setPen(MapConfig::flightPen(segment.look));
     batchLook = segment.look;

@@ -12,10 +12,10 @@ class QPainter;
 
 // Draws a route segment by segment, each with its own flight pen, and leaves
 // exactly the pixels that drawing every segment with QPainter::drawLine in
-// turn leaves, for less: a pen is made only where the look changes, lines of
-// one look go to the painter together, a segment that cannot touch the
-// image is left out, and of a run of segments of no length on one pixel only
-// the last is drawn, where it covers the others completely.
+// turn leaves, for less: a pen is made only where the look changes, opaque
+// lines of one look go to the painter together, a segment that cannot touch
+// the image is left out, and of a run of segments of no length on one pixel
+// only the last is drawn, where it covers the others completely.
 class RoutePainter
 {
 public:
@@ -38,14 +38,15 @@ private:
     MapConfig::FlightPenLook look;
   };
 
+  static bool opaque(const MapConfig::FlightPenLook &look);
   bool outside(const Segment &segment) const;
   void draw(const Segment &segment);
   void flush();
 
   QPainter *painter;
   std::optional<QRect> deviceRect;
-  // Later segments paint over earlier ones (opaque source-over, no
-  // antialiasing).
+  // An opaque segment paints over what it overlaps (source-over, no
+  // antialiasing, no scaling).
   bool overwrites = false;
   // A segment of no length, held back in case the next one covers it.
   std::optional<Segment> pointSegment;

@@ -115,8 +115,8 @@ class Painting
 public:
   Painting(QPainter *painter, const FlightTask &task, const MapMatrix &matrix, const Looks &looks)
     : painter(painter), task(task), matrix(matrix), looks(looks),
-      // Zone radii in pixels at the current map scale.
-      sectorRadius(3000.0 / matrix.getScale()), cylinderRadius(500.0 / matrix.getScale()),
+      // Zone radii in pixels of the map, or of the page.
+      sectorRadius(3000.0 / metresPerPixel()), cylinderRadius(500.0 / metresPerPixel()),
       startOnLeg(isStartOnLeg(task.getTaskType()))
   {
   }
@@ -129,6 +129,16 @@ public:
   void drawAreas(std::optional<QRect> *bounds);
 
 private:
+  // The scale of the map, or of the page: its matrix takes map units of 5 m
+  // to pixels, turned and moved.
+  double metresPerPixel() const
+  {
+    if (!looks.onPage)
+      return matrix.getScale();
+    const double pixelsPerUnit = std::sqrt(std::abs(matrix.getPrintMatrix().determinant()));
+    return pixelsPerUnit > 0.0 ? 5.0 / pixelsPerUnit : matrix.getScale();
+  }
+
   QPoint device(const QPoint &mapPoint) const
   {
     return looks.onPage ? matrix.print(mapPoint) : matrix.map(mapPoint);
