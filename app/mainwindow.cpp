@@ -1,9 +1,12 @@
 #include "app/mainwindow.h"
 
+#include "base/applicationfolders.h"
 #include "base/globalsettings.h"
+#include "base/picturecache.h"
 #include "app/helpwindow.h"
 #include "app/messagehelpbox.h"
 #include "base/userinteraction.h"
+#include "config/tevraconfig.h"
 #include "elements/basemapelement.h"
 #include "geo/mapmatrix.h"
 #include "geo/unitsettings.h"
@@ -13,7 +16,6 @@
 #include "mapview/mapconfig.h"
 #include "mapview/mapcontrolview.h"
 #include "mapview/topolegend.h"
-#include "widgets/programpixmap.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -35,54 +38,6 @@ MainWindow *globalMainWindow = nullptr;
 
 namespace {
 
-// The translations of the program and of the toolkit, installed while a
-// language other than English is chosen.
-QTranslator *&programTranslator()
-{
-  static QTranslator *translator = nullptr;
-  return translator;
-}
-
-QTranslator *&toolkitTranslator()
-{
-  static QTranslator *translator = nullptr;
-  return translator;
-}
-
-void removeTranslator(QTranslator *&translator)
-{
-  if (!translator)
-    return;
-  QCoreApplication::removeTranslator(translator);
-  delete translator;
-  translator = nullptr;
-}
-
-// Loads "tevra_" + language + ".qm" and "qt_" + language + ".qm" from
-// "translations" below the installation root; an empty language or "en"
-// removes both. True when the program's own translation was loaded.
-bool setLanguage(const QString &language)
-{
-  removeTranslator(programTranslator());
-  removeTranslator(toolkitTranslator());
-  if (language.isEmpty() || language == QLatin1String("en"))
-    return true;
-
-  const QString folder = globalSettings->value(QStringLiteral("/Path/InstallRoot")).toString()
-                         + QStringLiteral("/translations");
-  auto program = std::make_unique<QTranslator>();
-  const bool loaded = program->load(QStringLiteral("tevra_") + language, folder);
-  if (loaded) {
-    QCoreApplication::installTranslator(program.get());
-    programTranslator() = program.release();
-  }
-  auto toolkit = std::make_unique<QTranslator>();
-  if (toolkit->load(QStringLiteral("qt_") + language, folder)) {
-    QCoreApplication::installTranslator(toolkit.get());
-    toolkitTranslator() = toolkit.release();
-  }
-  return loaded;
-}
 
 } // namespace
 
@@ -174,11 +129,11 @@ void MainWindow::loadLanguage()
     const QString system = QLocale::system().name();
     if (system.size() > 1) {
       const QString chosen = system.left(2).toLower();
-      if (setLanguage(chosen))
+      if (TevraConfig::setLanguage(chosen))
         globalSettings->setValue(QStringLiteral("/PersonalData/Language"), chosen);
     }
   } else if (!language.isEmpty() && language != QLatin1String("en")) {
-    setLanguage(language);
+    TevraConfig::setLanguage(language);
   }
 }
 
@@ -261,8 +216,13 @@ void MainWindow::initMenuBar()
   connect(quitAction, &QAction::triggered, qApp, &QApplication::closeAllWindows);
   connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
 
+  configureAction = new QAction(getPixmap(QStringLiteral("std_configure_16.png")), tr("Tevra &Setup..."), this);
+  connect(configureAction, &QAction::triggered, this, &MainWindow::slotConfigureTevra);
+
   QMenu *fileMenu = menuBar()->addMenu(tr("&File"));
   fileMenu->addAction(openFlightAction);
+  fileMenu->addSeparator();
+  fileMenu->addAction(configureAction);
   fileMenu->addSeparator();
   fileMenu->addAction(quitAction);
 
@@ -418,7 +378,6 @@ void MainWindow::makeConnections()
   // 60 evaluationDialog evaluationHelp(QString&)  -> helpWindow slotShowHelpText(QString&)      [EvaluationDialog]
   //
   // Other work still waiting for its other end, in the order of the constructor:
-  // - loadLanguage() stands in for TevraConfig::setLanguage (file-local setLanguage above).
   // - the end of the constructor: slotModifyMenu()                           [menus]
   // - closeEvent(): waypointTreeView->confirmSaveModifiedCatalog()           [WaypointTreeView]
   // - slotSetWaypointCatalog(): waypointTreeView->slotSetWaypointCatalogName [WaypointTreeView]
@@ -427,7 +386,38 @@ void MainWindow::makeConnections()
   // - both, on success: slotSetCurrentFile(path)                             [recent files]
 }
 
-// Never in a test run: the harness sets TEVRA_TEST_RUN.
+// The configuration dialog, modal, built anew for every opening; it deletes
+// itself when it closes.
+void MainWindow::slotConfigureTevra()
+{
+  QPointer<TevraConfig> dialog = new TevraConfig(this);
+  connect(dialog, &TevraConfig::scaleChanged, mapControlView, &MapControlView::slotSetMinMaxValue);
+  connect(dialog, &TevraConfig::configOk, globalMapConfig, &MapConfig::slotReadConfig);
+  connect(dialog, &TevraConfig::configOk, globalMapContents, &MapContents::reProject);
+  connect(dialog, &TevraConfig::checkWelt20004Update, globalMapContents, &MapContents::slotCheckWelt20004Update);
+  connect(dialog, &TevraConfig::checkOpenAipPointData4Update, globalMapContents,
+          &MapContents::slotCheckOpenAipPointData4Update);
+  connect(dialog, &TevraConfig::checkOpenAipAsData4Update, globalMapContents,
+          &MapContents::slotCheckOpenAipAsData4Update);
+  connect(dialog, &TevraConfig::configOk, map, &Map::slotRedrawMap);
+  // connect(dialog, &TevraConfig::configOk, waypointTreeView, &WaypointTreeView::slotFillWaypoints);     [WaypointTreeView]
+  connect(dialog, &TevraConfig::downloadWelt2000, globalMapContents, &MapContents::slotDownloadWelt2000);
+  connect(dialog, &TevraConfig::reloadPointData, globalMapContents, &MapContents::slotReloadPointData);
+  connect(dialog, &TevraConfig::downloadOpenAipAirspaces, globalMapContents,
+          &MapContents::slotDownloadOpenAipAirspaceFiles);
+  // connect(globalMapContents, &MapContents::airspacesDownloaded, dialog, ...slotLoadAirspaceFilesIntoTable); [Airspaces page]
+  // connect(globalMapContents, &MapContents::pointsDownloaded, dialog, ...slotLoadOpenAipPointFilesIntoTable); [Points page]
+  connect(dialog, &TevraConfig::downloadOpenAipPointFiles, globalMapContents,
+          &MapContents::slotDownloadOpenAipPointFiles);
+  connect(dialog, &TevraConfig::airspaceFileListChanged, globalMapContents, &MapContents::slotReloadAirspaceData);
+
+  UserInteraction::instance().execDialog(*dialog);
+  // A seam that does not run the dialog leaves it open.
+  delete dialog.data();
+}
+
+// The update checks of the point and airspace data, 30, 30 and 40 seconds
+// after start. Never in a test run: the harness sets TEVRA_TEST_RUN.
 void MainWindow::startUpdateChecks()
 {
   if (qEnvironmentVariableIsSet("TEVRA_TEST_RUN"))
@@ -452,14 +442,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 QPixmap MainWindow::getPixmap(const QString &name)
 {
-  return programPixmap(name);
+  return PictureCache::get(name);
 }
 
 QString MainWindow::getApplicationDataDirectory()
 {
-  return globalSettings->value(QStringLiteral("/Path/ApplicationDataDirectory"),
-                               QDir::homePath() + QStringLiteral("/Tevra"))
-    .toString();
+  return ApplicationFolders::dataDirectory();
 }
 
 QString MainWindow::getApplicationFlightDirectory()

@@ -65,6 +65,7 @@ public slots:
   void slotSavePixmap(const QUrl &url, int width = 0, int height = 0);
   void slotSetStatusMsg(const QString &text);
   void slotSetWaypointCatalog(const QString &name);
+  void slotConfigureTevra();
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -109,6 +110,7 @@ private:
 
   // Menus (owned by the menu bar) and actions (owned by the window).
   QAction *openFlightAction = nullptr;
+  QAction *configureAction = nullptr;
   QAction *quitAction = nullptr;
   QAction *showStatusBarAction = nullptr;
   QAction *showToolBarAction = nullptr;

@@ -1,6 +1,7 @@
 #include "base/qtuserinteraction.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
@@ -71,4 +72,9 @@ QString QtUserInteraction::saveFileName(QWidget *parent, const QString &caption,
 {
   closeSplashScreens();
   return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QColor QtUserInteraction::color(QWidget *parent, const QColor &initial, const QString &title)
+{
+  return QColorDialog::getColor(initial, parent, title);
 }

@@ -17,4 +17,5 @@ public:
   QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
   QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+  QColor color(QWidget *parent, const QColor &initial, const QString &title) override;
 };

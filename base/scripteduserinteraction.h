@@ -21,6 +21,7 @@ public:
 
   QList<QMessageBox::StandardButton> answers;        // next message() answers
   QStringList paths;                                  // next chooser answers
+  QList<QColor> colors;                               // next colour chooser answers
   QList<std::function<int(QDialog &)>> dialogs;       // next execDialog() handlers
   // Next execMenu() handlers: each sees the menu as it would open and names
   // the entry to choose (null: closed without a choice).
@@ -29,6 +30,7 @@ public:
   QStringList dialogTitles;                           // every dialog run
   QStringList menuTitles;                             // every menu opened
   QList<QStringList> menuEntries;                     // its visible entries, in order
+  QList<QColor> colorsOffered;                        // initial colour of every colour chooser
 
   QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                       const QString &text, QMessageBox::StandardButtons buttons,
@@ -40,6 +42,7 @@ public:
   QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
   QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+  QColor color(QWidget *parent, const QColor &initial, const QString &title) override;
 
   // The visible entries of a menu: the text of each action as shown
   // (without the shortcut marks), "-" for a separator, a disabled entry in

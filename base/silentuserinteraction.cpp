@@ -55,3 +55,8 @@ QString SilentUserInteraction::saveFileName(QWidget *, const QString &, const QS
 {
   return {};
 }
+
+QColor SilentUserInteraction::color(QWidget *, const QColor &, const QString &)
+{
+  return {};
+}

@@ -17,6 +17,7 @@ public:
   QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
   QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+  QColor color(QWidget *parent, const QColor &initial, const QString &title) override;
 
   // The HTML of a message box as one plain log line.
   static QString plainText(const QString &html);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,9 @@ public:
                                     const QString &filter) = 0;
   virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                const QString &filter) = 0;
+
+  // The colour chooser, opened on initial; an invalid colour means cancelled.
+  virtual QColor color(QWidget *parent, const QColor &initial, const QString &title) = 0;
 
   // The installed implementation. Before anything is installed this is the
   // silent one, so nothing can block.

@@ -3,13 +3,13 @@
 
 #include "mapview/map.h"
 
+#include "base/picturecache.h"
 #include "base/userinteraction.h"
 #include "elements/basemapelement.h"
 #include "elements/waypoint.h"
 #include "flights/flighttask.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
-#include "widgets/programpixmap.h"
 
 #include <QAction>
 #include <QDialog>
@@ -107,7 +107,7 @@ void Map::planTask(const QPoint &pos)
   menu.addSeparator();
 
   auto add = [&menu](const char *icon, const QString &text, TaskMenuChoice choice) {
-    QAction *action = icon ? menu.addAction(programPixmap(QLatin1String(icon)), text) : menu.addAction(text);
+    QAction *action = icon ? menu.addAction(PictureCache::get(QLatin1String(icon)), text) : menu.addAction(text);
     action->setData(int(choice));
     return action;
   };

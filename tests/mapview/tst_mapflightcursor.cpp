@@ -1,5 +1,6 @@
 #include "mapview/map.h"
 
+#include "base/picturecache.h"
 #include "base/scripteduserinteraction.h"
 #include "elements/waypoint.h"
 #include "flights/flight.h"
@@ -8,7 +9,6 @@
 #include "mapwidgetfixture.h"
 #include "pixelflight.h"
 #include "testenv.h"
-#include "widgets/programpixmap.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -45,7 +45,7 @@ QPair<int, int> magentaAround(const QImage &image, const QPoint &centre)
 // picture, with its top-left corner 20 pixels up and left of the fix.
 bool showsGlider(const QImage &image, const QPoint &at, float bearing)
 {
-  const QImage strip = programPixmap(QStringLiteral("gliders.png")).toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage strip = PictureCache::get(QStringLiteral("gliders.png")).toImage().convertToFormat(QImage::Format_ARGB32);
   const int cell = Map::gliderCell(bearing);
   int opaque = 0;
   for (int y = 0; y < 40; ++y) {

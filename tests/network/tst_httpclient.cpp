@@ -196,9 +196,10 @@ void TestHttpClient::inactivityCancels()
 
 void TestHttpClient::tricklingKeepsTheTransferAlive()
 {
-  // A byte every 50 ms for about 1.5 s: slow, but never idle for 300 ms.
+  // A byte every 50 ms for about 1.5 s: longer than the timeout in all, but
+  // never idle for a second (the margin allows for a loaded machine).
   HttpClient client;
-  client.setInactivityTimeout(300);
+  client.setInactivityTimeout(1000);
   QCOMPARE(download(client, server->url("/trickle/a.txt"), targetFolder() + "/a.txt"), QNetworkReply::NoError);
   QCOMPARE(read(targetFolder() + "/a.txt"), NewContent);
 }

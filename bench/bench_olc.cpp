@@ -1,0 +1,82 @@
+// The OLC search over generated cross-country flights recorded every second:
+// the engine at 10,000 and 38,675 fixes, and the plain every-pair form at
+// 10,000 fixes beside it, so that one run shows the ratio.
+#include "flights/optimization.h"
+#include "tests/support/flightgenerator.h"
+#include "tests/support/plainolc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+#include <map>
+
+namespace {
+
+constexpr quint32 seed = 2003;
+
+// Realistic flights; with standing > 0 the logger first stood that many
+// seconds at the take-off position.
+const FlightGenerator &flight(int fixes, int standing = 0)
+{
+  static std::map<std::pair<int, int>, FlightGenerator> flights;
+  const std::pair<int, int> key(fixes, standing);
+  auto found = flights.find(key);
+  if (found == flights.end())
+    found = flights
+                .emplace(key, standing > 0 ? FlightGenerator::standingThenFlying(standing, fixes, seed)
+                                           : FlightGenerator::realistic(fixes, seed))
+                .first;
+  return found->second;
+}
+
+void BM_OlcEngine(benchmark::State &state)
+{
+  const FlightGenerator &generated = flight(int(state.range(0)), int(state.range(1)));
+  int indices[9] = {};
+  double points = 0.0;
+  double distance = 0.0;
+  for (auto _ : state) {
+    Optimization engine(0, 0, generated.route());
+    engine.run();
+    distance = engine.optimizationResult(indices, &points);
+    benchmark::DoNotOptimize(distance);
+  }
+  state.counters["km"] = distance;
+  state.counters["points"] = points;
+}
+
+void BM_OlcPlain(benchmark::State &state)
+{
+  const FlightGenerator &generated = flight(int(state.range(0)));
+  PlainOlcResult result;
+  for (auto _ : state) {
+    result = plainOlc(generated.route());
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["km"] = result.distance;
+  state.counters["points"] = result.points;
+}
+
+} // namespace
+
+BENCHMARK(BM_OlcEngine)
+    ->ArgNames({"fixes", "standing"})
+    ->Args({10000, 0})
+    ->Args({38675, 0})
+    ->Args({38675, 1800})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OlcPlain)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char **argv)
+{
+  QCoreApplication app(argc, argv);
+  QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.warning=false"));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
