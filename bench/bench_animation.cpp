@@ -21,9 +21,10 @@ namespace {
 
 const QSize MapSize(1920, 1080);
 
-std::unique_ptr<LongFlight::MapObjects> objects;
-MapMatrix *matrix = nullptr; // owned by objects
-std::unique_ptr<Map> map;
+std::unique_ptr<LongFlight::Scene> scene;
+// Owned by the scene.
+MapMatrix *matrix = nullptr;
+Map *map = nullptr;
 Flight *flight = nullptr;
 
 // The animation started in the view, moved on to fix `from`; each
@@ -71,18 +72,12 @@ int main(int argc, char **argv)
   QApplication app(argc, argv);
   qInstallMessageHandler(dropMessages);
 
-  objects = std::make_unique<LongFlight::MapObjects>();
-  matrix = objects->matrix.get();
-
-  const QList<FlightPoint> fixes = LongFlight::route(*matrix);
-  matrix->setMapCenter(fixes.first().position);
-  flight = objects->contents->appendFlight(
-    Flight::create(QStringLiteral("bench.igc"), fixes, LongFlight::header(fixes)));
-  if (flight == nullptr)
+  scene = std::make_unique<LongFlight::Scene>(MapSize);
+  if (scene->flight == nullptr)
     return 1;
-
-  map = std::make_unique<Map>();
-  map->resize(MapSize);
+  matrix = scene->matrix.get();
+  map = scene->map.get();
+  flight = scene->flight;
   // Shown, so that each tick paints the part it changed.
   map->show();
 
@@ -90,7 +85,6 @@ int main(int argc, char **argv)
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  map.reset();
-  objects.reset();
+  scene.reset();
   return 0;
 }

@@ -27,9 +27,10 @@ namespace {
 
 const QSize MapSize(1920, 1080);
 
-std::unique_ptr<LongFlight::MapObjects> objects;
-MapMatrix *matrix = nullptr; // owned by objects
-std::unique_ptr<Map> map;
+std::unique_ptr<LongFlight::Scene> scene;
+// Owned by the scene.
+MapMatrix *matrix = nullptr;
+Map *map = nullptr;
 Flight *flight = nullptr;
 // The view that centring on the flight gives.
 WGSPoint fittedCentre;
@@ -92,18 +93,12 @@ int main(int argc, char **argv)
       pngPath = QString::fromLocal8Bit(argv[i + 1]);
   }
 
-  objects = std::make_unique<LongFlight::MapObjects>();
-  matrix = objects->matrix.get();
-
-  const QList<FlightPoint> fixes = LongFlight::route(*matrix);
-  matrix->setMapCenter(fixes.first().position);
-  flight = objects->contents->appendFlight(
-    Flight::create(QStringLiteral("bench.igc"), fixes, LongFlight::header(fixes)));
-  if (flight == nullptr)
+  scene = std::make_unique<LongFlight::Scene>(MapSize);
+  if (scene->flight == nullptr)
     return 1;
-
-  map = std::make_unique<Map>();
-  map->resize(MapSize);
+  matrix = scene->matrix.get();
+  map = scene->map.get();
+  flight = scene->flight;
   // The flight's rectangle as the map centres on it: drawn once at the
   // scale at hand.
   map->slotRedrawMap();
@@ -119,7 +114,6 @@ int main(int argc, char **argv)
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  map.reset();
-  objects.reset();
+  scene.reset();
   return 0;
 }

@@ -1,21 +1,24 @@
 #pragma once
 
 // What the flight benchmarks share: the map objects as the main window
-// builds them, and a flight of 36,000 fixes (ten hours at one fix a second,
+// builds them, a map widget, and a flight of 36,000 fixes (ten hours at one fix a second,
 // a triangle of about 650 km with its declared task).
 
 #include "base/globalsettings.h"
 #include "elements/basemapelement.h"
 #include "elements/waypoint.h"
+#include "flights/flight.h"
 #include "flights/flightheader.h"
 #include "flights/flightpoint.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
+#include "mapview/map.h"
 #include "mapview/mapconfig.h"
 #include "tests/flights/syntheticroute.h"
 
 #include <QList>
 #include <QObject>
+#include <QSize>
 
 #include <memory>
 #include <vector>
@@ -62,10 +65,12 @@ inline FlightHeader header(const QList<FlightPoint> &fixes)
   return h;
 }
 
-// The process-wide map objects; map downloads off.
-struct MapObjects
+// The process-wide map objects (map downloads off), the long flight as the
+// current flight element with the view centred on its first fix, and a map
+// widget of the given size.
+struct Scene
 {
-  MapObjects()
+  explicit Scene(const QSize &mapSize)
   {
     matrix = std::make_unique<MapMatrix>();
     config = std::make_unique<MapConfig>();
@@ -79,10 +84,17 @@ struct MapObjects
     contents = std::make_unique<MapContents>();
     globalMapContents = contents.get();
     globalSettings->setValue("/Internet/AutomaticMapDownload", 2);
+
+    const QList<FlightPoint> fixes = route(*matrix);
+    matrix->setMapCenter(fixes.first().position);
+    flight = contents->appendFlight(Flight::create(QStringLiteral("bench.igc"), fixes, header(fixes)));
+    map = std::make_unique<Map>();
+    map->resize(mapSize);
   }
 
-  ~MapObjects()
+  ~Scene()
   {
+    map.reset();
     globalMapContents = nullptr;
     contents.reset();
     BaseMapElement::setMapGlobals(nullptr, nullptr);
@@ -92,12 +104,14 @@ struct MapObjects
     matrix.reset();
   }
 
-  MapObjects(const MapObjects &) = delete;
-  MapObjects &operator=(const MapObjects &) = delete;
+  Scene(const Scene &) = delete;
+  Scene &operator=(const Scene &) = delete;
 
   std::unique_ptr<MapMatrix> matrix;
   std::unique_ptr<MapConfig> config;
   std::unique_ptr<MapContents> contents;
+  Flight *flight = nullptr; // owned by contents; null when it could not be made
+  std::unique_ptr<Map> map;
 };
 
 } // namespace LongFlight
