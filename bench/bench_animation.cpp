@@ -52,6 +52,8 @@ void animationTick(benchmark::State &state, double scale)
   map->slotAnimateFlightStop();
   state.counters["step"] = matrix->isSwitchScale() ? 1 : 8;
   state.counters["scale"] = matrix->getScale();
+  // 1: each tick painted the part of the widget it changed.
+  state.counters["shown"] = map->isVisible() ? 1 : 0;
 }
 
 void dropMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
