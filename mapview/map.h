@@ -26,6 +26,7 @@ class QMouseEvent;
 class QWheelEvent;
 class QPaintDevice;
 class QPainter;
+class QRegion;
 class QTimer;
 class Waypoint;
 class WaypointCatalog;
@@ -228,8 +229,8 @@ private:
   void moveFlightCursor(CursorStep step);
   // Draws the glider of a flight's animated fix on composedPixmap.
   void drawGlider(Flight *flight);
-  // Composes the layers again inside a rectangle of composedPixmap.
-  void showLayers(const QRect &rect);
+  // Composes the layers again inside a part of composedPixmap.
+  void showLayers(const QRegion &area);
   // The rectangle a glider drawn around a widget position covers.
   static QRect gliderRect(const QPoint &pos);
   // Centres on a rectangle of widget pixels with a margin and redraws.

@@ -12,6 +12,7 @@
 #include "mapdata/mapcontents.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <QSet>
 #include <QTimer>
 
@@ -216,7 +217,8 @@ void Map::slotAnimateFlightTimeout()
   // cover is composed again from the layers, so the picture is the one a
   // full composition gives, with the gliders on top.
   bool anyActive = false;
-  QRect dirty;
+  // Apart, not their bounding box: the gliders of a group may be far apart.
+  QRegion dirty;
   for (Flight *flight : flights) {
     const int previous = flight->getAnimationIndex();
     flight->setAnimationNextIndex();
@@ -225,16 +227,16 @@ void Map::slotAnimateFlightTimeout()
     emit showFlightPoint(fix.position, fix);
     emit elevation(fix.terrainElevation);
 
-    dirty |= gliderRect(flight->getLastAnimationPixel());
+    dirty += gliderRect(flight->getLastAnimationPixel());
     if (!flightLayer.isNull()) {
       QPainter painter(&flightLayer);
-      dirty |= flight->drawAnimationSegments(&painter, previous, flight->getAnimationIndex());
+      dirty += flight->drawAnimationSegments(&painter, previous, flight->getAnimationIndex());
     }
   }
   showLayers(dirty);
   for (Flight *flight : flights) {
     drawGlider(flight);
-    dirty |= gliderRect(flight->getLastAnimationPixel());
+    dirty += gliderRect(flight->getLastAnimationPixel());
   }
 
   if (anyActive) {
@@ -284,18 +286,20 @@ void Map::slotAnimateFlightStop()
   }
 }
 
-void Map::showLayers(const QRect &area)
+void Map::showLayers(const QRegion &area)
 {
-  const QRect rect = area & composedPixmap.rect();
-  if (rect.isEmpty() || topographyLayer.isNull())
+  const QRegion region = area & composedPixmap.rect();
+  if (region.isEmpty() || topographyLayer.isNull())
     return;
   QPainter painter(&composedPixmap);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawPixmap(rect, topographyLayer, rect);
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  for (const QPixmap *layer : {&mapLinesLayer, &airspaceLayer, &flightLayer, &taskLayer, &aeronauticalLayer,
-                               &waypointLayer, &gridLayer})
-    painter.drawPixmap(rect, *layer, rect);
+  for (const QRect &rect : region) {
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawPixmap(rect, topographyLayer, rect);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const QPixmap *layer : {&mapLinesLayer, &airspaceLayer, &flightLayer, &taskLayer, &aeronauticalLayer,
+                                 &waypointLayer, &gridLayer})
+      painter.drawPixmap(rect, *layer, rect);
+  }
 }
 
 // ---------------------------------------------------------------------------
