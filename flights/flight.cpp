@@ -103,7 +103,7 @@ void Flight::printMapElement(QPainter *painter, bool isText)
   drawRoute(painter, true, 1, 1, int(route.size()));
 }
 
-QRect Flight::drawAnimationSegments(QPainter *painter, int from, int to) const
+QRect Flight::drawAnimationSegments(QPainter *painter, int from, int to)
 {
   if (mapMatrix == nullptr || mapConfig == nullptr)
     return QRect();
@@ -114,10 +114,17 @@ QRect Flight::drawAnimationSegments(QPainter *painter, int from, int to) const
   if (begin >= end)
     return QRect();
   int widest = 0;
-  const QRect fixes = drawRoute(painter, false, step, begin, end, &widest).normalized();
+  const QRect fixes = drawRoute(painter, false, step, begin, end, &widest);
+  // The drawn rectangle grows as a drawing up to `to` would have it.
+  if (flightRect.isNull())
+    flightRect = fixes;
+  else
+    flightRect = QRect(QPoint(std::min(flightRect.left(), fixes.left()), std::max(flightRect.top(), fixes.top())),
+                       QPoint(std::max(flightRect.right(), fixes.right()),
+                              std::min(flightRect.bottom(), fixes.bottom())));
   // Square caps reach half the width beyond the end points.
   const int margin = widest / 2 + 2;
-  return fixes.adjusted(-margin, -margin, margin, margin);
+  return fixes.normalized().adjusted(-margin, -margin, margin, margin);
 }
 
 QRect Flight::drawRoute(QPainter *painter, bool onPage, int step, int begin, int end, int *widest) const

@@ -132,9 +132,10 @@ public:
   QPoint getLastAnimationPixel() const { return lastAnimationPixel; }
   // What the animation adds on the widget when it moves from fix `from` to
   // fix `to`: the segments a drawing up to `to` has beyond one up to `from`,
-  // with the same pens, drawn in the same order. Returns the widget pixels
-  // they may cover, pens included; null when there are none.
-  QRect drawAnimationSegments(QPainter *painter, int from, int to) const;
+  // with the same pens, drawn in the same order; the flight's rectangle
+  // grows with them. Returns the widget pixels they may cover, pens
+  // included; null when there are none.
+  QRect drawAnimationSegments(QPainter *painter, int from, int to);
 
 private:
   Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHeader &header);

@@ -302,8 +302,10 @@ void TestMapFlightCursor::animationDrawsWhatAFullRedrawDraws()
       continue;
     const QImage ticked = shot(*f.map);
     QVERIFY2(showsGlider(ticked, gliderAt(tick), flight->getPoint(tick).bearing), qPrintable(QString::number(tick)));
+    const QRect grown = flight->getFlightRect();
     f.map->slotRedrawFlight();
     QVERIFY2(ticked == shot(*f.map), qPrintable(QStringLiteral("tick %1").arg(tick)));
+    QCOMPARE(flight->getFlightRect(), grown);
   }
   QCOMPARE(shown.size(), flight->getRouteLength() - 1);
   QCOMPARE(flightPointTime(shown.last()), QString::number(flight->getPoint(39).time));
