@@ -6,8 +6,9 @@
 // eighth fix drawn, every fix drawn); and the drawing of the flight alone.
 //
 // Run by hand: ./build/bench/bench_flightlayer
-// A look at it: ./build/bench/bench_flightlayer --write-png FILE (the fitted
-// view, composed as the map shows it).
+// A look at it: ./build/bench/bench_flightlayer --write-png FILE [--scale M]
+// [--draw-type T] (the fitted view or its centre at M metres per pixel,
+// composed as the map shows it, the route coloured by the FlightDrawType T).
 #include "bench/longflight.h"
 #include "flights/flight.h"
 #include "geo/mapmatrix.h"
@@ -88,9 +89,15 @@ int main(int argc, char **argv)
   qInstallMessageHandler(dropMessages);
 
   QString pngPath;
+  double pngScale = 0.0;
+  int drawType = 0;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--write-png") == 0)
       pngPath = QString::fromLocal8Bit(argv[i + 1]);
+    else if (std::strcmp(argv[i], "--scale") == 0)
+      pngScale = QByteArray(argv[i + 1]).toDouble();
+    else if (std::strcmp(argv[i], "--draw-type") == 0)
+      drawType = QByteArray(argv[i + 1]).toInt();
   }
 
   scene = std::make_unique<LongFlight::Scene>(MapSize);
@@ -106,7 +113,8 @@ int main(int argc, char **argv)
   fittedCentre = matrix->getMapCenter(false);
 
   if (!pngPath.isEmpty()) {
-    setView(0.0);
+    flight->setDrawType(drawType);
+    setView(pngScale);
     return map->exportImage(QUrl::fromLocalFile(pngPath), MapSize.width(), MapSize.height()) ? 0 : 1;
   }
 

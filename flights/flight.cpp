@@ -12,12 +12,10 @@
 #include "mapview/mapconfig.h"
 
 #include <QObject>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 namespace {
 

@@ -237,10 +237,10 @@ void Painting::drawPoint(int i, const Waypoint &point, const QPoint &at, const Q
 
 std::optional<QRect> Painting::drawPoints()
 {
-  if (task.getTaskType() == FlightTask::NotSet)
+  const QList<Waypoint *> &points = task.waypoints();
+  if (points.isEmpty() || task.getTaskType() == FlightTask::NotSet)
     return std::nullopt;
 
-  const QList<Waypoint *> &points = task.waypoints();
   std::vector<QPoint> at;
   at.reserve(size_t(points.size()));
   for (const Waypoint *point : points)

@@ -106,7 +106,11 @@ int truncatedToInt(float value)
 
 MapConfig::MapConfig(QObject *parent) : QObject(parent)
 {
-  readFlightLook();
+  // The built-in route looks until slotReadConfig() reads the settings.
+  for (size_t i = 0; i < flightLook.widths.size(); ++i)
+    flightLook.widths[i] = Defaults::flightWidths()[i].width;
+  for (size_t i = 0; i < flightLook.colors.size(); ++i)
+    flightLook.colors[i] = Defaults::flightColors()[i].color;
 }
 
 MapConfig::~MapConfig() = default;

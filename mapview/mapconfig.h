@@ -58,8 +58,11 @@ public:
   // contact or one colour; any other value draws like the solid type); a fix
   // with engine noise above 350 gets the engine look whatever the type. The
   // extremes are the flight's: lowest and highest climb (m/s), highest
-  // pressure altitude (m) and highest speed (m/s). The widths and colours
-  // are those read by the last slotReadConfig() (the built-in ones before).
+  // pressure altitude (m) and highest speed (m/s); a flight whose range is
+  // 0 (no altitude, no climb or sink, never above 15 m/s) is not divided
+  // by it: its fixes take the end of the ramp on their side. The widths and
+  // colours are those read by the last slotReadConfig() (the built-in ones
+  // before).
   QPen getFlightPen(const FlightPoint &fix, float minVario, float maxVario, int maxAltitude,
                     float maxSpeed, int drawType) const;
   // Colour and width of that pen, the rest of which is always the same: a

@@ -8,7 +8,6 @@
 #include "testenv.h"
 
 #include <QPainter>
-#include <QPicture>
 #include <QtTest>
 
 #include <memory>
@@ -34,11 +33,6 @@ QList<QPoint> routePixels()
   return pixels;
 }
 
-QPoint middle(const QPoint &a, const QPoint &b)
-{
-  return QPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
-}
-
 } // namespace
 
 class TestFlightDrawing : public QObject
@@ -47,12 +41,6 @@ class TestFlightDrawing : public QObject
 
   std::unique_ptr<MapFixture> map;
 
-  WGSPoint position(const QPoint &pixel) const
-  {
-    const QPoint lonLat = map->matrix.invertToWgs(pixel);
-    return WGSPoint(lonLat.y(), lonLat.x());
-  }
-
   // A flight through the widget pixels under the current matrix, one fix a
   // second.
   std::unique_ptr<Flight> flightThrough(const QList<QPoint> &pixels, const FlightHeader &header = FlightHeader())
@@ -60,7 +48,7 @@ class TestFlightDrawing : public QObject
     QList<FlightPoint> route;
     for (int i = 0; i < pixels.size(); ++i) {
       FlightPoint fix;
-      fix.position = position(pixels[i]);
+      fix.position = map->wgsPoint(pixels[i]);
       fix.mapPosition = map->matrix.wgsToMap(fix.position);
       fix.pressureAltitude = 1000 + 40 * i + (i % 2) * 100;
       fix.time = 36000 + i;
@@ -126,7 +114,7 @@ class TestFlightDrawing : public QObject
   void checkSegment(const QImage &image, const QList<QPoint> &pixels, const Flight &flight,
                     int a, int b, int drawType, bool shown)
   {
-    const QPoint at = middle(pixels[a], pixels[b]);
+    const QPoint at = MapFixture::middle(pixels[a], pixels[b]);
     const QColor found = image.pixelColor(at);
     if (shown)
       QVERIFY2(found == penColor(flight, b, drawType),
@@ -183,7 +171,7 @@ private slots:
     }
 
     // The built-in width, 4 pixels across.
-    const QPoint at = middle(pixels[8], pixels[16]);
+    const QPoint at = MapFixture::middle(pixels[8], pixels[16]);
     int across = 0;
     for (int y = 140; y <= 160; ++y)
       across += image.pixelColor(at.x(), y) != background ? 1 : 0;
@@ -205,14 +193,14 @@ private slots:
     globalSettings->setValue("/Flight/DrawType", int(FlightDrawType::Altitude));
     for (int drawing = 0; drawing < 2; ++drawing) {
       const QImage image = drawn(*flight);
-      QCOMPARE(image.pixelColor(middle(pixels[1], pixels[2])), QColor(Qt::magenta));
-      QCOMPARE(image.pixelColor(middle(pixels[2], pixels[3])), QColor(Qt::black));
+      QCOMPARE(image.pixelColor(MapFixture::middle(pixels[1], pixels[2])), QColor(Qt::magenta));
+      QCOMPARE(image.pixelColor(MapFixture::middle(pixels[2], pixels[3])), QColor(Qt::black));
     }
     QCOMPARE(flight->getDrawType(), int(FlightDrawType::AirspaceViolations));
 
     const QImage page = printed(*flight);
     const QList<QPoint> onPage = pagePixels(*flight);
-    QCOMPARE(page.pixelColor(middle(onPage[1], onPage[2])), QColor(Qt::magenta));
+    QCOMPARE(page.pixelColor(MapFixture::middle(onPage[1], onPage[2])), QColor(Qt::magenta));
   }
 
   // While the animation runs the route ends at the animated fix; a print
@@ -292,17 +280,7 @@ private slots:
     for (int i = 1; i < 20; ++i)
       checkSegment(page, onPage, *flight, i - 1, i, int(FlightDrawType::Speed), true);
 
-    QPicture picture;
-    {
-      QPainter painter(&picture);
-      flight->printMapElement(&painter, false);
-    }
-    QImage replayed = map->blankImage(background);
-    {
-      QPainter painter(&replayed);
-      picture.play(&painter);
-    }
-    QCOMPARE(replayed, page);
+    QCOMPARE(map->printedOnPicture(*flight, false, background), page);
   }
 
   // The task in use lies under the route.
@@ -312,7 +290,7 @@ private slots:
     const QList<QPoint> pixels = routePixels();
     FlightHeader header;
     for (const QPoint &pixel : {pixels[0], pixels[0], QPoint(200, 60), pixels[19], pixels[19]}) {
-      auto point = std::make_unique<Waypoint>(QStringLiteral("P"), position(pixel));
+      auto point = std::make_unique<Waypoint>(QStringLiteral("P"), map->wgsPoint(pixel));
       point->mapPosition = map->matrix.wgsToMap(point->position);
       header.task.push_back(std::move(point));
     }

@@ -6,7 +6,6 @@
 #include "testenv.h"
 
 #include <QPainter>
-#include <QPicture>
 #include <QtTest>
 
 #include <cmath>
@@ -36,11 +35,6 @@ QRect around(const QPoint &p, int half = 4)
   return QRect(p - QPoint(half, half), p + QPoint(half, half));
 }
 
-QPoint middle(const QPoint &a, const QPoint &b)
-{
-  return QPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
-}
-
 } // namespace
 
 class TestTaskDrawing : public QObject
@@ -54,8 +48,7 @@ class TestTaskDrawing : public QObject
   {
     QList<Waypoint *> points;
     for (const QPoint &pixel : pixels) {
-      const QPoint lonLat = map->matrix.invertToWgs(pixel);
-      auto *point = new Waypoint(QStringLiteral("P"), WGSPoint(lonLat.y(), lonLat.x()));
+      auto *point = new Waypoint(QStringLiteral("P"), map->wgsPoint(pixel));
       point->mapPosition = map->matrix.wgsToMap(point->position);
       points << point;
     }
@@ -145,10 +138,10 @@ private slots:
     QVERIFY(count(image, around(beyondEnd), QColor(0, 0, 255)) > 5);
     QCOMPARE(count(image, around(outward(at[3], at[2], 20)), QColor(0, 0, 255)), 0);
 
-    QCOMPARE(image.pixelColor(middle(at[0], at[1])), QColor(255, 0, 0)); // into the begin
-    QCOMPARE(image.pixelColor(middle(at[1], at[2])), purple);           // into the turn
-    QCOMPARE(image.pixelColor(middle(at[2], at[3])), purple);           // into the end
-    QCOMPARE(image.pixelColor(middle(at[3], at[4])), QColor(0, 0, 255)); // into the landing
+    QCOMPARE(image.pixelColor(MapFixture::middle(at[0], at[1])), QColor(255, 0, 0)); // into the begin
+    QCOMPARE(image.pixelColor(MapFixture::middle(at[1], at[2])), purple);           // into the turn
+    QCOMPARE(image.pixelColor(MapFixture::middle(at[2], at[3])), purple);           // into the end
+    QCOMPARE(image.pixelColor(MapFixture::middle(at[3], at[4])), QColor(0, 0, 255)); // into the landing
   }
 
   // The rectangle of the drawn points: top the greatest y, bottom the
@@ -174,7 +167,7 @@ private slots:
     const QImage image = drawn(*task);
     const QList<QPoint> at = drawnAt(*task);
 
-    QCOMPARE(image.pixelColor(middle(at[1], at[2])), grey);
+    QCOMPARE(image.pixelColor(MapFixture::middle(at[1], at[2])), grey);
     // A quarter of the closing side from its far end.
     QCOMPARE(image.pixelColor((3 * at[4] + at[2]) / 4), purple);
     QCOMPARE(image.pixelColor(QPoint(300, at[6].y())), purple);
@@ -188,8 +181,11 @@ private slots:
     drawn(*task);
     const QRect rect = task->getRect();
 
-    // Ending where it began: a closed four-point task has no type.
+    // Ending where it began: a closed four-point task has no type. The
+    // records of the old list come back to the caller.
+    const QList<Waypoint *> old = task->getWPList();
     task->setWaypointList(pointsThrough({{40, 120}, {80, 220}, {82, 221}, {360, 120}}));
+    qDeleteAll(old);
     QCOMPARE(task->getTaskType(), int(FlightTask::NotSet));
     bool result = false;
     const QImage image = drawn(*task, &result);
@@ -210,6 +206,7 @@ private slots:
     QTest::addColumn<int>("points");
     QTest::addColumn<bool>("shown");
     QTest::newRow("five points") << 5 << true;
+    QTest::newRow("closed, four points") << 4 << true;
     QTest::newRow("three points") << 3 << false;
   }
 
@@ -220,9 +217,16 @@ private slots:
 
     map->setScaleIndex(3); // 1200 m per pixel: a first leg of 84 km is 70 pixels
     QList<QPoint> pixels{{150, 230}, {160, 220}, {230, 220}, {200, 100}, {170, 230}};
+    if (points == 4) {
+      // Closed: the end within a kilometre of the begin, so the first leg
+      // too, at 100 m per pixel.
+      map->setScaleIndex(0);
+      pixels = {{150, 230}, {160, 220}, {169, 220}, {161, 221}};
+    }
     if (points == 3)
       pixels = {{160, 220}, {230, 220}, {200, 100}};
     std::unique_ptr<FlightTask> task = taskThrough(pixels, FlightTask::FAIArea);
+    QCOMPARE(task->getTaskType() == FlightTask::NotSet, points != 5);
     QVERIFY(!task->getFAIAreaSectors().empty());
 
     bool result = false;
@@ -234,13 +238,18 @@ private slots:
       QCOMPARE(areaPixels + labelPixels, 0);
       return;
     }
-    QVERIFY(areaPixels > 100);
+    QVERIFY(areaPixels > 30);
     QVERIFY(labelPixels > 50);
-    // The areas reach beyond the task's points: north of the turn point, as
-    // planned to the left of the first leg.
+    // The areas, north of the first leg (planned to its left), reach beyond
+    // the task's points; a task whose points are not drawn has the areas'
+    // rectangle alone.
     const QRect rect = task->getRect();
-    QVERIFY(rect.left() < drawnAt(*task)[0].x() - 4);
     QVERIFY(rect.top() >= rect.bottom());
+    if (points == 5)
+      QVERIFY(rect.left() < drawnAt(*task)[0].x() - 4);
+    else
+      QVERIFY2(rect.left() > 100 && rect.top() < 221,
+               qPrintable(QStringLiteral("%1 %2").arg(rect.left()).arg(rect.top())));
   }
 
   // A print: page positions of the print matrix, the print pens (black
@@ -263,22 +272,13 @@ private slots:
     for (const Waypoint *point : task->waypoints())
       at << map->matrix.print(point->mapPosition);
 
-    QCOMPARE(page.pixelColor(middle(at[1], at[2])), QColor(Qt::black));
-    QCOMPARE(page.pixelColor(middle(at[3], at[4])), QColor(Qt::black));
+    QCOMPARE(page.pixelColor(MapFixture::middle(at[1], at[2])), QColor(Qt::black));
+    QCOMPARE(page.pixelColor(MapFixture::middle(at[3], at[4])), QColor(Qt::black));
     QCOMPARE(page.pixelColor(at[2] + QPoint(0, -12)), routeZone);
     QCOMPARE(page.pixelColor(at[2] + QPoint(0, -18)), background);
     QCOMPARE(task->getRect(), rect);
 
-    QPicture picture;
-    {
-      QPainter painter(&picture);
-      task->printMapElement(&painter, true);
-    }
-    QImage replayed = map->blankImage(background);
-    {
-      QPainter painter(&replayed);
-      picture.play(&painter);
-    }
+    const QImage replayed = map->printedOnPicture(*task, true, background);
     // A picture keeps its lines in floating point: a few pixels of the
     // diagonals may fall the other way.
     int differing = 0;
