@@ -403,7 +403,8 @@ void MainWindow::makeConnections()
   connect(dataView, &DataView::flightSelected, globalMapContents,
           qOverload<BaseFlightElement *>(&MapContents::slotSetFlight));
   // 24 dataView editFlightGroup()                 -> globalMapContents slotEditFlightGroup()    [DataView]
-  // 25 globalMapContents activatePlanning()       -> map slotActivatePlanning()                 [task planning]
+  // 25
+  connect(globalMapContents, &MapContents::activatePlanning, map, &Map::slotActivatePlanning);
   // 26 globalMapContents closingFlight(...)       -> objectTree slotCloseFlight(...)            [ObjectTree]
   // 27
   connect(globalMapContents, &MapContents::contentsChanged, map, &Map::slotScheduleRedrawMap);

@@ -9,16 +9,10 @@
 // A look at it: ./build/bench/bench_flightlayer --write-png FILE [--scale M]
 // [--draw-type T] (the fitted view or its centre at M metres per pixel,
 // composed as the map shows it, the route coloured by the FlightDrawType T).
-#include "base/globalsettings.h"
-#include "elements/basemapelement.h"
-#include "elements/waypoint.h"
+#include "bench/longflight.h"
 #include "flights/flight.h"
-#include "flights/flightheader.h"
 #include "geo/mapmatrix.h"
-#include "mapdata/mapcontents.h"
 #include "mapview/map.h"
-#include "mapview/mapconfig.h"
-#include "tests/flights/syntheticroute.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -29,59 +23,19 @@
 
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace {
 
 const QSize MapSize(1920, 1080);
-constexpr int FixCount = 36000;
 
-std::unique_ptr<MapMatrix> matrix;
-std::unique_ptr<MapConfig> config;
-std::unique_ptr<MapContents> contents;
-std::unique_ptr<Map> map;
+std::unique_ptr<LongFlight::Scene> scene;
+// Owned by the scene.
+MapMatrix *matrix = nullptr;
+Map *map = nullptr;
 Flight *flight = nullptr;
 // The view that centring on the flight gives.
 WGSPoint fittedCentre;
 double fittedScale = 0.0;
-
-// Three legs of glides (five minutes) and thermals (three minutes of six
-// whole circles, right and left in turn), with a turn of 120 degrees at each
-// corner.
-QList<FlightPoint> route()
-{
-  std::vector<SyntheticRoute::Leg> legs;
-  int seconds = 0;
-  for (int corner = 0; corner < 3; ++corner) {
-    for (int i = 0; i < 25 && seconds < FixCount; ++i) {
-      legs.push_back({300, 0.0, -1.0, 30.0});
-      legs.push_back({180, i % 2 == 0 ? 12.0 : -12.0, 1.8, 22.0});
-      seconds += 480;
-    }
-    legs.push_back({10, 12.0, -1.0, 30.0});
-    seconds += 10;
-  }
-  QList<FlightPoint> fixes = SyntheticRoute::fly(legs, 1, 30.0);
-  fixes.resize(FixCount);
-  for (FlightPoint &fix : fixes)
-    fix.mapPosition = matrix->wgsToMap(fix.position);
-  return fixes;
-}
-
-// Take-off and begin at the first fix, the two corners, end and landing at
-// the last fix.
-FlightHeader header(const QList<FlightPoint> &fixes)
-{
-  FlightHeader h;
-  h.pilot = QStringLiteral("Bench");
-  h.gliderType = QStringLiteral("Discus");
-  for (int index : {0, 0, 12000, 24010, FixCount - 1, FixCount - 1}) {
-    auto point = std::make_unique<Waypoint>(QStringLiteral("P%1").arg(index), fixes[index].position);
-    point->mapPosition = fixes[index].mapPosition;
-    h.task.push_back(std::move(point));
-  }
-  return h;
-}
 
 // The fitted view, or its centre at another scale.
 void setView(double scale)
@@ -146,27 +100,12 @@ int main(int argc, char **argv)
       drawType = QByteArray(argv[i + 1]).toInt();
   }
 
-  matrix = std::make_unique<MapMatrix>();
-  config = std::make_unique<MapConfig>();
-  globalMapMatrix = matrix.get();
-  globalMapConfig = config.get();
-  QObject::connect(matrix.get(), &MapMatrix::displayMatrixValues, config.get(),
-                   &MapConfig::slotSetMatrixValues);
-  config->slotReadConfig();
-  matrix->slotInitMatrix();
-  BaseMapElement::setMapGlobals(matrix.get(), config.get());
-  contents = std::make_unique<MapContents>();
-  globalMapContents = contents.get();
-  globalSettings->setValue("/Internet/AutomaticMapDownload", 2);
-
-  const QList<FlightPoint> fixes = route();
-  matrix->setMapCenter(fixes.first().position);
-  flight = contents->appendFlight(Flight::create(QStringLiteral("bench.igc"), fixes, header(fixes)));
-  if (flight == nullptr)
+  scene = std::make_unique<LongFlight::Scene>(MapSize);
+  if (scene->flight == nullptr)
     return 1;
-
-  map = std::make_unique<Map>();
-  map->resize(MapSize);
+  matrix = scene->matrix.get();
+  map = scene->map.get();
+  flight = scene->flight;
   // The flight's rectangle as the map centres on it: drawn once at the
   // scale at hand.
   map->slotRedrawMap();
@@ -183,8 +122,6 @@ int main(int argc, char **argv)
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  map.reset();
-  contents.reset();
-  globalMapContents = nullptr;
+  scene.reset();
   return 0;
 }

@@ -100,7 +100,7 @@ bool Flight::drawMapElement(QPainter *painter)
     return true;
   const int step = mapMatrix->isSwitchScale() ? 1 : 8;
   const int last = animationActive ? animationIndex : int(route.size()) - 1;
-  flightRect = drawRoute(painter, false, step, last);
+  flightRect = drawRoute(painter, false, step, step, last);
   return true;
 }
 
@@ -110,10 +110,34 @@ void Flight::printMapElement(QPainter *painter, bool isText)
   if (mapMatrix == nullptr || mapConfig == nullptr)
     return;
   // The rectangle is the map's, for centring on the flight: not this page's.
-  drawRoute(painter, true, 1, int(route.size()));
+  drawRoute(painter, true, 1, 1, int(route.size()));
 }
 
-QRect Flight::drawRoute(QPainter *painter, bool onPage, int step, int end) const
+QRect Flight::drawAnimationSegments(QPainter *painter, int from, int to)
+{
+  if (mapMatrix == nullptr || mapConfig == nullptr)
+    return QRect();
+  const int step = mapMatrix->isSwitchScale() ? 1 : 8;
+  // A drawing up to fix n has the segments into step, 2 step, ... below n.
+  const int begin = std::max(step, (std::max(from, 0) + step - 1) / step * step);
+  const int end = std::min(to, int(route.size()));
+  if (begin >= end)
+    return QRect();
+  int widest = 0;
+  const QRect fixes = drawRoute(painter, false, step, begin, end, &widest);
+  // The drawn rectangle grows as a drawing up to `to` would have it.
+  if (flightRect.isNull())
+    flightRect = fixes;
+  else
+    flightRect = QRect(QPoint(std::min(flightRect.left(), fixes.left()), std::max(flightRect.top(), fixes.top())),
+                       QPoint(std::max(flightRect.right(), fixes.right()),
+                              std::min(flightRect.bottom(), fixes.bottom())));
+  // Square caps reach half the width beyond the end points.
+  const int margin = widest / 2 + 2;
+  return fixes.normalized().adjusted(-margin, -margin, margin, margin);
+}
+
+QRect Flight::drawRoute(QPainter *painter, bool onPage, int step, int begin, int end, int *widest) const
 {
   // The pens take the extremes as whole metres (per second), truncated.
   const FlightPoint sink = getPoint(-4);
@@ -127,23 +151,25 @@ QRect Flight::drawRoute(QPainter *painter, bool onPage, int step, int end) const
   const auto device = [onPage](const QPoint &mapPoint) {
     return onPage ? mapMatrix->print(mapPoint) : mapMatrix->map(mapPoint);
   };
-  QPoint previous = device(route.first().mapPosition);
+  QPoint previous = device(route.at(begin - step).mapPosition);
   int left = previous.x();
   int right = left;
   int top = previous.y();
   int bottom = top;
 
   RoutePainter segments(painter, !onPage);
-  for (qsizetype i = step; i < end; i += step) {
+  for (qsizetype i = begin; i < end; i += step) {
     const FlightPoint &fix = route.at(i);
     const QPoint p = device(fix.mapPosition);
     left = std::min(left, p.x());
     right = std::max(right, p.x());
     top = std::max(top, p.y());
     bottom = std::min(bottom, p.y());
-    segments.add(QLine(previous, p),
-                 mapConfig->getFlightPenLook(fix, minVario, maxVario, maxAltitude, maxSpeed,
-                                             drawType));
+    const MapConfig::FlightPenLook look =
+      mapConfig->getFlightPenLook(fix, minVario, maxVario, maxAltitude, maxSpeed, drawType);
+    if (widest != nullptr)
+      *widest = std::max(*widest, look.width);
+    segments.add(QLine(previous, p), look);
     previous = p;
   }
   segments.finish();

@@ -167,6 +167,12 @@ public:
   int getAnimationIndex() const { return animationIndex; }
   void setLastAnimationPixel(const QPoint &pixel) { lastAnimationPixel = pixel; }
   QPoint getLastAnimationPixel() const { return lastAnimationPixel; }
+  // What the animation adds on the widget when it moves from fix `from` to
+  // fix `to`: the segments a drawing up to `to` has beyond one up to `from`,
+  // with the same pens, drawn in the same order; the flight's rectangle
+  // grows with them. Returns the widget pixels they may cover, pens
+  // included; null when there are none.
+  QRect drawAnimationSegments(QPainter *painter, int from, int to);
 
 private:
   Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHeader &header);
@@ -175,10 +181,12 @@ private:
   // and checks the route against it.
   void replaceOptimizedTask(const QList<Waypoint *> &points);
 
-  // Draws the segments into the fixes step, 2 step, ... below end, on the
-  // widget (map matrix) or the page (print matrix); returns the rectangle of
-  // the fixes met, top the greatest y.
-  QRect drawRoute(QPainter *painter, bool onPage, int step, int end) const;
+  // Draws the segments into the fixes begin, begin + step, ... below end
+  // (begin a multiple of step, at least step), on the widget (map matrix) or
+  // the page (print matrix); returns the rectangle of the fixes met, top the
+  // greatest y, and the widest pen in widest when asked.
+  QRect drawRoute(QPainter *painter, bool onPage, int step, int begin, int end,
+                  int *widest = nullptr) const;
 
   FlightHeaderTexts texts;
   int qnh = 1013; // hPa
