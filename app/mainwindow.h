@@ -15,6 +15,7 @@ class QMenu;
 class QToolBar;
 class QUrl;
 class TopoLegend;
+class WaypointTreeView;
 
 // The program's one top-level window and the place where the subsystems are
 // put together: it creates the map transform, the map configuration and the
@@ -58,6 +59,9 @@ public:
   // from now; main starts them for interactive runs only.
   void startUpdateChecks();
 
+  // The waypoint panel, owned by its dock.
+  WaypointTreeView *waypointPanel() const { return waypointTreeView; }
+
 public slots:
   void slotOpenFile();
   void slotOpenFile(const QUrl &url);
@@ -66,6 +70,11 @@ public slots:
   void slotSetStatusMsg(const QString &text);
   void slotSetWaypointCatalog(const QString &name);
   void slotConfigureTevra();
+  // The waypoint panel's "New &Waypoint", for the menu.
+  void slotNewWaypoint();
+  // A waypoint dialog made elsewhere (the map's) sends its new waypoint to
+  // the waypoint panel.
+  void slotRegisterWaypointDialog(QWidget *dialog);
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -105,7 +114,7 @@ private:
   QDockWidget *objectTreeDock = nullptr;
   QWidget *objectTree = nullptr;
   QDockWidget *waypointsDock = nullptr;
-  QWidget *waypointTreeView = nullptr;
+  WaypointTreeView *waypointTreeView = nullptr;
   QToolBar *toolBar = nullptr;
 
   // Menus (owned by the menu bar) and actions (owned by the window).

@@ -16,6 +16,7 @@
 #include "config/languagesettings.h"
 #include "widgets/rowdelegate.h"
 
+#include <QFileInfo>
 #include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -320,4 +321,23 @@ void TevraConfig::slotOk()
   GlobalSettings::syncPrivate();
   emit configOk();
   accept();
+}
+
+bool TevraConfig::existsDefaultWaypointCatalog()
+{
+  if (globalSettings->value(QStringLiteral("/Waypoints/DefaultWaypointCatalog"), 1).toInt() == 0)
+    return false;
+  const QString name = getDefaultWaypointCatalog();
+  return !name.isEmpty() && QFileInfo::exists(name);
+}
+
+QString TevraConfig::getDefaultWaypointCatalog()
+{
+  return globalSettings->value(QStringLiteral("/Waypoints/DefaultCatalogName"), QString()).toString();
+}
+
+void TevraConfig::setLastUsedWaypointCatalog(const QString &path)
+{
+  if (globalSettings->value(QStringLiteral("/Waypoints/DefaultWaypointCatalog"), 1).toInt() == 1)
+    globalSettings->setValue(QStringLiteral("/Waypoints/DefaultCatalogName"), path);
 }

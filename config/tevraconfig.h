@@ -36,6 +36,14 @@ public:
   // A value stored in scrambled form by earlier versions, in the clear.
   static QByteArray descramble(const QByteArray &stored);
 
+  // The default waypoint catalogue: "/Waypoints/DefaultWaypointCatalog" is
+  // the mode (0 none, 1 the last one opened, 2 a fixed one; default 1),
+  // "/Waypoints/DefaultCatalogName" the file.
+  static bool existsDefaultWaypointCatalog();
+  static QString getDefaultWaypointCatalog();
+  // Remembers the catalogue just opened when the mode is "last used".
+  static void setLastUsedWaypointCatalog(const QString &path);
+
   // The untranslated key of the page now shown.
   QString currentPageKey() const;
 

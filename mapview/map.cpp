@@ -15,6 +15,8 @@
 #include "mapview/mapconfig.h"
 #include "mapview/mapgrid.h"
 #include "base/picturecache.h"
+#include "widgets/latedit.h"
+#include "widgets/longedit.h"
 #include "widgets/whatsthat.h"
 
 #include <QAction>
@@ -608,11 +610,34 @@ void Map::slotWaypointCatalogChanged(WaypointCatalog *catalog)
   redrawMap();
 }
 
-void Map::appendCatalogWaypoints(const WaypointCatalog &)
+namespace {
+
+Map::CatalogWaypointSource &catalogWaypointSource()
 {
-  // The catalogue class comes with the waypoint catalogues; it hands its
-  // flags, bounds, centre and radius to a MapWaypointFilter and appends a
-  // copy of every waypoint the filter accepts.
+  static Map::CatalogWaypointSource source;
+  return source;
+}
+
+Map::WaypointDialogFactory &waypointDialogFactory()
+{
+  static Map::WaypointDialogFactory factory;
+  return factory;
+}
+
+} // namespace
+
+void Map::setCatalogWaypointSource(CatalogWaypointSource source)
+{
+  catalogWaypointSource() = std::move(source);
+}
+
+void Map::appendCatalogWaypoints(WaypointCatalog &catalog)
+{
+  const CatalogWaypointSource &source = catalogWaypointSource();
+  if (!source)
+    return;
+  for (const Waypoint *waypoint : source(catalog))
+    globalMapContents->mapWaypointList.append(new Waypoint(*waypoint));
 }
 
 // ---------------------------------------------------------------------------
@@ -1218,12 +1243,34 @@ void Map::slotMpNewWaypoint()
     UserInteraction::instance().execDialog(*dialog);
 }
 
-QDialog *Map::createWaypointDialog(const QPoint &)
+void Map::setWaypointDialogFactory(WaypointDialogFactory factory)
 {
-  // The waypoint dialog comes with the waypoint panel: preset with the
-  // position and the terrain elevation under the point, registered with
-  // regWaypointDialog.
-  return nullptr;
+  waypointDialogFactory() = std::move(factory);
+}
+
+QDialog *Map::createWaypointDialog(const QPoint &pos)
+{
+  const WaypointDialogFactory &factory = waypointDialogFactory();
+  QDialog *dialog = factory ? factory(this) : nullptr;
+  if (dialog == nullptr)
+    return nullptr;
+
+  const QMetaObject *meta = dialog->metaObject();
+  if (meta->indexOfMethod("enableApplyButton(bool)") >= 0)
+    QMetaObject::invokeMethod(dialog, "enableApplyButton", Q_ARG(bool, false));
+  emit regWaypointDialog(dialog);
+
+  dialog->setWindowTitle(tr("Create a new Waypoint"));
+  const QPoint lonLat = globalMapMatrix->invertToWgs(pos);
+  if (auto *longitude = dialog->findChild<LongEdit *>())
+    longitude->setCoordinate(lonLat.x());
+  if (auto *latitude = dialog->findChild<LatEdit *>())
+    latitude->setCoordinate(lonLat.y());
+  Distance errorBand;
+  const int height = globalMapContents->findElevation(globalMapMatrix->invertToMap(pos), &errorBand);
+  if (height != -1 && meta->indexOfMethod("setElevation(double)") >= 0)
+    QMetaObject::invokeMethod(dialog, "setElevation", Q_ARG(double, double(height)));
+  return dialog;
 }
 
 void Map::slotMpCenterMap()

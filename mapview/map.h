@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
+
 class BaseMapElement;
 class FlightTask;
 class QAction;
@@ -110,6 +112,24 @@ public:
   // The context menu, for inspection; owned by the map.
   QMenu *contextMenu() const { return mapMenu; }
 
+  // Whether task planning is on (the waypoint panel offers "Copy to task"
+  // only then).
+  TaskPlanningState taskPlanningState() const { return planningState; }
+
+  // Makes the new-waypoint dialog of the waypoint panel's side (this folder
+  // cannot know its class): a QDialog with the signal addWaypoint(Waypoint*),
+  // the slots enableApplyButton(bool) and setElevation(double), and a LatEdit
+  // and a LongEdit among its children. Null when none is registered.
+  using WaypointDialogFactory = std::function<QDialog *(QWidget *parent)>;
+  static void setWaypointDialogFactory(WaypointDialogFactory factory);
+
+  // The waypoints of a catalogue that its filter admits, in catalogue order
+  // and still the catalogue's. Registered by the waypoint side, which alone
+  // decides admission, so the map shows what the waypoint list shows.
+  // Without one the map shows no catalogue waypoints.
+  using CatalogWaypointSource = std::function<QList<const Waypoint *>(WaypointCatalog &catalog)>;
+  static void setCatalogWaypointSource(CatalogWaypointSource source);
+
 protected:
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
@@ -172,7 +192,7 @@ private:
   // (in x and in y) to a widget position; false, out untouched, when none.
   static bool findMapPoint(int radius, const QPoint &pos, Waypoint *out);
   // A new-waypoint dialog preset for a widget position; the caller runs
-  // and deletes it. Null until the waypoint dialog exists.
+  // and deletes it. Null while no factory is registered.
   QDialog *createWaypointDialog(const QPoint &pos);
 
   // Zooms by whole notches of the wheel; the rest of a small delta waits
@@ -189,9 +209,9 @@ private:
   // The task menu at a widget position while planning; filled in with task
   // planning.
   void planTask(const QPoint &position);
-  // Appends the waypoints of the catalogue that pass its filter to the map's
-  // waypoint list; filled in with the waypoint catalogues.
-  void appendCatalogWaypoints(const WaypointCatalog &catalog);
+  // Appends copies of the waypoints the catalogue admits to the map's
+  // waypoint list.
+  void appendCatalogWaypoints(WaypointCatalog &catalog);
   // The second caption line of an exported image for the current flight;
   // empty for anything else.
   QString flightCaption() const;
