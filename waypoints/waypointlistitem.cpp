@@ -8,6 +8,8 @@
 #include "mapview/mapconfig.h"
 
 #include <QCoreApplication>
+#include <QIcon>
+#include <QTreeWidget>
 
 #include <cmath>
 
@@ -20,16 +22,61 @@ QString tr(const char *text)
 
 } // namespace
 
-WaypointListItem::WaypointListItem(Waypoint *waypoint) : QTreeWidgetItem(columnTexts(*waypoint)), record(waypoint)
+WaypointListItem::Units::Units()
+  : feet(Altitude::altitudeUnit == Altitude::Feet), altitudeUnit(Altitude::getUnitText()), yes(tr("Yes")),
+    unknown(tr("unknown"))
 {
-  setIcon(ColName, MapConfig::getPixmap(waypoint->type, false, true));
-  for (int column : {ColCountry, ColLatitude, ColLongitude, ColLandable, ColRunway})
-    setTextAlignment(column, Qt::AlignCenter);
-  for (int column : {ColElevation, ColFrequency, ColLength})
-    setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+WaypointListItem::WaypointListItem(Waypoint *waypoint)
+  : WaypointListItem(waypoint, QIcon(MapConfig::getPixmap(waypoint->type, false, true)), Units())
+{
+}
+
+WaypointListItem::WaypointListItem(Waypoint *waypoint, const QIcon &icon, const Units &units)
+  : QTreeWidgetItem(Type), record(waypoint), texts(columnTexts(*waypoint, units))
+{
+  setIcon(ColName, icon);
+}
+
+Qt::Alignment WaypointListItem::columnAlignment(int column)
+{
+  switch (column) {
+  case ColCountry:
+  case ColLatitude:
+  case ColLongitude:
+  case ColLandable:
+  case ColRunway:
+    return Qt::AlignCenter;
+  case ColElevation:
+  case ColFrequency:
+  case ColLength:
+    return Qt::AlignRight | Qt::AlignVCenter;
+  default:
+    return {};
+  }
+}
+
+QVariant WaypointListItem::data(int column, int role) const
+{
+  if (role == Qt::TextAlignmentRole) {
+    const Qt::Alignment alignment = columnAlignment(column);
+    return alignment ? QVariant(int(alignment)) : QVariant();
+  }
+  if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < texts.size())
+    return texts.at(column);
+  return QTreeWidgetItem::data(column, role);
 }
 
 WaypointListItem::~WaypointListItem() = default;
+
+bool WaypointListItem::operator<(const QTreeWidgetItem &other) const
+{
+  const QTreeWidget *tree = treeWidget();
+  if (other.type() == Type && (!tree || tree->sortColumn() == ColName))
+    return record->name < static_cast<const WaypointListItem &>(other).record->name;
+  return QTreeWidgetItem::operator<(other);
+}
 
 QStringList WaypointListItem::headerLabels()
 {
@@ -38,21 +85,20 @@ QStringList WaypointListItem::headerLabels()
           tr("Runway"),    tr("Length"),      tr("Surface"),   tr("Comment")};
 }
 
-QStringList WaypointListItem::columnTexts(const Waypoint &w)
+QStringList WaypointListItem::columnTexts(const Waypoint &w, const Units &units)
 {
   QStringList texts;
   texts.reserve(ColumnCount);
   texts << w.name << w.description << w.country << w.icao
-        << BaseMapElement::typeIdToText(w.type, tr("unknown"))
+        << BaseMapElement::typeIdToText(w.type, units.unknown)
         << WGSPoint::positionText(w.position.lat(), true) << WGSPoint::positionText(w.position.lon(), false);
 
-  const double elevation = Altitude::altitudeUnit == Altitude::Feet ? Altitude(double(w.elevation)).getFeet()
-                                                                     : double(w.elevation);
-  texts << QString::number(elevation, 'f', 0) + QLatin1Char(' ') + Altitude::getUnitText();
+  const double elevation = units.feet ? Altitude(double(w.elevation)).getFeet() : double(w.elevation);
+  texts << QString::number(elevation, 'f', 0) + QLatin1Char(' ') + units.altitudeUnit;
   texts << (w.frequency > 0.0f ? QString::number(double(w.frequency), 'f', 3) : QString());
 
   const Runway *runway = w.runways.isEmpty() ? nullptr : &w.runways.first();
-  texts << (runway && runway->isOpen ? tr("Yes") : QString());
+  texts << (runway && runway->isOpen ? units.yes : QString());
   const bool hasHeading = runway && runway->heading.first != 0;
   texts << (hasHeading ? QStringLiteral("%1/%2")
                            .arg(runway->heading.first, 2, 10, QLatin1Char('0'))

@@ -14,6 +14,7 @@
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
 #include "mapview/map.h"
+#include "mapview/mapconfig.h"
 #include "waypoints/uniquewaypointname.h"
 #include "waypoints/waypointcatalog.h"
 #include "waypoints/waypointcatalogfilter.h"
@@ -32,6 +33,8 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +95,9 @@ void WaypointTreeView::buildPanel()
   waypointTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   waypointTree->setAlternatingRowColors(true);
   waypointTree->setItemDelegate(new RowDelegate(waypointTree, 5));
+  // Column widths from the visible rows and a sample of 250 others, not
+  // from every one of many thousand.
+  waypointTree->header()->setResizeContentsPrecision(250);
   waypointTree->setColumnCount(WaypointListItem::ColumnCount);
   waypointTree->setHeaderLabels(WaypointListItem::headerLabels());
   waypointTree->headerItem()->setTextAlignment(0, Qt::AlignCenter);
@@ -152,19 +158,28 @@ void WaypointTreeView::slotFillWaypoints()
     return;
   writeFilterDialog();
 
-  // Built apart from the view and added at once: one sort, one layout.
-  const QList<const Waypoint *> shown = WaypointCatalogFilter::admitted(*currentCatalog);
+  // Built apart from the view in name order and added at once, so the one
+  // sort that switching sorting on makes finds them in order already.
+  QList<const Waypoint *> shown = WaypointCatalogFilter::admitted(*currentCatalog);
+  std::stable_sort(shown.begin(), shown.end(),
+                   [](const Waypoint *a, const Waypoint *b) { return a->name < b->name; });
   QList<QTreeWidgetItem *> rows;
   rows.reserve(shown.size());
-  for (const Waypoint *waypoint : shown)
-    rows.append(new WaypointListItem(const_cast<Waypoint *>(waypoint)));
+  QHash<int, QIcon> icons;
+  const WaypointListItem::Units units;
+  for (const Waypoint *waypoint : shown) {
+    auto icon = icons.find(waypoint->type);
+    if (icon == icons.end())
+      icon = icons.insert(waypoint->type, QIcon(MapConfig::getPixmap(waypoint->type, false, true)));
+    rows.append(new WaypointListItem(const_cast<Waypoint *>(waypoint), *icon, units));
+  }
   waypointTree->setSortingEnabled(false);
   waypointTree->addTopLevelItems(rows);
+  waypointTree->header()->setSortIndicator(WaypointListItem::ColName, Qt::AscendingOrder);
   waypointTree->setSortingEnabled(true);
 
   for (int column = 0; column < WaypointListItem::ColumnCount; ++column)
     waypointTree->resizeColumnToContents(column);
-  waypointTree->sortByColumn(WaypointListItem::ColName, Qt::AscendingOrder);
   updateItemCounts();
   emit waypointCatalogChanged(currentCatalog);
 }
