@@ -178,10 +178,15 @@ void WaypointTreeView::slotFillWaypoints()
   waypointTree->header()->setSortIndicator(WaypointListItem::ColName, Qt::AscendingOrder);
   waypointTree->setSortingEnabled(true);
 
-  for (int column = 0; column < WaypointListItem::ColumnCount; ++column)
-    waypointTree->resizeColumnToContents(column);
+  resizeColumns();
   updateItemCounts();
   emit waypointCatalogChanged(currentCatalog);
+}
+
+void WaypointTreeView::resizeColumns()
+{
+  for (int column = 0; column < WaypointListItem::ColumnCount; ++column)
+    waypointTree->resizeColumnToContents(column);
 }
 
 void WaypointTreeView::updateItemCounts()
@@ -246,8 +251,7 @@ void WaypointTreeView::readFilterDialog(WaypointCatalog *catalog)
     c.setCenterPoint(WGSPoint(d.posLat->getCoordinate(), d.posLon->getCoordinate()));
     break;
   case WaypointCatalog::HomeSiteCenter:
-    c.setCenterPoint(WGSPoint(globalSettings->value(QStringLiteral("/Homesite/Latitude"), 29125200).toInt(),
-                              globalSettings->value(QStringLiteral("/Homesite/Longitude"), 5364500).toInt()));
+    c.getCenterPoint(); // reads the home site from the settings
     break;
   case WaypointCatalog::MapCenter:
     c.setCenterPoint(globalMapMatrix ? globalMapMatrix->getMapCenter(false) : WGSPoint(0, 0));
@@ -698,8 +702,7 @@ void WaypointTreeView::slotDeleteWaypoints()
       currentCatalog->takeWaypoint(currentCatalog->indexOf(row->waypoint()));
     delete item;
   }
-  for (int column = 0; column < WaypointListItem::ColumnCount; ++column)
-    waypointTree->resizeColumnToContents(column);
+  resizeColumns();
   currentCatalog->modified = true;
   updateItemCounts();
   emit waypointCatalogChanged(currentCatalog);
@@ -754,8 +757,7 @@ void WaypointTreeView::slotMove2Catalog(QAction *action)
     target->appendWaypoint(currentCatalog->takeWaypoint(index));
     delete item;
   }
-  for (int column = 0; column < WaypointListItem::ColumnCount; ++column)
-    waypointTree->resizeColumnToContents(column);
+  resizeColumns();
   currentCatalog->modified = true;
   target->modified = true;
   updateItemCounts();

@@ -98,6 +98,7 @@ private:
   void readFilterDialog(WaypointCatalog *catalog);
   void writeFilterDialog();
   void updateItemCounts();
+  void resizeColumns();
   void appendCatalog(std::unique_ptr<WaypointCatalog> catalog);
   // The record of the current row, when it still is in the current catalogue.
   Waypoint *currentRowWaypoint() const;
