@@ -605,6 +605,10 @@ void WaypointTreeView::slotAddWaypoint(Waypoint *waypoint)
 {
   if (!waypoint)
     return;
+  // A record sent twice (a dialog connected twice) is ours already.
+  for (const auto &catalog : catalogs)
+    if (catalog->indexOf(waypoint) >= 0)
+      return;
   std::unique_ptr<Waypoint> record(waypoint);
   if (catalogs.empty())
     slotAddCatalog(new WaypointCatalog);

@@ -1,15 +1,21 @@
 #include "app/mainwindow.h"
+#include "../mapview/mapevents.h"
 #include "base/globalsettings.h"
 #include "base/scripteduserinteraction.h"
 #include "elements/waypoint.h"
 #include "mapdata/mapcontents.h"
+#include "mapview/map.h"
 #include "testenv.h"
 #include "waypoints/waypointcatalog.h"
+#include "waypoints/waypointdialog.h"
 #include "waypoints/waypointtreeview.h"
 
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -62,6 +68,36 @@ private slots:
     scripted->dialogs << [](QDialog &) { return int(QDialog::Rejected); };
     window.slotNewWaypoint();
     QCOMPARE(scripted->dialogTitles.size(), 1);
+  }
+
+  // The map's dialog reaches the panel through the factory and again
+  // through regWaypointDialog: the waypoint must arrive once.
+  void mapMenuAddsOneWaypoint()
+  {
+    MainWindow window;
+    globalSettings->setValue("/Internet/AutomaticMapDownload", 2);
+    window.resize(900, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    globalMap->slotRedrawMap();
+    scripted->menus << [](QMenu &menu) { return ScriptedUserInteraction::entry(menu, "New waypoint here"); };
+    scripted->dialogs << [](QDialog &d) {
+      auto &dialog = static_cast<WaypointDialog &>(d);
+      dialog.nameEdit->setText("MAPPT");
+      dialog.descriptionEdit->setText("From the map");
+      dialog.countryEdit->setText("DE");
+      for (QPushButton *button : d.findChildren<QPushButton *>())
+        if (button->text() == "&Ok")
+          button->click();
+      return d.result();
+    };
+    const QPoint at = globalMap->rect().center();
+    MapEvents::press(globalMap, Qt::RightButton, at);
+    MapEvents::release(globalMap, Qt::RightButton, at);
+    QCOMPARE(scripted->dialogTitles, QStringList{"Create a new Waypoint"});
+    QVERIFY(window.waypointPanel()->current());
+    QCOMPARE(window.waypointPanel()->current()->count(), 1);
+    QCOMPARE(globalMapContents->mapWaypointList.size(), 1);
   }
 
   void closeWithModifiedCatalogue_data()
