@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -52,6 +53,7 @@ private slots:
   void endQuestion_data();
   void endQuestion();
   void mapShowsTheListedWaypoints();
+  void headerStateKept();
 
 private:
   ScriptedUserInteraction *scripted = nullptr;
@@ -440,6 +442,19 @@ void TestWaypointTreeView::mapShowsTheListedWaypoints()
   panel.slotCloseWaypointCatalog();
   QVERIFY(f.contents->mapWaypointList.isEmpty());
   Map::setCatalogWaypointSource({});
+}
+
+void TestWaypointTreeView::headerStateKept()
+{
+  {
+    WaypointTreeView panel;
+    panel.list()->header()->hideSection(WaypointListItem::ColComment);
+    panel.list()->header()->moveSection(WaypointListItem::ColIcao, 0);
+  }
+  QVERIFY(globalSettings->contains("/TevraTreeWidget/WaypointTreeView-Header"));
+  WaypointTreeView panel;
+  QVERIFY(panel.list()->header()->isSectionHidden(WaypointListItem::ColComment));
+  QCOMPARE(panel.list()->header()->visualIndex(WaypointListItem::ColIcao), 0);
 }
 
 TEVRA_TEST_MAIN(TestWaypointTreeView)
