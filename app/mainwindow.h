@@ -21,6 +21,7 @@ class QMenu;
 class QToolBar;
 class QUrl;
 class TopoLegend;
+class WaypointTreeView;
 
 // The program's one top-level window and the place where the subsystems are
 // put together: it creates the map transform, the map configuration and the
@@ -64,6 +65,9 @@ public:
   // from now; main starts them for interactive runs only.
   void startUpdateChecks();
 
+  // The waypoint panel, owned by its dock.
+  WaypointTreeView *waypointPanel() const { return waypointTreeView; }
+
 public slots:
   // Opening files: the "Open Flight" dialog (several files), a URL (a drop
   // or the command line; only local files), the "Open Task" dialog and an
@@ -95,6 +99,11 @@ public slots:
   void slotFlightViewIgc3DClosed();
   // The OLC optimisation of the current flight through its wizard.
   void slotOptimizeFlightOLC();
+  // The waypoint panel's "New &Waypoint", for the menu.
+  void slotNewWaypoint();
+  // A waypoint dialog made elsewhere (the map's) sends its new waypoint to
+  // the waypoint panel.
+  void slotRegisterWaypointDialog(QWidget *dialog);
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -133,7 +142,7 @@ private:
   QDockWidget *objectTreeDock = nullptr;
   QWidget *objectTree = nullptr;
   QDockWidget *waypointsDock = nullptr;
-  QWidget *waypointTreeView = nullptr;
+  WaypointTreeView *waypointTreeView = nullptr;
   QToolBar *toolBar = nullptr;
 
   // Menus (owned by the menu bar) and actions (owned by the window).

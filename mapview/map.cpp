@@ -620,11 +620,34 @@ void Map::slotWaypointCatalogChanged(WaypointCatalog *catalog)
   redrawMap();
 }
 
-void Map::appendCatalogWaypoints(const WaypointCatalog &)
+namespace {
+
+Map::CatalogWaypointSource &catalogWaypointSource()
 {
-  // The catalogue class comes with the waypoint catalogues; it hands its
-  // flags, bounds, centre and radius to a MapWaypointFilter and appends a
-  // copy of every waypoint the filter accepts.
+  static Map::CatalogWaypointSource source;
+  return source;
+}
+
+Map::WaypointDialogFactory &waypointDialogFactory()
+{
+  static Map::WaypointDialogFactory factory;
+  return factory;
+}
+
+} // namespace
+
+void Map::setCatalogWaypointSource(CatalogWaypointSource source)
+{
+  catalogWaypointSource() = std::move(source);
+}
+
+void Map::appendCatalogWaypoints(WaypointCatalog &catalog)
+{
+  const CatalogWaypointSource &source = catalogWaypointSource();
+  if (!source)
+    return;
+  for (const Waypoint *waypoint : source(catalog))
+    globalMapContents->mapWaypointList.append(new Waypoint(*waypoint));
 }
 
 // ---------------------------------------------------------------------------
@@ -1250,16 +1273,6 @@ void Map::slotMpNewWaypoint()
   // The waypoint panel took the waypoint; the copy is not needed here.
   sentWaypoint.reset();
 }
-
-namespace {
-
-Map::WaypointDialogFactory &waypointDialogFactory()
-{
-  static Map::WaypointDialogFactory factory;
-  return factory;
-}
-
-} // namespace
 
 void Map::setWaypointDialogFactory(WaypointDialogFactory factory)
 {

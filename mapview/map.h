@@ -133,6 +133,12 @@ public:
   // The cell of the glider strip (24 cells, one per 15 degrees) for a
   // bearing in radians.
   static int gliderCell(double bearing);
+  // The waypoints of a catalogue that its filter admits, in catalogue order
+  // and still the catalogue's. Registered by the waypoint side, which alone
+  // decides admission, so the map shows what the waypoint list shows.
+  // Without one the map shows no catalogue waypoints.
+  using CatalogWaypointSource = std::function<QList<const Waypoint *>(WaypointCatalog &catalog)>;
+  static void setCatalogWaypointSource(CatalogWaypointSource source);
 
 protected:
   void mousePressEvent(QMouseEvent *event) override;
@@ -236,9 +242,9 @@ private:
   static QRect gliderRect(const QPoint &pos);
   // Centres on a rectangle of widget pixels with a margin and redraws.
   void centerToRect(const QRect &rect);
-  // Appends the waypoints of the catalogue that pass its filter to the map's
-  // waypoint list; filled in with the waypoint catalogues.
-  void appendCatalogWaypoints(const WaypointCatalog &catalog);
+  // Appends copies of the waypoints the catalogue admits to the map's
+  // waypoint list.
+  void appendCatalogWaypoints(WaypointCatalog &catalog);
   // The second caption line of an exported image for the current flight;
   // empty for anything else.
   QString flightCaption() const;
