@@ -138,6 +138,11 @@ public:
     return added;
   }
 
+  // "TASK%03d" of the task counter, which every call raises (from 1).
+  QString genTaskName();
+  // Whether an open task has exactly that file name.
+  bool taskNameInUse(const QString &name) const;
+
   // Draws one list. For the city list the drawn cities are appended to
   // drawnElements, which the caller clears beforehand.
   void drawList(QPainter *painter, int listID, QList<BaseMapElement *> &drawnElements);
@@ -361,6 +366,9 @@ private:
   MapDataDownloads *downloadHelper = nullptr; // Qt child
 
   bool sectionBusy = false; // proofeSection is running
+
+  // Raised by genTaskName; never reset while the program runs.
+  static int taskCounter;
 };
 
 // True when both describe the same projection with the same parameters.

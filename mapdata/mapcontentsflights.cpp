@@ -11,6 +11,20 @@
 
 #include <algorithm>
 
+int MapContents::taskCounter = 1;
+
+QString MapContents::genTaskName()
+{
+  return QStringLiteral("TASK%1").arg(taskCounter++, 3, 10, QLatin1Char('0'));
+}
+
+bool MapContents::taskNameInUse(const QString &name) const
+{
+  return std::any_of(flightList.begin(), flightList.end(), [&name](const std::unique_ptr<BaseFlightElement> &e) {
+    return dynamic_cast<const FlightTask *>(e.get()) != nullptr && e->getFileName() == name;
+  });
+}
+
 BaseFlightElement *MapContents::getFlight() const
 {
   if (currentFlightIndex < 0 || currentFlightIndex >= int(flightList.size()))
