@@ -184,28 +184,29 @@ QStringList taskNames(const FlightTask &task)
   return names;
 }
 
+// The child of that class whose tool tip begins with the text.
+template <class Widget>
+Widget *byToolTip(TaskEditor &editor, const QString &start)
+{
+  for (Widget *widget : editor.findChildren<Widget *>())
+    if (widget->toolTip().startsWith(start))
+      return widget;
+  return nullptr;
+}
+
 QComboBox *sourceCombo(TaskEditor &editor)
 {
-  for (QComboBox *box : editor.findChildren<QComboBox *>())
-    if (box->toolTip().startsWith("Select list to be used"))
-      return box;
-  return nullptr;
+  return byToolTip<QComboBox>(editor, "Select list to be used");
 }
 
 QComboBox *searchColumnCombo(TaskEditor &editor)
 {
-  for (QComboBox *box : editor.findChildren<QComboBox *>())
-    if (box->toolTip() == "Select list column to be searched")
-      return box;
-  return nullptr;
+  return byToolTip<QComboBox>(editor, "Select list column to be searched");
 }
 
 QLineEdit *searchEntry(TaskEditor &editor)
 {
-  for (QLineEdit *edit : editor.findChildren<QLineEdit *>())
-    if (edit->toolTip().startsWith("Enter a search string"))
-      return edit;
-  return nullptr;
+  return byToolTip<QLineEdit>(editor, "Enter a search string");
 }
 
 QLineEdit *nameEntry(TaskEditor &editor)
@@ -215,10 +216,7 @@ QLineEdit *nameEntry(TaskEditor &editor)
 
 QPushButton *button(TaskEditor &editor, const QString &toolTipStart)
 {
-  for (QPushButton *b : editor.findChildren<QPushButton *>())
-    if (b->toolTip().startsWith(toolTipStart))
-      return b;
-  return nullptr;
+  return byToolTip<QPushButton>(editor, toolTipStart);
 }
 
 QStringList comboTexts(QComboBox *box)
