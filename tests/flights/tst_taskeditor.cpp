@@ -5,6 +5,7 @@
 #include "elements/basemapelement.h"
 #include "elements/waypoint.h"
 #include "flights/flighttask.h"
+#include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
 #include "mapdata/welt2000.h"
@@ -357,13 +358,19 @@ private slots:
     for (const Waypoint *point : task->waypoints())
       copies.append(new Waypoint(*point));
     reference.setWaypointList(copies);
-    QStringList roles;
     for (int i = 0; i < route->topLevelItemCount(); ++i) {
       QCOMPARE(task->waypoints()[i]->taskPointType, reference.waypoints()[i]->taskPointType);
       QCOMPARE(task->waypoints()[i]->legDistance, reference.waypoints()[i]->legDistance);
-      if (i > 0)
-        QCOMPARE(route->topLevelItem(i)->text(2), QString("%1 Km").arg(reference.waypoints()[i]->legDistance, 0, 'f', 3));
+      if (i == 0)
+        continue;
+      const Waypoint &here = *reference.waypoints()[i];
+      const Waypoint &before = *reference.waypoints()[i - 1];
+      QCOMPARE(route->topLevelItem(i)->text(2), QString("%1 Km").arg(here.legDistance, 0, 'f', 3));
+      const int course =
+        int(courseDegrees(here.position.lat(), here.position.lon(), before.position.lat(), before.position.lon()));
+      QCOMPARE(route->topLevelItem(i)->text(3), QString("%1%2").arg(course, 3, 10, QChar('0')).arg(QChar(176)));
     }
+    QCOMPARE(editor.findChild<QLabel *>("taskType")->text(), reference.getTaskTypeString());
     QCOMPARE(task->getTaskType(), reference.getTaskType());
     if (order.size() < 4)
       QCOMPARE(column(route, 0), QStringList(order.size(), "Free Point"));
