@@ -730,6 +730,25 @@ private slots:
       QCOMPARE(task->waypoints()[1]->description, found);
   }
 
+  // In the shown dialog Return in a line edit presses no button: in the
+  // search field it takes the found point once, in the name field nothing.
+  void returnPressesNoButton()
+  {
+    Fixture f;
+    Catalogue catalogue;
+    FlightTask *task = f.fourPointTask();
+    TaskEditor editor;
+    editor.setTask(task);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTest::keyClicks(searchEntry(editor), "we");
+    QTest::keyClick(searchEntry(editor), Qt::Key_Return);
+    QTest::keyClick(nameEntry(editor), Qt::Key_Return);
+    QVERIFY(editor.isVisible());
+    QCOMPARE(taskNames(*task), (QStringList{"P0", "Wendel", "P1", "P2", "P3"}));
+    QVERIFY(f.scripted->asked.isEmpty());
+  }
+
   // Changing the column repeats the search; Clear makes the first row current.
   void searchColumnChangeAndClear()
   {
