@@ -15,6 +15,7 @@
 #include "flights/flight.h"
 #include "flights/flightloader.h"
 #include "flights/flighttask.h"
+#include "flights/taskeditor.h"
 #include "geo/altitude.h"
 #include "geo/wgspoint.h"
 #include "geo/mapmatrix.h"
@@ -103,6 +104,7 @@ MainWindow::~MainWindow()
   // the process-wide objects in the reverse order of their creation.
   Map::setWaypointDialogFactory({});
   Map::setCatalogWaypointSource({});
+  TaskEditor::setCatalogSource({});
   delete map;
   globalMap = nullptr;
   const QList<QDockWidget *> docks{flightDataDock, evaluationDock, helpDock,   terrainDock,
@@ -456,6 +458,12 @@ void MainWindow::makeConnections()
     return waypointTreeView ? waypointTreeView->createWaypointDialog(parent) : nullptr;
   });
   Map::setCatalogWaypointSource(&WaypointCatalogFilter::admitted);
+  // The task editor offers the points of the current catalogue that its
+  // filter admits, as the list and the map show them.
+  TaskEditor::setCatalogSource([this]() -> QList<const Waypoint *> {
+    WaypointCatalog *catalog = waypointTreeView ? waypointTreeView->current() : nullptr;
+    return catalog ? WaypointCatalogFilter::admitted(*catalog) : QList<const Waypoint *>();
+  });
   // 46 objectTree newFlightSelected(...)          -> globalMapContents slotSetFlight(...)       [ObjectTree]
   // 47 objectTree newTask()                       -> globalMapContents slotNewTask()            [ObjectTree]
   // 48 objectTree openTask()                      -> this slotOpenTask()                        [ObjectTree]
