@@ -694,7 +694,7 @@ bool Map::exportImage(const QUrl &url, int width, int height)
   // The centring measures the route against a matrix of the image size.
   if (globalMapMatrix && globalMapMatrix->getViewSize() != imageSize)
     globalMapMatrix->createMatrix(imageSize);
-  slotCenterToFlight();
+  centerToRoute();
   if (composedPixmap.isNull() || composedPixmap.size() != imageSize)
     redrawMap();
   repaint();
@@ -726,7 +726,7 @@ bool Map::exportImage(const QUrl &url, int width, int height)
 
   if (resized) {
     resize(previousSize);
-    slotCenterToFlight();
+    centerToRoute();
   }
 
   if (!written) {

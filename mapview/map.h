@@ -252,6 +252,7 @@ private:
   // matrix: what its drawing covers. Null without a matrix.
   static QRect routeRect(const Flight &flight);
   static QRect drawnOrRouteRect(const Flight &flight);
+  void centerToRoute();
 
   QPixmap composedPixmap;
   QPixmap greenFlag;

@@ -354,6 +354,28 @@ QRect Map::drawnOrRouteRect(const Flight &flight)
   return isDrawnRect(drawn) ? drawn : routeRect(flight);
 }
 
+// Centres on the route of the current flight or group measured under the
+// current matrix. The image export uses it: the rectangle a flight covered
+// when drawn is in the pixels of the view it was drawn in, not of the image.
+void Map::centerToRoute()
+{
+  BaseFlightElement *element = currentElement();
+  QRect rect;
+  if (isType(element, MapElementType::Flight)) {
+    if (auto *flight = dynamic_cast<Flight *>(element))
+      rect = routeRect(*flight);
+  } else if (isType(element, MapElementType::FlightGroup)) {
+    if (auto *group = dynamic_cast<FlightGroup *>(element)) {
+      for (const Flight *flight : group->getFlightList())
+        rect |= routeRect(*flight);
+    }
+  } else {
+    return;
+  }
+  centerToRect(rect);
+  emit changed(size());
+}
+
 void Map::slotCenterToFlight()
 {
   BaseFlightElement *element = currentElement();
