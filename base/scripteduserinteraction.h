@@ -31,6 +31,7 @@ public:
   QStringList menuTitles;                             // every menu opened
   QList<QStringList> menuEntries;                     // its visible entries, in order
   QList<QColor> colorsOffered;                        // initial colour of every colour chooser
+  QStringList savePathsOffered;                       // the proposed path of every save chooser
 
   QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                       const QString &text, QMessageBox::StandardButtons buttons,
