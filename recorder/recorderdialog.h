@@ -126,6 +126,8 @@ private:
   void fillTaskSelection();
   FlightTask *selectedTask() const;
   void fillDeclaration(struct RecorderDeclaration &declaration) const;
+  void sendDeclaration(FlightTask &task, bool toFile);
+  QTreeWidgetItem *waypointRow(int index, const Waypoint &point) const;
   void readConfigWidgets();
   void showConfigValues();
   std::uint8_t selectedUnitFlags() const;

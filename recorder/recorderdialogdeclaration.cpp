@@ -134,17 +134,7 @@ void RecorderDialog::slotSwitchTask(int index)
   declarationList->setSortingEnabled(false);
   const QList<Waypoint *> points = taskList.at(index)->getWPList();
   for (int i = 0; i < points.size(); ++i) {
-    const Waypoint &point = *points.at(i);
-    auto *item = new QTreeWidgetItem;
-    item->setText(colNo, QString::number(i + 1));
-    item->setTextAlignment(colNo, Qt::AlignRight | Qt::AlignVCenter);
-    item->setText(colName, point.name);
-    item->setIcon(colName, MapConfig::getPixmap(point.type, false, true));
-    item->setTextAlignment(colName, Qt::AlignLeft | Qt::AlignVCenter);
-    item->setText(colLat, WGSPoint::positionText(point.position.lat(), true));
-    item->setTextAlignment(colLat, Qt::AlignCenter);
-    item->setText(colLon, WGSPoint::positionText(point.position.lon(), false));
-    item->setTextAlignment(colLon, Qt::AlignCenter);
+    QTreeWidgetItem *item = waypointRow(i, *points.at(i));
     declarationList->insertTopLevelItem(i, item);
   }
   declarationList->setSortingEnabled(true);
@@ -170,21 +160,7 @@ void RecorderDialog::slotWriteDeclaration()
     box(QMessageBox::Warning, tr("Declaration upload"), tr("Function not implemented"));
     return;
   }
-  RecorderBusyGuard guard(*this, tr("Sending flight declaration to the recorder"));
-  RecorderDeclaration declaration;
-  fillDeclaration(declaration);
-  QList<Waypoint *> points = task->getWPList();
-  const QString name = task->getFileName();
-  qDebug().noquote() << "Writing task" << ('"' + name + '"') << "to logger...";
-  const int result = driver->writeDeclaration(&declaration, &points, &name);
-  guard.restoreCursor();
-  if (result == -2)
-    box(QMessageBox::Warning, tr("Declaration upload"), tr("Function not implemented"));
-  else if (result < 1)
-    failure(tr("Library Error"), tr("Cannot write declaration to recorder."));
-  else
-    box(QMessageBox::Information, tr("Declaration upload"), tr("The declaration was uploaded to the recorder."));
-  qDebug() << "   ... ready with" << result;
+  sendDeclaration(*task, false);
 }
 
 void RecorderDialog::slotExportDeclaration()
@@ -214,19 +190,48 @@ void RecorderDialog::slotExportDeclaration()
       return;
     }
 
-  RecorderBusyGuard guard(*this, tr("Exporting flight declaration to file"));
+  sendDeclaration(*task, true);
+}
+
+// The driver call of both actions; the texts differ only where the action does.
+void RecorderDialog::sendDeclaration(FlightTask &task, bool toFile)
+{
+  RecorderBusyGuard guard(*this, toFile ? tr("Exporting flight declaration to file")
+                                        : tr("Sending flight declaration to the recorder"));
   RecorderDeclaration declaration;
   fillDeclaration(declaration);
-  QList<Waypoint *> points = task->getWPList();
-  const QString name = task->getFileName();
-  qDebug().noquote() << "Exporting declaration" << ('"' + name + '"') << "to file...";
-  const int result = driver->exportDeclaration(&declaration, &points, &name);
+  QList<Waypoint *> points = task.getWPList();
+  const QString name = task.getFileName();
+  if (toFile)
+    qDebug().noquote() << "Exporting declaration" << ('"' + name + '"') << "to file...";
+  else
+    qDebug().noquote() << "Writing task" << ('"' + name + '"') << "to logger...";
+  const int result = toFile ? driver->exportDeclaration(&declaration, &points, &name)
+                            : driver->writeDeclaration(&declaration, &points, &name);
   guard.restoreCursor();
   if (result == -2)
     box(QMessageBox::Warning, tr("Declaration upload"), tr("Function not implemented"));
   else if (result < 1)
     failure(tr("Library Error"), tr("Cannot write declaration to recorder."));
-  else
+  else if (toFile)
     box(QMessageBox::Information, tr("Declaration export"), tr("The declaration was exported to file."));
+  else
+    box(QMessageBox::Information, tr("Declaration upload"), tr("The declaration was uploaded to the recorder."));
   qDebug() << "   ... ready with" << result;
+}
+
+// One row of the turn-point and waypoint lists.
+QTreeWidgetItem *RecorderDialog::waypointRow(int index, const Waypoint &point) const
+{
+  auto *item = new QTreeWidgetItem;
+  item->setText(colNo, QString::number(index + 1));
+  item->setTextAlignment(colNo, Qt::AlignRight | Qt::AlignVCenter);
+  item->setText(colName, point.name);
+  item->setIcon(colName, MapConfig::getPixmap(point.type, false, true));
+  item->setTextAlignment(colName, Qt::AlignLeft | Qt::AlignVCenter);
+  item->setText(colLat, WGSPoint::positionText(point.position.lat(), true));
+  item->setTextAlignment(colLat, Qt::AlignCenter);
+  item->setText(colLon, WGSPoint::positionText(point.position.lon(), false));
+  item->setTextAlignment(colLon, Qt::AlignCenter);
+  return item;
 }

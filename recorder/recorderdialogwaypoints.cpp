@@ -5,8 +5,6 @@
 #include "recorder/recorderdialog.h"
 
 #include "elements/waypoint.h"
-#include "geo/wgspoint.h"
-#include "mapview/mapconfig.h"
 #include "recorder/flightrecorderpluginbase.h"
 #include "recorder/recorderbusyguard.h"
 #include "waypoints/waypointcatalog.h"
@@ -55,17 +53,7 @@ void RecorderDialog::fillWaypointList(const std::vector<std::unique_ptr<Waypoint
   waypointListView->clear();
   waypointListView->setSortingEnabled(false);
   for (std::size_t i = 0; i < waypoints.size(); ++i) {
-    const Waypoint &point = *waypoints[i];
-    auto *item = new QTreeWidgetItem;
-    item->setText(colNo, QString::number(i + 1));
-    item->setTextAlignment(colNo, Qt::AlignRight | Qt::AlignVCenter);
-    item->setText(colName, point.name);
-    item->setIcon(colName, MapConfig::getPixmap(point.type, false, true));
-    item->setTextAlignment(colName, Qt::AlignLeft | Qt::AlignVCenter);
-    item->setText(colLat, WGSPoint::positionText(point.position.lat(), true));
-    item->setTextAlignment(colLat, Qt::AlignCenter);
-    item->setText(colLon, WGSPoint::positionText(point.position.lon(), false));
-    item->setTextAlignment(colLon, Qt::AlignCenter);
+    QTreeWidgetItem *item = waypointRow(int(i), *waypoints[i]);
     waypointListView->insertTopLevelItem(int(i), item);
   }
   waypointListView->setSortingEnabled(true);
