@@ -53,6 +53,7 @@ public:
   RecorderBasicData basicWritten;
   RecorderConfigData configWritten;
   int inputTasksOnRead = -1; // the size of the list readTasks was given
+  QStringList *closeLog = nullptr; // outlives the driver
 
   QString getLibName() const override { return "libfake.so"; }
   int getTransferMode() const override { return 1; }
@@ -110,6 +111,8 @@ public:
   int closeRecorder() override
   {
     calls << "closeRecorder";
+    if (closeLog != nullptr)
+      *closeLog << "closeRecorder";
     return 1;
   }
   int writeDeclaration(RecorderDeclaration *d, QList<Waypoint *> *points, const QString *name) override

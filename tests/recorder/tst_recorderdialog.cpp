@@ -174,16 +174,27 @@ private slots:
     QVERIFY(!globalSettings->value("/RecorderDialog/Geometry").toByteArray().isEmpty());
   }
 
+  // The connection is closed only when open, and the driver is deleted.
+  void closingDeletesTheDriver_data()
+  {
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("connected") << true;
+    QTest::newRow("not connected") << false;
+  }
+
   void closingDeletesTheDriver()
   {
+    QFETCH(bool, connected);
     FakeRecorder *fake = nullptr;
     auto dialog = open(fake);
     QPointer<FakeRecorder> watch(fake);
-    QStringList *calls = &fake->calls;
-    connect(fake, &QObject::destroyed, this, [calls] { QCOMPARE(calls->last(), QString("closeRecorder")); });
+    QStringList log;
+    fake->closeLog = &log;
+    fake->isConnected = connected;
     dialog->slotCloseRecorder();
     QVERIFY(watch.isNull());
     QVERIFY(dialog->currentDriver() == nullptr);
+    QCOMPARE(log, connected ? QStringList{"closeRecorder"} : QStringList());
   }
 
   void pageEnabling_data()
