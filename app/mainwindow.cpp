@@ -27,6 +27,7 @@
 #include "mapview/mapcontrolview.h"
 #include "mapview/topolegend.h"
 #include "elements/waypoint.h"
+#include "recorder/recorderdialog.h"
 #include "waypoints/waypointcatalog.h"
 #include "waypoints/waypointcatalogfilter.h"
 #include "waypoints/waypointdialog.h"
@@ -488,6 +489,17 @@ void MainWindow::makeConnections()
 
 // The configuration dialog, modal, built anew for every opening; it deletes
 // itself when it closes.
+void MainWindow::slotOpenRecorderDialog()
+{
+  QPointer<RecorderDialog> dialog = new RecorderDialog(this);
+  connect(dialog, &RecorderDialog::addTask, globalMapContents, &MapContents::slotAppendTask, Qt::DirectConnection);
+  // connect(dialog, &RecorderDialog::addCatalog, waypointTreeView, &WaypointTreeView::slotAddCatalog,
+  //         Qt::DirectConnection);     [WaypointTreeView]
+  UserInteraction::instance().execDialog(*dialog);
+  // A seam that does not run the dialog leaves it open.
+  delete dialog.data();
+}
+
 void MainWindow::slotConfigureTevra()
 {
   QPointer<TevraConfig> dialog = new TevraConfig(this);

@@ -94,6 +94,8 @@ public slots:
   void slotElevation(int metres);
   void slotSetWaypointCatalog(const QString &name);
   void slotConfigureTevra();
+  // Runs the flight recorder dialog modally; the recorder menu entry opens it.
+  void slotOpenRecorderDialog();
   // Opens the 3-D view of the current flight (non-modal, deleted on close).
   void slotFlightViewIgc3D();
   void slotFlightViewIgc3DClosed();

@@ -38,6 +38,7 @@ public:
   QList<int> progressCancels;
   // Every progress form shown (a deque keeps the records in place).
   std::deque<ScriptedProgressForm::Record> progressShown;
+  QStringList savePathsOffered;                       // the proposed path of every save chooser
 
   QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                       const QString &text, QMessageBox::StandardButtons buttons,
