@@ -493,8 +493,8 @@ void MainWindow::slotOpenRecorderDialog()
 {
   QPointer<RecorderDialog> dialog = new RecorderDialog(this);
   connect(dialog, &RecorderDialog::addTask, globalMapContents, &MapContents::slotAppendTask, Qt::DirectConnection);
-  // connect(dialog, &RecorderDialog::addCatalog, waypointTreeView, &WaypointTreeView::slotAddCatalog,
-  //         Qt::DirectConnection);     [WaypointTreeView]
+  connect(dialog, &RecorderDialog::addCatalog, waypointTreeView, &WaypointTreeView::slotAddCatalog,
+          Qt::DirectConnection);
   UserInteraction::instance().execDialog(*dialog);
   // A seam that does not run the dialog leaves it open.
   delete dialog.data();
