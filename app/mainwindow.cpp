@@ -5,6 +5,9 @@
 #include "app/messagehelpbox.h"
 #include "base/userinteraction.h"
 #include "elements/basemapelement.h"
+#include "flights/flightloader.h"
+#include "geo/altitude.h"
+#include "geo/wgspoint.h"
 #include "geo/mapmatrix.h"
 #include "geo/unitsettings.h"
 #include "mapdata/mapcontents.h"
@@ -22,9 +25,13 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QPixmapCache>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -256,6 +263,15 @@ void MainWindow::initMenuBar()
   openFlightAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   connect(openFlightAction, &QAction::triggered, this, qOverload<>(&MainWindow::slotOpenFile));
 
+  openTaskAction = new QAction(getPixmap(QStringLiteral("std_fileopen_16.png")), tr("Open &Task"), this);
+  openTaskAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  connect(openTaskAction, &QAction::triggered, this, &MainWindow::slotOpenTask);
+
+  recentFilesMenu = new QMenu(tr("&Open recent files"), this);
+  recentFilesMenu->setIcon(getPixmap(QStringLiteral("std_fileopen_16.png")));
+  connect(recentFilesMenu, &QMenu::triggered, this, &MainWindow::slotOpenRecentFile);
+  fillRecentFilesMenu(globalSettings->value(QStringLiteral("/GeneralOptions/RecentFiles")).toStringList());
+
   quitAction = new QAction(getPixmap(QStringLiteral("std_exit_16.png")), tr("&Quit"), this);
   quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   connect(quitAction, &QAction::triggered, qApp, &QApplication::closeAllWindows);
@@ -263,6 +279,8 @@ void MainWindow::initMenuBar()
 
   QMenu *fileMenu = menuBar()->addMenu(tr("&File"));
   fileMenu->addAction(openFlightAction);
+  fileMenu->addAction(openTaskAction);
+  fileMenu->addMenu(recentFilesMenu);
   fileMenu->addSeparator();
   fileMenu->addAction(quitAction);
 
@@ -287,9 +305,47 @@ void MainWindow::initMenuBar()
 
 void MainWindow::initStatusBar()
 {
-  // The fields of the point under the mouse come with their slots; the
-  // free message uses the bar's own message for now.
-  statusBar();
+  QStatusBar *bar = statusBar();
+  progressBar = new QProgressBar(bar);
+  progressBar->setRange(0, 100);
+  progressBar->setFixedWidth(120);
+  progressBar->setFixedHeight(progressBar->sizeHint().height() - 4);
+
+  // Plain text only: flight and task texts reach these fields.
+  auto label = [bar](Qt::Alignment alignment) {
+    auto *field = new QLabel(bar);
+    field->setTextFormat(Qt::PlainText);
+    field->setAlignment(alignment);
+    field->setFrameStyle(QFrame::NoFrame | QFrame::Plain);
+    field->setMargin(0);
+    field->setLineWidth(0);
+    return field;
+  };
+  const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+  statusLabel = label(Qt::AlignCenter);
+  statusLabel->setFixedHeight(statusLabel->sizeHint().height());
+  timeLabel = label(Qt::AlignCenter);
+  timeLabel->setFixedWidth(80);
+  altitudeLabel = label(right);
+  altitudeLabel->setFixedWidth(80);
+  varioLabel = label(right);
+  varioLabel->setFixedWidth(80);
+  speedLabel = label(right);
+  speedLabel->setFixedWidth(100);
+  latitudeLabel = label(Qt::AlignCenter);
+  longitudeLabel = label(Qt::AlignCenter);
+  elevationLabel = label(Qt::AlignCenter);
+  elevationLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("999999 ft MSL")));
+  const int height = statusLabel->height();
+  for (QLabel *field : {timeLabel, altitudeLabel, varioLabel, speedLabel, latitudeLabel, longitudeLabel,
+                        elevationLabel})
+    field->setFixedHeight(height);
+
+  bar->addWidget(statusLabel, 1);
+  for (QWidget *field : std::initializer_list<QWidget *>{timeLabel, altitudeLabel, speedLabel, varioLabel,
+                                                         progressBar, latitudeLabel, longitudeLabel,
+                                                         elevationLabel})
+    bar->addWidget(field, 0);
 }
 
 void MainWindow::initToolBar()
@@ -342,12 +398,14 @@ void MainWindow::saveOptions()
 // line of this table, with the end that is missing, until that end lands.
 void MainWindow::makeConnections()
 {
-  //  2 map showFlightPoint(QPoint,FlightPoint)   -> this slotSetPointInfo(QPoint,FlightPoint)  [status bar fields]
+  //  2
+  connect(map, &Map::showFlightPoint, this, qOverload<const QPoint &, const FlightPoint &>(&MainWindow::slotSetPointInfo));
   //  3
   connect(map, &Map::taskPlanningEnd, helpWindow, &HelpWindow::slotClearView);
   //  4 map showTaskText(FlightTask*)              -> dataView slotShowTaskText(FlightTask*)     [DataView]
   //  5 map taskPlanningEnd()                      -> dataView slotSetFlightData()               [DataView]
-  //  6 map showPoint(QPoint)                      -> this slotSetPointInfo(QPoint)              [status bar fields]
+  //  6
+  connect(map, &Map::showPoint, this, qOverload<const QPoint &>(&MainWindow::slotSetPointInfo));
   //  7 map showPoint(QPoint)                      -> evaluationDialog slotRemoveFlightPoint()   [EvaluationDialog]
   //  8 map showFlightPoint(QPoint,FlightPoint)   -> evaluationDialog slotShowFlightPoint(...)  [EvaluationDialog]
   //  9
@@ -360,11 +418,13 @@ void MainWindow::makeConnections()
   // 14 map regWaypointDialog(QWidget*)            -> this slotRegisterWaypointDialog(QWidget*)  [window commands]
   // 15
   connect(map, &Map::openFile, this, qOverload<const QUrl &>(&MainWindow::slotOpenFile));
-  // 16 map setStatusBarProgress(int)              -> this slotSetProgress(int)                  [status bar fields]
+  // 16
+  connect(map, &Map::setStatusBarProgress, this, &MainWindow::slotSetProgress);
   // 17
   connect(map, &Map::setStatusBarMsg, this, &MainWindow::slotSetStatusMsg);
   // 18 map flightTaskModified()                   -> objectTree slotFlightChanged()             [ObjectTree]
-  // 19 map elevation(int)                         -> this slotElevation(int)                    [status bar fields]
+  // 19
+  connect(map, &Map::elevation, this, &MainWindow::slotElevation);
   // 20 map newTask()                              -> this slotNewTask()                         [window commands]
   // 21
   connect(mapControlView, &MapControlView::scaleChanged, globalMapMatrix, &MapMatrix::slotSetScale);
@@ -420,9 +480,6 @@ void MainWindow::makeConnections()
   // - the end of the constructor: slotModifyMenu()                           [menus]
   // - closeEvent(): waypointTreeView->confirmSaveModifiedCatalog()           [WaypointTreeView]
   // - slotSetWaypointCatalog(): waypointTreeView->slotSetWaypointCatalogName [WaypointTreeView]
-  // - openTaskFile(): globalMapContents->loadTask(file)                      [task reader]
-  // - openFlightFile(): FlightLoader(this).openFlight(file)                  [flight loader]
-  // - both, on success: slotSetCurrentFile(path)                             [recent files]
 }
 
 // Never in a test run: the harness sets TEVRA_TEST_RUN.
@@ -527,9 +584,11 @@ void MainWindow::slotOpenFile()
                          + QStringLiteral(" (*.igc);;") + tr("Garmin") + QStringLiteral(" (*.trk *.gdn)");
   const QStringList files =
     UserInteraction::instance().openFileNames(this, tr("Open Flight"), getApplicationFlightDirectory(), filter);
+  // A failed file does not stop the ones after it; the last opened ends first.
   for (const QString &path : files) {
     QFile file(path);
-    openFlightFile(file);
+    if (openFlightFile(file))
+      slotSetCurrentFile(path);
   }
   slotSetStatusMsg(tr("Ready."));
 }
@@ -543,49 +602,94 @@ bool MainWindow::openFile(const QUrl &url)
 {
   slotSetStatusMsg(tr("Opening file..."));
   bool opened = false;
-  if (url.isValid() && !url.isEmpty()) {
+  // Only local files: a dropped web address or other scheme opens nothing.
+  if (url.isValid() && url.isLocalFile()) {
     // The local path as it is: a name may hold "#", "?" or ":".
-    QFile file(url.isLocalFile() ? url.toLocalFile() : url.toString());
-    if (file.fileName().right(9).toLower() == QLatin1String(".tevratsk"))
+    const QString path = url.toLocalFile();
+    QFile file(path);
+    if (path.right(9).toLower() == QLatin1String(".tevratsk"))
       opened = openTaskFile(file);
     else
       opened = openFlightFile(file);
+    if (opened)
+      slotSetCurrentFile(path);
+  } else if (!url.isEmpty()) {
+    qWarning() << "MainWindow: not a local file, not opened:" << url.toDisplayString();
   }
   slotSetStatusMsg(tr("Ready."));
   return opened;
 }
 
-bool MainWindow::checkFileReadable(QFile &file)
+void MainWindow::slotOpenTask()
 {
-  const QString name = file.fileName().toHtmlEscaped();
-  if (!file.exists()) {
-    UserInteraction::warning(this, tr("File does not exist"),
-                             QStringLiteral("<html>")
-                               + tr("The selected file<BR><B>%1</B><BR>does not exist!").arg(name)
-                               + QStringLiteral("</html>"));
-    return false;
+  slotSetStatusMsg(tr("Opening file..."));
+  const QString path = UserInteraction::instance().openFileName(
+    this, tr("Open Task"), getApplicationTaskDirectory(), tr("Tevra tasks") + QStringLiteral("(*.tevratsk *.TEVRATSK)"));
+  if (!path.isEmpty()) {
+    QFile file(path);
+    if (openTaskFile(file))
+      slotSetCurrentFile(path);
   }
-  if (!file.open(QIODevice::ReadOnly)) {
-    UserInteraction::warning(this, tr("No permission to file"),
-                             QStringLiteral("<html>")
-                               + tr("You don't have permission to access file<BR><B>%1</B>").arg(name)
-                               + QStringLiteral("</html>"));
-    return false;
+  slotSetStatusMsg(tr("Ready."));
+}
+
+void MainWindow::slotOpenRecentFile(QAction *entry)
+{
+  if (entry == nullptr)
+    return;
+  slotSetStatusMsg(tr("Opening File..."));
+  const QString name = entry->toolTip();
+  QFile file(name);
+  const bool opened = name.endsWith(QLatin1String(".tevratsk"), Qt::CaseInsensitive) ? openTaskFile(file)
+                                                                                      : openFlightFile(file);
+  if (opened)
+    slotSetCurrentFile(name);
+  slotSetStatusMsg(tr("Ready."));
+}
+
+void MainWindow::slotSetCurrentFile(const QString &name)
+{
+  const QString key = QStringLiteral("/GeneralOptions/RecentFiles");
+  const QStringList stored = globalSettings->value(key).toStringList();
+  const int max = globalSettings->value(QStringLiteral("/GeneralOptions/RecentFilesMax"), 5).toInt();
+  QStringList names{name};
+  if (max >= 0) {
+    int count = 0;
+    for (const QString &entry : stored) {
+      if (entry == name)
+        continue;
+      names.append(entry);
+      if (++count > max)
+        break;
+    }
   }
-  file.close();
-  return true;
+  globalSettings->setValue(key, names);
+  fillRecentFilesMenu(names);
+}
+
+void MainWindow::fillRecentFilesMenu(const QStringList &names)
+{
+  // The actions are the window's children; the old ones go with the menu.
+  const QList<QAction *> old = recentFilesMenu->actions();
+  recentFilesMenu->clear();
+  qDeleteAll(old);
+  for (const QString &name : names.mid(0, 5)) {
+    auto *entry = new QAction(QFileInfo(name).fileName(), this);
+    entry->setToolTip(name);
+    entry->setEnabled(true);
+    recentFilesMenu->addAction(entry);
+  }
 }
 
 bool MainWindow::openTaskFile(QFile &file)
 {
-  // Until the task reader is there, only its first checks.
-  return checkFileReadable(file);
+  return globalMapContents->loadTask(file);
 }
 
 bool MainWindow::openFlightFile(QFile &file)
 {
-  // Until the flight loader is there, only its first checks.
-  return checkFileReadable(file);
+  FlightLoader loader(this);
+  return loader.openFlight(file);
 }
 
 void MainWindow::slotSetWaypointCatalog(const QString &name)
@@ -626,5 +730,41 @@ bool MainWindow::savePixmap(const QUrl &url, int width, int height)
 
 void MainWindow::slotSetStatusMsg(const QString &text)
 {
-  statusBar()->showMessage(text);
+  statusBar()->clearMessage();
+  statusLabel->setText(text);
+}
+
+void MainWindow::slotSetProgress(int value)
+{
+  progressBar->setValue(value);
+}
+
+void MainWindow::slotSetPointInfo(const QPoint &position, const FlightPoint &point)
+{
+  statusBar()->clearMessage();
+  const QTime clock = QDateTime::fromSecsSinceEpoch(point.time, Qt::UTC).time();
+  timeLabel->setText(QString::asprintf("%02d:%02d:%02d", clock.hour(), clock.minute(), clock.second()));
+  altitudeLabel->setText(QStringLiteral(" %1 MSL").arg(Altitude::getText(point.pressureAltitude, true, 0)));
+  // The flight keeps every time step at least 1 s; a fix never stepped has 0.
+  const int step = point.timeStep > 0 ? point.timeStep : 1;
+  speedLabel->setText(QString::asprintf("%3.1f km/h  ", double(point.distanceStep) / step * 3.6));
+  varioLabel->setText(QString::asprintf("%2.1f m/s  ", double(point.heightStep) / step));
+  latitudeLabel->setText(WGSPoint::positionText(position.x(), true));
+  longitudeLabel->setText(WGSPoint::positionText(position.y(), false));
+}
+
+void MainWindow::slotSetPointInfo(const QPoint &position)
+{
+  statusBar()->clearMessage();
+  timeLabel->clear();
+  altitudeLabel->clear();
+  speedLabel->clear();
+  varioLabel->clear();
+  latitudeLabel->setText(WGSPoint::positionText(position.y(), true));
+  longitudeLabel->setText(WGSPoint::positionText(position.x(), false));
+}
+
+void MainWindow::slotElevation(int metres)
+{
+  elevationLabel->setText(QStringLiteral(" %1 MSL").arg(Altitude::getText(metres, true, 0)));
 }

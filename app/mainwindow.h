@@ -1,10 +1,14 @@
 #pragma once
 
+#include "flights/flightpoint.h"
+
 #include <QMainWindow>
 #include <QPixmap>
 #include <QString>
 
 class HelpWindow;
+class QLabel;
+class QProgressBar;
 class Map;
 class MapControlView;
 class QAction;
@@ -59,11 +63,29 @@ public:
   void startUpdateChecks();
 
 public slots:
+  // Opening files: the "Open Flight" dialog (several files), a URL (a drop
+  // or the command line; only local files), the "Open Task" dialog and an
+  // entry of the recent-files menu. Task files (".tevratsk") go to the map
+  // contents, everything else to a FlightLoader; every success is put at
+  // the head of the recent files.
   void slotOpenFile();
   void slotOpenFile(const QUrl &url);
+  void slotOpenTask();
+  void slotOpenRecentFile(QAction *entry);
+  // Puts the name at the head of "/GeneralOptions/RecentFiles" (at most
+  // "/GeneralOptions/RecentFilesMax" + 1 earlier entries stay) and shows the
+  // first five in the recent-files menu.
+  void slotSetCurrentFile(const QString &name);
   void slotSaveMap2Image();
   void slotSavePixmap(const QUrl &url, int width = 0, int height = 0);
+  // The status bar: the free message, the progress of map work, the fix
+  // under the mouse (position latitude first), a plain position (longitude
+  // first, as the map transform gives it) and the terrain elevation.
   void slotSetStatusMsg(const QString &text);
+  void slotSetProgress(int value);
+  void slotSetPointInfo(const QPoint &position, const FlightPoint &point);
+  void slotSetPointInfo(const QPoint &position);
+  void slotElevation(int metres);
   void slotSetWaypointCatalog(const QString &name);
 
 protected:
@@ -82,9 +104,8 @@ private:
 
   QDockWidget *createDock(const QString &title, const QString &objectName);
 
-  // Opening one file: the checks every reader makes first, then the task
-  // reader or the flight loader.
-  bool checkFileReadable(QFile &file);
+  // Opening one file: the task reader or the flight loader, which check the
+  // file and report every refusal themselves.
   bool openTaskFile(QFile &file);
   bool openFlightFile(QFile &file);
 
@@ -109,9 +130,24 @@ private:
 
   // Menus (owned by the menu bar) and actions (owned by the window).
   QAction *openFlightAction = nullptr;
+  QAction *openTaskAction = nullptr;
+  QMenu *recentFilesMenu = nullptr;
   QAction *quitAction = nullptr;
   QAction *showStatusBarAction = nullptr;
   QAction *showToolBarAction = nullptr;
+
+  // The status bar's fields (children of the status bar).
+  QProgressBar *progressBar = nullptr;
+  QLabel *statusLabel = nullptr;
+  QLabel *timeLabel = nullptr;
+  QLabel *altitudeLabel = nullptr;
+  QLabel *varioLabel = nullptr;
+  QLabel *speedLabel = nullptr;
+  QLabel *latitudeLabel = nullptr;
+  QLabel *longitudeLabel = nullptr;
+  QLabel *elevationLabel = nullptr;
+
+  void fillRecentFilesMenu(const QStringList &names);
 
   QString flightDirectory;
   QString taskDirectory;

@@ -1,5 +1,7 @@
 #include "base/qtuserinteraction.h"
 
+#include "base/qtprogressform.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -71,4 +73,11 @@ QString QtUserInteraction::saveFileName(QWidget *parent, const QString &caption,
 {
   closeSplashScreens();
   return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+std::unique_ptr<ProgressForm> QtUserInteraction::progress(QWidget *parent, const QString &title,
+                                                          const QString &label, int maximum)
+{
+  closeSplashScreens();
+  return std::make_unique<QtProgressForm>(parent, title, label, maximum);
 }

@@ -90,6 +90,8 @@ QString ScriptedUserInteraction::openFileName(QWidget *, const QString &, const 
 
 QStringList ScriptedUserInteraction::openFileNames(QWidget *, const QString &, const QString &, const QString &)
 {
+  if (!fileLists.isEmpty())
+    return fileLists.takeFirst();
   const QString path = nextPath();
   return path.isEmpty() ? QStringList() : QStringList{path};
 }
@@ -97,6 +99,17 @@ QStringList ScriptedUserInteraction::openFileNames(QWidget *, const QString &, c
 QString ScriptedUserInteraction::saveFileName(QWidget *, const QString &, const QString &, const QString &)
 {
   return nextPath();
+}
+
+std::unique_ptr<ProgressForm> ScriptedUserInteraction::progress(QWidget *, const QString &title,
+                                                                const QString &label, int maximum)
+{
+  ScriptedProgressForm::Record &record = progressShown.emplace_back();
+  record.title = title;
+  record.labels.append(label);
+  record.maximum = maximum;
+  const int cancelAt = progressCancels.isEmpty() ? -1 : progressCancels.takeFirst();
+  return std::make_unique<ScriptedProgressForm>(record, cancelAt);
 }
 
 ScriptedUserInteraction *ScriptedUserInteraction::installNew()

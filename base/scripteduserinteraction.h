@@ -1,9 +1,11 @@
 #pragma once
 
+#include "base/scriptedprogressform.h"
 #include "base/userinteraction.h"
 
 #include <QList>
 
+#include <deque>
 #include <functional>
 
 // For tests: answers from queues filled by the test and a record of every
@@ -21,6 +23,7 @@ public:
 
   QList<QMessageBox::StandardButton> answers;        // next message() answers
   QStringList paths;                                  // next chooser answers
+  QList<QStringList> fileLists;                       // next openFileNames answers, before paths
   QList<std::function<int(QDialog &)>> dialogs;       // next execDialog() handlers
   // Next execMenu() handlers: each sees the menu as it would open and names
   // the entry to choose (null: closed without a choice).
@@ -29,6 +32,10 @@ public:
   QStringList dialogTitles;                           // every dialog run
   QStringList menuTitles;                             // every menu opened
   QList<QStringList> menuEntries;                     // its visible entries, in order
+  // For the next progress forms: the poll at which each cancels (-1 never).
+  QList<int> progressCancels;
+  // Every progress form shown (a deque keeps the records in place).
+  std::deque<ScriptedProgressForm::Record> progressShown;
 
   QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                       const QString &text, QMessageBox::StandardButtons buttons,
@@ -40,6 +47,8 @@ public:
   QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
   QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+  std::unique_ptr<ProgressForm> progress(QWidget *parent, const QString &title, const QString &label,
+                                         int maximum) override;
 
   // The visible entries of a menu: the text of each action as shown
   // (without the shortcut marks), "-" for a separator, a disabled entry in

@@ -1,5 +1,7 @@
 #include "base/silentuserinteraction.h"
 
+#include "base/progressform.h"
+
 #include <QDebug>
 #include <QDialog>
 #include <QMenu>
@@ -54,4 +56,9 @@ QStringList SilentUserInteraction::openFileNames(QWidget *, const QString &, con
 QString SilentUserInteraction::saveFileName(QWidget *, const QString &, const QString &, const QString &)
 {
   return {};
+}
+
+std::unique_ptr<ProgressForm> SilentUserInteraction::progress(QWidget *, const QString &, const QString &, int)
+{
+  return std::make_unique<ProgressForm>();
 }

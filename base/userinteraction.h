@@ -7,6 +7,7 @@
 #include <memory>
 
 class QAction;
+class ProgressForm;
 class QDialog;
 class QMenu;
 class QPoint;
@@ -43,6 +44,11 @@ public:
                                     const QString &filter) = 0;
   virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                const QString &filter) = 0;
+
+  // A progress display for long work, range 0 to maximum, with an HTML
+  // label; shown until the form is destroyed.
+  virtual std::unique_ptr<ProgressForm> progress(QWidget *parent, const QString &title, const QString &label,
+                                                 int maximum) = 0;
 
   // The installed implementation. Before anything is installed this is the
   // silent one, so nothing can block.

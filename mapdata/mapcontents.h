@@ -31,6 +31,7 @@ class LineElement;
 class MapDataDownloads;
 class ProjectionBase;
 class QAction;
+class QFile;
 class QIODevice;
 class QPainter;
 class QPoint;
@@ -138,6 +139,20 @@ public:
     return added;
   }
 
+  // Reads a task file (not yet open; the caller closes it): every task in
+  // it is appended and announced (newTaskAdded), the first becomes current.
+  // True when the document type was right, also when it holds no task;
+  // every refusal is a warning box.
+  bool loadTask(QFile &file);
+
+  // "TASK%03d" of the task counter, which every call raises (from 1).
+  QString genTaskName();
+  // Whether an open task has exactly that file name.
+  bool taskNameInUse(const QString &name) const;
+  // The name when no open task has it, otherwise the first generated name
+  // that none has.
+  QString getUniqueTaskName(const QString &name);
+
   // Draws one list. For the city list the drawn cities are appended to
   // drawnElements, which the caller clears beforehand.
   void drawList(QPainter *painter, int listID, QList<BaseMapElement *> &drawnElements);
@@ -242,6 +257,9 @@ public slots:
   void slotSetFlight(QAction *action);
   // An open element becomes current; any other is ignored.
   void slotSetFlight(BaseFlightElement *element);
+  // Appends a new empty task with a generated name, makes it current and
+  // announces it with the help text of the task planning.
+  void slotNewTask();
   // Appends a task read elsewhere (the holder owns it from then on) without
   // making it current.
   void slotAppendTask(FlightTask *task);
@@ -358,6 +376,9 @@ private:
   MapDataDownloads *downloadHelper = nullptr; // Qt child
 
   bool sectionBusy = false; // proofeSection is running
+
+  // Raised by genTaskName; never reset while the program runs.
+  static int taskCounter;
 };
 
 // True when both describe the same projection with the same parameters.

@@ -1,12 +1,17 @@
 // The open flight elements of MapContents: flights, flight groups and tasks
-// in one owning list, with the current one. Only the element base and the
-// task are known here; flights and groups are reached through the base.
+// in one owning list, with the current one, the naming of tasks and the
+// reading of task files. Only the element base and the task are known here;
+// flights and groups are reached through the base.
 
 #include "mapdata/mapcontents.h"
 
+#include "base/userinteraction.h"
+#include "elements/waypoint.h"
 #include "flights/flighttask.h"
+#include "mapdata/taskfilereader.h"
 
 #include <QAction>
+#include <QFile>
 #include <QPainter>
 
 #include <algorithm>
@@ -126,4 +131,94 @@ void MapContents::deleteFlightElements()
 void MapContents::updateFlightAirspaceIntersections()
 {
   // The flights' airspace contacts are recomputed here once they exist.
+}
+
+// ---------------------------------------------------------------------------
+// Tasks: names and task files
+
+int MapContents::taskCounter = 1;
+
+QString MapContents::genTaskName()
+{
+  return QStringLiteral("TASK%1").arg(taskCounter++, 3, 10, QLatin1Char('0'));
+}
+
+bool MapContents::taskNameInUse(const QString &name) const
+{
+  return std::any_of(flightList.begin(), flightList.end(), [&name](const std::unique_ptr<BaseFlightElement> &e) {
+    return dynamic_cast<const FlightTask *>(e.get()) != nullptr && e->getFileName() == name;
+  });
+}
+
+QString MapContents::getUniqueTaskName(const QString &name)
+{
+  QString candidate = name;
+  while (taskNameInUse(candidate))
+    candidate = genTaskName();
+  return candidate;
+}
+
+void MapContents::slotNewTask()
+{
+  auto task = std::make_unique<FlightTask>(genTaskName());
+  FlightTask *added = task.get();
+  addFlightElement(std::move(task), true);
+  emit newTaskAdded(added);
+  QString help =
+    tr("<html><b>Graphical Task Planning</b><br><br>If a new task is created the graphical task planning is "
+       "activated automatically. Press the left mouse button on a point at the map and you will get displayed a "
+       "popup menu with the possible actions. Position the mouse pointer at an existing waypoint to add or "
+       "delete it from the task. Position the mouse pointer at a free point at the map to create a new waypoint. "
+       "The new created waypoint will be added to the task. Waypoints are always appended at the end of the "
+       "task. If you need more flexibility, you should open the task in the task editor. With the editor you "
+       "have more possibilities to modify the task.<br><br>To finish the graphical task planning use the menu "
+       "point <b><i>End task planning</i></b>. It is important to do that otherwise the task is not "
+       "closed.</html>");
+  emit taskHelp(help);
+  emit currentFlightChanged();
+}
+
+bool MapContents::loadTask(QFile &file)
+{
+  const QString name = file.fileName().toHtmlEscaped();
+  auto refuse = [](const QString &title, const QString &text) {
+    UserInteraction::warning(dialogParent(), title, text);
+    return false;
+  };
+  if (!file.exists())
+    return refuse(tr("File does not exist"),
+                  QStringLiteral("<html>") + tr("The selected file<BR><B>%1</B><BR>does not exist!").arg(name) +
+                    QStringLiteral("</html>"));
+  if (file.size() == 0)
+    return refuse(tr("File is empty"), QStringLiteral("<html>") +
+                                         tr("The selected file<BR><B>%1</B><BR>is empty!").arg(name) +
+                                         QStringLiteral("</html>"));
+  if (!file.open(QIODevice::ReadOnly))
+    return refuse(tr("No permission"),
+                  QStringLiteral("<html>") + tr("You don't have permission to access file<BR><B>%1</B>").arg(name) +
+                    QStringLiteral("</html>"));
+
+  TaskFileReader reader;
+  if (!reader.read(file))
+    return refuse(tr("Load task failed!"),
+                  tr("Wrong XML task document type ") + reader.documentType().toHtmlEscaped());
+
+  FlightTask *first = nullptr;
+  for (TaskFileReader::Task &read : reader.tasks()) {
+    const QString taskName = read.name.isEmpty() || taskNameInUse(read.name) ? genTaskName() : read.name;
+    QList<Waypoint *> points;
+    for (std::unique_ptr<Waypoint> &point : read.points)
+      points.append(point.release()); // the task owns them from here
+    auto task = std::make_unique<FlightTask>(points, false, taskName);
+    task->setPlanningType(read.planningType);
+    task->setPlanningDirection(read.planningDirection);
+    FlightTask *added = task.get();
+    addFlightElement(std::move(task), false);
+    emit newTaskAdded(added);
+    if (first == nullptr)
+      first = added;
+  }
+  if (first != nullptr)
+    slotSetFlight(first);
+  return true;
 }

@@ -10,6 +10,8 @@
 #include "elements/waypoint.h"
 #include "flights/baseflightelement.h"
 #include "geo/mapcalc.h"
+#include "flights/flight.h"
+#include "flights/flightgroup.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
 #include "mapview/mapconfig.h"
@@ -656,6 +658,9 @@ bool Map::exportImage(const QUrl &url, int width, int height)
     resize(width, height);
   const QSize imageSize = size();
 
+  // The centring measures the route against a matrix of the image size.
+  if (globalMapMatrix && globalMapMatrix->getViewSize() != imageSize)
+    globalMapMatrix->createMatrix(imageSize);
   slotCenterToFlight();
   if (composedPixmap.isNull() || composedPixmap.size() != imageSize)
     redrawMap();
@@ -702,9 +707,25 @@ bool Map::exportImage(const QUrl &url, int width, int height)
 
 QString Map::flightCaption() const
 {
-  // "%1 with %2 (%3) on %4" (pilot, glider type, glider id, date) once the
-  // flights are there.
-  return QString();
+  const MapContents *contents = MapContents::instance();
+  const auto *flight = contents ? dynamic_cast<const Flight *>(contents->getFlight()) : nullptr;
+  if (flight == nullptr)
+    return QString();
+  const FlightHeaderTexts &texts = flight->getHeaderTexts();
+  return tr("%1 with %2 (%3) on %4").arg(texts.pilot, texts.gliderType, texts.gliderId, texts.date);
+}
+
+QRect Map::routeRect(const Flight &flight)
+{
+  QRect rect;
+  if (!globalMapMatrix)
+    return rect;
+  const int count = flight.getRouteLength();
+  for (int i = 0; i < count; ++i) {
+    const QPoint pixel = globalMapMatrix->map(flight.getPoint(i).mapPosition);
+    rect = rect.isNull() ? QRect(pixel, QSize(1, 1)) : rect.united(QRect(pixel, QSize(1, 1)));
+  }
+  return rect;
 }
 
 // ---------------------------------------------------------------------------
@@ -1246,6 +1267,22 @@ void Map::planTask(const QPoint &)
 
 void Map::slotCenterToFlight()
 {
+  MapContents *contents = MapContents::instance();
+  BaseFlightElement *element = contents ? contents->getFlight() : nullptr;
+  QRect rect;
+  if (const auto *flight = dynamic_cast<const Flight *>(element)) {
+    rect = routeRect(*flight);
+  } else if (const auto *group = dynamic_cast<const FlightGroup *>(element)) {
+    for (const Flight *member : group->getFlightList())
+      rect = rect.united(routeRect(*member));
+  } else {
+    return;
+  }
+  if (!rect.isNull() && globalMapMatrix) {
+    globalMapMatrix->centerToRect(rect, QSize(0, 0), true);
+    redrawMap();
+  }
+  emit changed(size());
 }
 
 void Map::slotCenterToTask()

@@ -5,12 +5,14 @@
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
 
 class BaseMapElement;
+class Flight;
 class FlightTask;
 class QAction;
 class QDialog;
@@ -195,6 +197,9 @@ private:
   // The second caption line of an exported image for the current flight;
   // empty for anything else.
   QString flightCaption() const;
+  // The extent of a flight's route in widget pixels under the current
+  // matrix: what its drawing covers. Null without a matrix.
+  static QRect routeRect(const Flight &flight);
 
   QPixmap composedPixmap;
   QPixmap greenFlag;

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "flights/flightheader.h"
+#include "flights/flightpoint.h"
+#include "flights/igcextension.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+class ProgressForm;
+class QIODevice;
+class Waypoint;
+
+// Reads an IGC flight recorder file into its fixes and its header: the
+// records A (recorder maker), H (header texts, flight date), I (fix
+// extensions), C (declared task) and B (fixes); other records are passed
+// over. Every field is read within its line. A bad record is skipped with
+// a warning; only a B record that does not have the form of a fix ends the
+// read.
+//
+// Fix times are seconds of UTC: midnight (UTC) of the flight date plus the
+// time of day, plus a day for every midnight passed. A time of day that
+// falls back by more than 12 hours passes midnight; a smaller step back is
+// a recorder clock that stepped, and that fix is dropped.
+class IgcReader
+{
+public:
+  enum class Outcome { Read, SyntaxError, Cancelled };
+
+  // fileName names the file in messages; makers maps a maker code to its
+  // name (FlightLoader::manufacturers).
+  IgcReader(const QString &fileName, const QHash<QString, QString> &makers);
+  ~IgcReader();
+
+  // Reads the text of the device; progress may be null. Positions are
+  // projected with globalMapMatrix when there is one, terrain elevations come
+  // from ElevationFinder.
+  Outcome read(QIODevice &device, ProgressForm *progress);
+
+  // The accepted fixes in file order and the header; the declared task
+  // points belong to the header.
+  QList<FlightPoint> &fixes() { return fixList; }
+  FlightHeader &header() { return flightHeader; }
+  // The line of the syntax error.
+  int errorLine() const { return syntaxErrorLine; }
+  // Records skipped or fields ignored with a warning.
+  int warningCount() const { return warnings; }
+
+  // 12 hours: a time of day falling back by more passes midnight.
+  static constexpr int MidnightStepBack = 43200;
+
+private:
+  void readA(const char *line, qsizetype length);
+  void readH(const char *line, qsizetype length);
+  void readFlightDate(const char *line, qsizetype length);
+  void readI(const char *line, qsizetype length);
+  void readC(const char *line, qsizetype length);
+  void readB(const char *line, qsizetype length);
+  int engineNoise(const char *line, qsizetype length);
+  void warn(const char *what);
+
+  QString fileName;
+  const QHash<QString, QString> &makers;
+
+  QList<FlightPoint> fixList;
+  FlightHeader flightHeader;
+  std::vector<IgcExtension> extensions;
+  // Extensions reported as lying outside a B record (once each).
+  std::vector<bool> extensionReported;
+  int lineNumber = 0;
+  int syntaxErrorLine = 0;
+  int warnings = 0;
+
+  qint64 dayBase = 0;      // UTC midnight of the flight date
+  qint64 midnights = 0;    // passed since the date was read
+  bool haveFix = false;
+  int lastFixTime = 0;
+
+  int declaredCount = 0;
+  int lastZeroIndex = -1;
+  const Waypoint *previousDeclared = nullptr; // in the header's task
+};
