@@ -46,3 +46,7 @@ int BaseFlightElement::searchStepPrev(int, FlightPoint &, int)
 void BaseFlightElement::removeFlight(BaseFlightElement *)
 {
 }
+
+void BaseFlightElement::checkAirspaceIntersections()
+{
+}

@@ -39,6 +39,10 @@ public:
   // Recomputes every projected position after the projection changed.
   virtual void reProject() = 0;
 
+  // Recomputes the element's airspace contacts after the airspaces or the
+  // projection changed. Only a flight has any.
+  virtual void checkAirspaceIntersections();
+
   // Forgets every reference to another element that is about to be closed
   // (a group its member flight). Nothing to forget here.
   virtual void removeFlight(BaseFlightElement *element);

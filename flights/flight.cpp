@@ -1,14 +1,23 @@
 #include "flights/flight.h"
 
+#include "base/userinteraction.h"
+#include "elements/airspace.h"
 #include "elements/waypoint.h"
+#include "flights/airspacecontacts.h"
 #include "flights/fixanalysis.h"
 #include "flights/flightheader.h"
+#include "flights/flightqnhfile.h"
 #include "flights/flightsection.h"
 #include "flights/flightstatistics.h"
+#include "flights/trianglesearch.h"
 #include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
+#include "geo/wgspoint.h"
+#include "mapdata/mapcontents.h"
 
+#include <QInputDialog>
 #include <QObject>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +69,9 @@ Flight::Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHe
   minVarioIndex = extremes.minVarioIndex;
   maxVarioIndex = extremes.maxVarioIndex;
   FixAnalysis::detectCircling(route);
+
+  loadQnh();
+  checkAirspaceIntersections();
 
   headerList << texts.pilot << texts.gliderId << texts.gliderType << texts.date
              << formatTime(std::time_t(qint64(endTime) - qint64(startTime)), false, true)
@@ -197,6 +209,7 @@ void Flight::reProject()
   }
   originalTask.reProject();
   optimizedTask.reProject();
+  checkAirspaceIntersections();
 }
 
 QStringList Flight::getStatistics(int start, int end) const
@@ -241,4 +254,157 @@ void Flight::setAnimationNextIndex()
     animationIndex = int(route.size()) - 1;
     animationActive = false;
   }
+}
+
+bool Flight::loadQnh()
+{
+  qnh = FlightQnhFile::DefaultQnh;
+  if (fileName.isEmpty())
+    return false;
+  const std::optional<int> stored = FlightQnhFile::load(FlightQnhFile::pathOf(fileName));
+  if (!stored)
+    return false;
+  qnh = *stored;
+  return true;
+}
+
+bool Flight::saveQnh()
+{
+  if (fileName.isEmpty())
+    return false;
+  const QString path = FlightQnhFile::pathOf(fileName);
+  switch (FlightQnhFile::save(path, qnh)) {
+  case FlightQnhFile::SaveResult::Saved:
+    return true;
+  case FlightQnhFile::SaveResult::NewerVersion:
+    UserInteraction::warning(UserInteraction::parentWindow(), QObject::tr("File contains no flight"),
+                             QStringLiteral("<html>") +
+                               QObject::tr("The selected file<BR><B>%1</B><BR>is empty or unsupported")
+                                 .arg(path.toHtmlEscaped()) +
+                               QStringLiteral("</html>"));
+    return false;
+  case FlightQnhFile::SaveResult::Failed:
+    break;
+  }
+  UserInteraction::warning(UserInteraction::parentWindow(), QObject::tr("QNH not saved"),
+                           QStringLiteral("<html>") +
+                             QObject::tr("The QNH could not be written to<BR><B>%1</B>")
+                               .arg(path.toHtmlEscaped()) +
+                             QStringLiteral("</html>"));
+  return false;
+}
+
+bool Flight::askQnh()
+{
+  QInputDialog dialog(UserInteraction::parentWindow());
+  dialog.setWindowTitle(QStringLiteral("Tevra"));
+  dialog.setLabelText(QObject::tr("Please enter the QNH of the flight (900-1100 hPa). <br>If you "
+                                  "cancel 1013 hPa will be used."));
+  dialog.setInputMode(QInputDialog::IntInput);
+  dialog.setIntRange(FlightQnhFile::LowestQnh, FlightQnhFile::HighestQnh);
+  dialog.setIntStep(1);
+  dialog.setIntValue(qnh);
+  if (UserInteraction::instance().execDialog(dialog) != QDialog::Accepted)
+    return false;
+  const int entered = std::clamp(dialog.intValue(), FlightQnhFile::LowestQnh, FlightQnhFile::HighestQnh);
+  const bool changed = entered != qnh;
+  qnh = entered;
+  // The contacts depend on the QNH: they follow at once, not at the next run.
+  if (changed)
+    checkAirspaceIntersections();
+  return saveQnh();
+}
+
+void Flight::checkAirspaceIntersections()
+{
+  std::vector<Airspace *> airspaces;
+  if (MapContents *contents = MapContents::instance()) {
+    const int count = contents->getListLength(MapContents::AirspaceList);
+    airspaces.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+      airspaces.push_back(contents->getAirspace(i));
+  }
+  checkAirspaceIntersections(airspaces);
+}
+
+void Flight::checkAirspaceIntersections(const std::vector<Airspace *> &airspaces)
+{
+  airspaceIntersections.clear();
+  if (route.isEmpty())
+    return;
+  airspaceIntersections = AirspaceContacts(airspaces).check(route, qnh);
+}
+
+bool Flight::optimizeTask()
+{
+  const int n = int(route.size());
+  if (n <= TriangleSearch::TooFewFixes)
+    return false;
+
+  const TriangleSearch::BestList best = TriangleSearch(route).run();
+  const TriangleSearch::Candidate &found = best.front();
+  if (!(found.score > 0.0)) {
+    UserInteraction::information(UserInteraction::parentWindow(), QObject::tr("Optimizing"),
+                                 QObject::tr("The flight holds no triangle: its fixes lie too "
+                                             "close together. The task was left as it was."));
+    return false;
+  }
+
+  const FlightPoint &a = route.at(found.first);
+  const FlightPoint &b = route.at(found.second);
+  const FlightPoint &c = route.at(found.third);
+  const double d1 = distance(&a, &b);
+  const double d2 = distance(&b, &c);
+  const double d3 = distance(&a, &c);
+  const double total = d3 + (d1 + d2);
+  const bool fai = FlightTask::isFAI(total, d1, d2, d3);
+  const int points = int(total * (fai ? 2.0 : 1.75) * 0.85);
+  const QString pointsText = fai ? QString::asprintf(" %d (FAI)", points) : QString::asprintf(" %d", points);
+  const QString distanceText = QString::asprintf(" %.2f km  ", total);
+  const auto position = [](const FlightPoint &fix) {
+    return WGSPoint::positionText(fix.position.lat(), true) + QStringLiteral(" / ") +
+           WGSPoint::positionText(fix.position.lon(), false);
+  };
+  const QString text = QObject::tr("The task has been optimized. The best task found is:\n\n") +
+                       QStringLiteral("\t1:  ") + position(a) + QStringLiteral("\n\t2:  ") +
+                       position(b) + QStringLiteral("\n\t3:  ") + position(c) +
+                       QStringLiteral("\n\n\t") + QObject::tr("Distance:") + distanceText +
+                       QObject::tr("Points:") + pointsText + QStringLiteral("\n\n") +
+                       QObject::tr("Do You want to use this task and replace the old?");
+  if (UserInteraction::question(UserInteraction::parentWindow(), QObject::tr("Optimizing"), text,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
+      QMessageBox::Yes)
+    return false;
+
+  const auto point = [](const QString &name, const FlightPoint &fix) {
+    auto *wp = new Waypoint;
+    wp->name = name;
+    wp->position = fix.position;
+    wp->mapPosition = fix.mapPosition;
+    wp->bisector = -100.0;
+    return wp;
+  };
+  const FlightPoint &takeOff = route.first();
+  const QList<Waypoint *> points7{point(QObject::tr("Take-Off"), takeOff),
+                                  point(QObject::tr("Begin of Task"), takeOff),
+                                  point(QObject::tr("Optimize 1"), a),
+                                  point(QObject::tr("Optimize 2"), b),
+                                  point(QObject::tr("Optimize 3"), c),
+                                  point(QObject::tr("End of Task"), takeOff),
+                                  point(QObject::tr("Landing"), takeOff)};
+  replaceOptimizedTask(points7);
+  optimized = true;
+  return true;
+}
+
+void Flight::replaceOptimizedTask(const QList<Waypoint *> &points)
+{
+  const QList<Waypoint *> previous = optimizedTask.getWPList();
+  const QSet<Waypoint *> stale(previous.begin(), previous.end());
+  optimizedTask.setWaypointList(points);
+  // The task hands the records it no longer holds back to us.
+  for (Waypoint *wp : stale)
+    if (!points.contains(wp))
+      delete wp;
+  optimizedTask.checkWaypoints(route, texts.gliderType);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flights/airspaceintersection.h"
 #include "flights/baseflightelement.h"
 #include "flights/flightheadertexts.h"
 #include "flights/flightpoint.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class Airspace;
 class FlightHeader;
 class QPainter;
 class Waypoint;
@@ -76,6 +78,32 @@ public:
 
   int getQnh() const { return qnh; }
 
+  // The QNH from the flight's side file (file name + ".tvp"): 1013 unless the
+  // file holds a valid one; true when it did.
+  bool loadQnh();
+  // Writes the QNH into the side file; a newer file or a failed write is
+  // reported to the user and answered false.
+  bool saveQnh();
+  // Asks the pilot for the QNH (900 to 1100 hPa). Confirmed: takes it,
+  // reruns the airspace contacts when it changed and saves it; true when it
+  // was saved. Cancelled: nothing changes.
+  bool askQnh();
+
+  // Runs and marks of the fixes inside airspaces, for the airspaces of
+  // MapContents (none without one) and the flight's QNH.
+  void checkAirspaceIntersections() override;
+  void checkAirspaceIntersections(const std::vector<Airspace *> &airspaces);
+  const std::vector<AirspaceIntersection> &getAirspaceIntersections() const
+  {
+    return airspaceIntersections;
+  }
+
+  // Searches the route for its best triangle and offers it; when the pilot
+  // takes it, it becomes the optimized task (take-off, begin, the three
+  // corners, end, landing) and true is returned. Routes of 9 fixes or fewer
+  // are not searched; a route without any triangle is reported.
+  bool optimizeTask();
+
   // The recorder's header texts.
   const FlightHeaderTexts &getHeaderTexts() const { return texts; }
 
@@ -91,7 +119,8 @@ public:
   int searchStepNext(int index, FlightPoint &found, int step) override;
   int searchStepPrev(int index, FlightPoint &found, int step) override;
 
-  // Map positions of the fixes and both tasks under the current projection.
+  // Map positions of the fixes and both tasks under the current projection;
+  // the airspace contacts follow.
   void reProject() override;
 
   // Figures over the fixes start .. end (end cut to the last fix); see
@@ -120,6 +149,10 @@ public:
 private:
   Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHeader &header);
 
+  // Hands the points to the optimized task (which owns them from then on)
+  // and checks the route against it.
+  void replaceOptimizedTask(const QList<Waypoint *> &points);
+
   FlightHeaderTexts texts;
   int qnh = 1013; // hPa
   int maxSpeedIndex = 0;
@@ -145,4 +178,5 @@ private:
   bool taskTimesSet = false;
   QPoint lastAnimationPixel;
   QStringList headerList;
+  std::vector<AirspaceIntersection> airspaceIntersections;
 };

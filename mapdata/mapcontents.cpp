@@ -451,6 +451,8 @@ void MapContents::slotReloadAirspaceData()
 {
   airspaceRegionList.clear();
   airspaceList->clear();
+  // The flights' contacts named the airspaces just dropped.
+  updateFlightAirspaceIntersections();
   airspacesReloadPending = true;
   emit contentsChanged();
 }
@@ -459,6 +461,7 @@ void MapContents::slotReloadMapData()
 {
   airspaceRegionList.clear();
   airspaceList->clear();
+  updateFlightAirspaceIntersections();
   clearPointLists();
   clearMapElementLists();
   isoMapT.clear();

@@ -268,6 +268,9 @@ public slots:
   // Empties every element list and the contours, so that the next
   // proofeSection reads everything again (after a change of projection).
   void slotReloadMapData();
+  // Reruns the airspace contacts of every open flight: after the airspaces
+  // were loaded, and after they were dropped (so no contact names a
+  // dropped airspace).
   void updateFlightAirspaceIntersections();
   void slotDownloadWelt2000(bool askUser);
   void slotReloadPointData();

@@ -130,7 +130,8 @@ void MapContents::deleteFlightElements()
 
 void MapContents::updateFlightAirspaceIntersections()
 {
-  // The flights' airspace contacts are recomputed here once they exist.
+  for (BaseFlightElement *element : getFlightList())
+    element->checkAirspaceIntersections();
 }
 
 // ---------------------------------------------------------------------------

@@ -34,7 +34,7 @@ FlightHeader header()
 std::unique_ptr<Flight> flightOf(QList<FlightPoint> route)
 {
   QString whyNot;
-  std::unique_ptr<Flight> flight = Flight::create(QStringLiteral("/tmp/test.igc"), std::move(route), header(), &whyNot);
+  std::unique_ptr<Flight> flight = Flight::create(TestEnv::home() + QStringLiteral("/test.igc"), std::move(route), header(), &whyNot);
   if (!flight)
     qWarning("%s", qPrintable(whyNot));
   return flight;
@@ -113,11 +113,12 @@ void TestFlight::constructionAnalysesTheRoute()
   QCOMPARE(flight->getRouteLength(), 244);
   QCOMPARE(flight->getTypeID(), int(MapElementType::Flight));
   QCOMPARE(flight->getName(), QStringLiteral("flight"));
-  QCOMPARE(flight->getFileName(), QStringLiteral("/tmp/test.igc"));
+  QCOMPARE(flight->getFileName(), TestEnv::home() + QStringLiteral("/test.igc"));
   QCOMPARE(flight->getStartIndex(), 0);
   QCOMPARE(flight->getStartTime(), SyntheticRoute::startTime);
   QCOMPARE(flight->getEndTime(), SyntheticRoute::startTime + 243);
-  QCOMPARE(flight->getQnh(), 1020);
+  // The side file's QNH replaces the header's; without a side file 1013.
+  QCOMPARE(flight->getQnh(), 1013);
   QCOMPARE(flight->getHeaderTexts().gliderId, QStringLiteral("D-1234"));
   QCOMPARE(flight->getFlightRect(), QRect(0, 0, -1, -1));
 

@@ -1,0 +1,251 @@
+#include "flights/airspacecontacts.h"
+
+#include "contactfixture.h"
+#include "elements/airspace.h"
+#include "elements/altitudecollection.h"
+#include "plaincontacts.h"
+#include "testenv.h"
+
+#include <QtTest>
+
+#include <random>
+
+using ContactFixture::fixAt;
+using ContactFixture::rectangle;
+
+namespace {
+
+QString describe(const std::vector<AirspaceIntersection> &runs)
+{
+  QStringList parts;
+  for (const AirspaceIntersection &run : runs)
+    parts << QStringLiteral("%1 %2 %3-%4")
+               .arg(run.airspace ? run.airspace->getName() : QStringLiteral("-"))
+               .arg(run.conflictLevel)
+               .arg(run.firstIndex)
+               .arg(run.lastIndex);
+  return parts.join(QStringLiteral(", "));
+}
+
+QList<int> marked(const QList<FlightPoint> &route)
+{
+  QList<int> indices;
+  for (int i = 0; i < route.size(); ++i)
+    if (route[i].insideAirspace)
+      indices << i;
+  return indices;
+}
+
+QList<int> span(int first, int last)
+{
+  QList<int> indices;
+  for (int i = first; i <= last; ++i)
+    indices << i;
+  return indices;
+}
+
+} // namespace
+
+class TestAirspaceContacts : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void runsInTheOrderTheyClose();
+  void altitudesOfAFix_data();
+  void altitudesOfAFix();
+  void qnhMovesTheFlightLevels_data();
+  void qnhMovesTheFlightLevels();
+  void fastFormGivesThePlainResult_data();
+  void fastFormGivesThePlainResult();
+};
+
+void TestAirspaceContacts::runsInTheOrderTheyClose()
+{
+  // Fix i lies at x = 10 i. X holds fixes 10-20 and 30-35, Y from fix 25,
+  // Z from fix 28, both to the end; the FIR holds everything.
+  ContactFixture::Airspaces airspaces;
+  airspaces.add("FIR", int(MapElementType::AirFIR), rectangle(-1000, -1000, 1000, 1000), 0,
+                AirspaceLimitType::GND, 0, AirspaceLimitType::Unlimited);
+  airspaces.add("X1", int(MapElementType::AirD), rectangle(95, -10, 205, 10), 0,
+                AirspaceLimitType::GND, 5000, AirspaceLimitType::MSL);
+  airspaces.add("Y", int(MapElementType::ControlC), rectangle(245, -10, 500, 10), 0,
+                AirspaceLimitType::GND, 5000, AirspaceLimitType::MSL);
+  airspaces.add("Z", int(MapElementType::Danger), rectangle(275, -10, 500, 10), 0,
+                AirspaceLimitType::GND, 5000, AirspaceLimitType::MSL);
+  airspaces.add("X2", int(MapElementType::AirD), rectangle(295, -10, 355, 10), 0,
+                AirspaceLimitType::GND, 5000, AirspaceLimitType::MSL);
+  // One airspace entered twice: X2 stands for the second part of X's outline.
+  Airspace *x = &airspaces.items[1];
+  x->outlinePath = QPainterPath();
+  x->outlinePath.addPolygon(QPolygonF(rectangle(95, -10, 205, 10)));
+  x->outlinePath.closeSubpath();
+  x->outlinePath.addPolygon(QPolygonF(rectangle(295, -10, 355, 10)));
+  x->outlinePath.closeSubpath();
+  airspaces.items.pop_back();
+
+  QList<FlightPoint> route;
+  for (int i = 0; i < 40; ++i)
+    route << fixAt(QPoint(10 * i, 0), 1000, 200, 36000 + i);
+  const std::vector<AirspaceIntersection> runs = AirspaceContacts(airspaces.list()).check(route, 1013);
+
+  QCOMPARE(describe(runs), QStringLiteral("X1 5 10-20, X1 5 30-35, Z 5 28-39, Y 5 25-39"));
+  QCOMPARE(runs[0].airspace, x);
+  QCOMPARE(marked(route), span(10, 20) + span(25, 39));
+
+  // Wholly outside: nothing listed, nothing marked (the FIR does not count).
+  QList<FlightPoint> outside;
+  for (int i = 0; i < 9; ++i)
+    outside << fixAt(QPoint(10 * i, 500), 1000, 200, i);
+  outside[3].insideAirspace = true;
+  QVERIFY(AirspaceContacts(airspaces.list()).check(outside, 1013).empty());
+  QVERIFY(marked(outside).isEmpty());
+}
+
+void TestAirspaceContacts::altitudesOfAFix_data()
+{
+  QTest::addColumn<int>("qnh");
+  QTest::addColumn<int>("pressure");
+  QTest::addColumn<int>("terrain");
+  QTest::addColumn<int>("standard");
+  QTest::addColumn<int>("aboveGround");
+  QTest::newRow("1013") << 1013 << 1600 << 400 << 1600 << 1200;
+  QTest::newRow("1023: 91 m lower") << 1023 << 1600 << 400 << 1509 << 1200;
+  QTest::newRow("1003: 91 m higher") << 1003 << 1600 << 400 << 1691 << 1200;
+  QTest::newRow("no terrain") << 1013 << 1600 << -1 << 1600 << 1601;
+}
+
+void TestAirspaceContacts::altitudesOfAFix()
+{
+  QFETCH(int, qnh);
+  QFETCH(int, pressure);
+  QFETCH(int, terrain);
+  QFETCH(int, standard);
+  QFETCH(int, aboveGround);
+  const AltitudeCollection altitudes = AirspaceContacts::altitudesOf(fixAt(QPoint(), pressure, terrain), qnh);
+  QCOMPARE(altitudes.gnssAltitude.getMeters(), double(pressure + 30));
+  QCOMPARE(altitudes.standardAltitude.getMeters(), double(standard));
+  QCOMPARE(altitudes.mslAltitude.getMeters(), double(pressure));
+  QCOMPARE(altitudes.heightAboveGround.getMeters(), double(aboveGround));
+  QCOMPARE(altitudes.groundAllowance.getMeters(), 0.0);
+}
+
+void TestAirspaceContacts::qnhMovesTheFlightLevels_data()
+{
+  QTest::addColumn<int>("qnh");
+  QTest::addColumn<int>("lowerType");
+  QTest::addColumn<bool>("inside");
+  // Lower limit 5000 ft (1524 m), the fix at 1600 m barometric.
+  QTest::newRow("FL at 1013") << 1013 << int(AirspaceLimitType::FL) << true;
+  QTest::newRow("FL at 1023") << 1023 << int(AirspaceLimitType::FL) << false;
+  QTest::newRow("MSL at 1023") << 1023 << int(AirspaceLimitType::MSL) << true;
+}
+
+void TestAirspaceContacts::qnhMovesTheFlightLevels()
+{
+  QFETCH(int, qnh);
+  QFETCH(int, lowerType);
+  QFETCH(bool, inside);
+  ContactFixture::Airspaces airspaces;
+  airspaces.add("C", int(MapElementType::AirC), rectangle(-100, -100, 100, 100),
+                lowerType == AirspaceLimitType::FL ? 50.0f : 5000.0f, lowerType, 100.0f,
+                AirspaceLimitType::FL);
+  QList<FlightPoint> route{fixAt(QPoint(0, 0), 1600), fixAt(QPoint(0, 1), 1600)};
+  const std::vector<AirspaceIntersection> runs = AirspaceContacts(airspaces.list()).check(route, qnh);
+  QCOMPARE(runs.size(), inside ? size_t(1) : size_t(0));
+  QCOMPARE(route[0].insideAirspace, inside);
+}
+
+void TestAirspaceContacts::fastFormGivesThePlainResult_data()
+{
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<unsigned>("seed");
+  const char *kinds[] = {"random walk",       "straight along a lattice line", "stationary",
+                         "repeated fixes",    "fewer than seven fixes",         "along a border",
+                         "on the vertices",   "far from the origin"};
+  for (int kind = 0; kind < 8; ++kind)
+    for (unsigned seed = 1; seed <= 25; ++seed)
+      QTest::addRow("%s %u", kinds[kind], seed) << kind << seed;
+}
+
+void TestAirspaceContacts::fastFormGivesThePlainResult()
+{
+  QFETCH(int, kind);
+  QFETCH(unsigned, seed);
+  constexpr int extent = 400;
+  constexpr int step = 20;
+  std::mt19937 rng(seed * 7919u + unsigned(kind));
+  ContactFixture::Airspaces airspaces;
+  ContactFixture::addLatticeAirspaces(airspaces, rng, 40, extent, step);
+
+  QList<FlightPoint> route;
+  switch (kind) {
+  case 0:
+    route = ContactFixture::latticeWalk(rng, 600, extent, step);
+    break;
+  case 1: { // a line through vertices and along horizontal borders
+    const int y = ContactFixture::pick(rng, 0, extent / step) * step;
+    for (int x = -step; x <= extent + step; x += step / 4)
+      route << ContactFixture::latticeFix(rng, QPoint(x, y), int(route.size()));
+    break;
+  }
+  case 2: {
+    const QPoint p(ContactFixture::pick(rng, 0, extent / step) * step,
+                   ContactFixture::pick(rng, 0, extent / step) * step);
+    for (int i = 0; i < 50; ++i)
+      route << ContactFixture::latticeFix(rng, p, i);
+    break;
+  }
+  case 3:
+    for (const FlightPoint &fix : ContactFixture::latticeWalk(rng, 200, extent, step))
+      for (int r = ContactFixture::pick(rng, 1, 4); r > 0; --r)
+        route << fix;
+    break;
+  case 4:
+    route = ContactFixture::latticeWalk(rng, ContactFixture::pick(rng, 0, 6), extent, step);
+    break;
+  case 5:
+  case 6:
+    for (const Airspace &airspace : airspaces.items) {
+      if (kind == 5) {
+        route += ContactFixture::alongOutline(rng, airspace.outline);
+      } else {
+        for (const QPoint &vertex : airspace.outline)
+          route << ContactFixture::latticeFix(rng, vertex, int(route.size()));
+      }
+    }
+    break;
+  default: { // realistic map coordinates: large values, odd slopes
+    ContactFixture::Airspaces far;
+    const QPoint offset(1234567, -987654);
+    for (Airspace &airspace : airspaces.items) {
+      QPolygon outline = airspace.outline;
+      for (QPoint &p : outline)
+        p = p * 37 + offset + QPoint(p.y() % 7, p.x() % 5);
+      far.add(airspace.getName(), airspace.getTypeID(), outline, float(airspace.lowerLimit.getFeet()),
+              airspace.lowerLimitType, float(airspace.upperLimit.getFeet()), airspace.upperLimitType);
+    }
+    airspaces.items = far.items;
+    for (FlightPoint fix : ContactFixture::latticeWalk(rng, 600, extent, step)) {
+      fix.mapPosition = fix.mapPosition * 37 + offset;
+      route << fix;
+    }
+    for (const Airspace &airspace : airspaces.items)
+      for (const QPoint &vertex : airspace.outline)
+        route << ContactFixture::latticeFix(rng, vertex, int(route.size()));
+    break;
+  }
+  }
+
+  QList<FlightPoint> plainRoute = route;
+  const std::vector<AirspaceIntersection> expected =
+    PlainContacts::check(plainRoute, airspaces.list(), 1013 + int(seed % 3) * 10);
+  const std::vector<AirspaceIntersection> runs =
+    AirspaceContacts(airspaces.list()).check(route, 1013 + int(seed % 3) * 10);
+  QCOMPARE(describe(runs), describe(expected));
+  QVERIFY(runs == expected);
+  QCOMPARE(marked(route), marked(plainRoute));
+}
+
+TEVRA_TEST_GUILESS_MAIN(TestAirspaceContacts)
+#include "tst_airspacecontacts.moc"
