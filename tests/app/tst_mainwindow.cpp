@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QRegularExpression>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
@@ -80,7 +81,11 @@ private slots:
   {
     MainWindow window;
     emit globalMapContents->downloads()->status("downloading de_asp.aip (2 of 3)");
-    QCOMPARE(window.statusBar()->currentMessage(), QString("downloading de_asp.aip (2 of 3)"));
+    // The free message field of the status bar shows it.
+    QStringList shown;
+    for (const QLabel *field : window.statusBar()->findChildren<QLabel *>())
+      shown << field->text();
+    QVERIFY2(shown.contains("downloading de_asp.aip (2 of 3)"), qPrintable(shown.join('|')));
   }
 
   void docks_data()
