@@ -46,6 +46,8 @@ ObjectTree::ObjectTree(QWidget *parent)
   setObjectName(QStringLiteral("ObjectTree"));
   setToolTip(tr("Select a tree node and press right mouse button to open the action menu."));
   setAcceptDrops(true);
+  // Drops reach the list through its viewport.
+  viewport()->setAcceptDrops(true);
   setDropIndicatorShown(true);
   setWhatsThis(
     tr("<html><b>The object tree help</b><br><br>The object tree depicts the opened flights and tasks under "
