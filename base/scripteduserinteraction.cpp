@@ -96,8 +96,9 @@ QStringList ScriptedUserInteraction::openFileNames(QWidget *, const QString &, c
   return path.isEmpty() ? QStringList() : QStringList{path};
 }
 
-QString ScriptedUserInteraction::saveFileName(QWidget *, const QString &, const QString &, const QString &)
+QString ScriptedUserInteraction::saveFileName(QWidget *, const QString &, const QString &dir, const QString &)
 {
+  saveStarts.append(dir);
   return nextPath();
 }
 

@@ -30,6 +30,7 @@ public:
   QList<std::function<QAction *(QMenu &)>> menus;
   QList<Asked> asked;                                 // every message shown
   QStringList dialogTitles;                           // every dialog run
+  QStringList saveStarts;                             // the proposed path of every save chooser
   QStringList menuTitles;                             // every menu opened
   QList<QStringList> menuEntries;                     // its visible entries, in order
   // For the next progress forms: the poll at which each cancels (-1 never).

@@ -11,6 +11,8 @@
 #include "testenv.h"
 
 #include <QDockWidget>
+#include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -356,6 +358,86 @@ private slots:
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(tree->viewport(), &enter);
     QVERIFY(!enter.isAccepted());
+  }
+
+  void saveThisTaskAndReadItBack()
+  {
+    FlightTask *task = OpenFlights::openTask(
+      "TASK001", {OpenFlights::point("A", 28200000, 6600000), OpenFlights::point("B", 28300000, 6600000),
+                  OpenFlights::point("C", 28300000, 6700000), OpenFlights::point("D", 28200000, 6600000)});
+    const QString folder = window->getApplicationTaskDirectory();
+    scripted->paths.append(folder + "/TASK001");
+    scripted->menus.append([](QMenu &menu) { return ScriptedUserInteraction::entry(menu, "Save this task"); });
+    emit tree->rightButtonPressed(tree->tasksRoot(), QPoint());
+    QCOMPARE(scripted->saveStarts, QStringList{folder + "/TASK001"});
+    QVERIFY(QFile::exists(folder + "/TASK001.tevratsk"));
+    QVERIFY(scripted->asked.isEmpty());
+
+    globalMapContents->slotCloseFlight();
+    QFile file(folder + "/TASK001.tevratsk");
+    QVERIFY(globalMapContents->loadTask(file));
+    auto *read = dynamic_cast<FlightTask *>(globalMapContents->getFlight());
+    QVERIFY(read);
+    QCOMPARE(read->getFileName(), QString("TASK001"));
+    QCOMPARE(read->getWPList().size(), 4);
+    Q_UNUSED(task);
+  }
+
+  void saveProposesOneSafeName()
+  {
+    OpenFlights::openTask("../../up", {});
+    scripted->menus.append([](QMenu &menu) { return ScriptedUserInteraction::entry(menu, "Save this task"); });
+    emit tree->rightButtonPressed(tree->tasksRoot(), QPoint());
+    QCOMPARE(scripted->saveStarts, QStringList{window->getApplicationTaskDirectory() + "/_.._up"});
+    // Cancelled: nothing written, nothing asked.
+    QVERIFY(scripted->asked.isEmpty());
+    QCOMPARE(QDir(window->getApplicationTaskDirectory()).entryList({"*.tevratsk"}), QStringList());
+  }
+
+  void saveAllTasksAndOpenThem()
+  {
+    OpenFlights::openTask("C", {OpenFlights::point("C1", 28200000, 6600000)});
+    OpenFlights::openTask("A", {OpenFlights::point("A1", 28200000, 6600000)});
+    OpenFlights::openTask("B", {});
+    const QString path = window->getApplicationTaskDirectory() + "/all";
+    scripted->paths.append(path);
+    scripted->menus.append([](QMenu &menu) { return ScriptedUserInteraction::entry(menu, "Save all tasks"); });
+    emit tree->rightButtonPressed(tree->tasksRoot()->child(0), QPoint());
+    for (int i = 0; i < 3; ++i)
+      globalMapContents->slotCloseFlight();
+    QCOMPARE(tree->tasksRoot()->childCount(), 0);
+
+    QFile file(path + ".tevratsk");
+    QVERIFY(globalMapContents->loadTask(file));
+    QCOMPARE(texts(tree->tasksRoot()), (QStringList{"A", "B", "C"}));
+    // Written in the order of the tree; the first read is current.
+    QCOMPARE(globalMapContents->getFlight()->getFileName(), QString("A"));
+  }
+
+  void failedSaveIsReported_data()
+  {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("this") << "Save this task" << "No permission";
+    QTest::newRow("all") << "Save all tasks" << "Permission denied";
+  }
+
+  void failedSaveIsReported()
+  {
+    QFETCH(QString, entry);
+    QFETCH(QString, title);
+    OpenFlights::openTask("T", {});
+    // A folder stands where the file should go.
+    const QString path = window->getApplicationTaskDirectory() + "/taken.tevratsk";
+    QVERIFY(QDir().mkpath(path + "/inside"));
+    scripted->paths.append(path);
+    scripted->menus.append([entry](QMenu &menu) { return ScriptedUserInteraction::entry(menu, entry); });
+    emit tree->rightButtonPressed(tree->tasksRoot(), QPoint());
+    QCOMPARE(scripted->asked.size(), 1);
+    QCOMPARE(scripted->asked.first().title, title);
+    QVERIFY(scripted->asked.first().text.contains("permission denied"));
+    QVERIFY(QFileInfo(path + "/inside").isDir());
+    QVERIFY(!QApplication::overrideCursor());
   }
 
   // Opening and closing a flight leaves nothing behind: the leak check of
