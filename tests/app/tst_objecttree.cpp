@@ -391,7 +391,7 @@ private slots:
     QCOMPARE(scripted->saveStarts, QStringList{window->getApplicationTaskDirectory() + "/_.._up"});
     // Cancelled: nothing written, nothing asked.
     QVERIFY(scripted->asked.isEmpty());
-    QCOMPARE(QDir(window->getApplicationTaskDirectory()).entryList({"*.tevratsk"}), QStringList());
+    QCOMPARE(QDir(window->getApplicationTaskDirectory()).entryList({"_*"}), QStringList());
   }
 
   void saveAllTasksAndOpenThem()
