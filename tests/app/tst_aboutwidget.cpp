@@ -88,8 +88,9 @@ private slots:
 
   void noCompileDateLeavesItEmpty()
   {
+    globalSettings->remove("/Main/CompileDate");
     AboutWidget *about = showAbout();
-    QVERIFY(about->aboutView->toPlainText().contains(", compiled at with QT 4.8.6"));
+    QVERIFY2(about->aboutView->toPlainText().contains(", compiled at with QT 4.8.6"), qPrintable(about->aboutView->toPlainText().left(60)));
   }
 
   void okClosesAndDeletes()
