@@ -37,7 +37,7 @@ void TevraTreeWidget::loadConfig()
     return;
   const QByteArray state = globalSettings->value(settingsKey()).toByteArray();
   if (!header()->restoreState(state))
-    qDebug().nospace() << "TevraTreeWidget::loadConfig(): Could not restore header of \"" << widgetName << "\"";
+    qDebug().nospace().noquote() << "TevraTreeWidget::loadConfig(): Could not restore header of \"" << widgetName << "\"";
 }
 
 void TevraTreeWidget::saveConfig()
