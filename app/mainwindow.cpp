@@ -1,21 +1,28 @@
 #include "app/mainwindow.h"
 
+#include "base/applicationfolders.h"
 #include "base/globalsettings.h"
+#include "base/picturecache.h"
 #include "app/helpwindow.h"
 #include "app/messagehelpbox.h"
 #include "app/aboutwidget.h"
 #include "app/centertodialog.h"
 #include "app/objecttree.h"
 #include "base/userinteraction.h"
+#include "config/tevraconfig.h"
 #include "elements/basemapelement.h"
+#include "evaluation/dataview.h"
+#include "evaluation/evaluationdialog.h"
+#include "evaluation/igc3ddialog.h"
+#include "evaluation/optimizationwizard.h"
 #include "flights/flight.h"
 #include "flights/flightdataprint.h"
 #include "flights/flightgroup.h"
 #include "flights/flightgroupediting.h"
 #include "flights/flightloader.h"
 #include "flights/flighttask.h"
+#include "flights/flightviewhooks.h"
 #include "flights/taskdataprint.h"
-#include "flights/reportprinter.h"
 #include "geo/altitude.h"
 #include "geo/wgspoint.h"
 #include "geo/mapmatrix.h"
@@ -26,7 +33,6 @@
 #include "mapview/mapconfig.h"
 #include "mapview/mapcontrolview.h"
 #include "mapview/topolegend.h"
-#include "widgets/programpixmap.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -47,6 +53,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -57,54 +64,6 @@ MainWindow *globalMainWindow = nullptr;
 
 namespace {
 
-// The translations of the program and of the toolkit, installed while a
-// language other than English is chosen.
-QTranslator *&programTranslator()
-{
-  static QTranslator *translator = nullptr;
-  return translator;
-}
-
-QTranslator *&toolkitTranslator()
-{
-  static QTranslator *translator = nullptr;
-  return translator;
-}
-
-void removeTranslator(QTranslator *&translator)
-{
-  if (!translator)
-    return;
-  QCoreApplication::removeTranslator(translator);
-  delete translator;
-  translator = nullptr;
-}
-
-// Loads "tevra_" + language + ".qm" and "qt_" + language + ".qm" from
-// "translations" below the installation root; an empty language or "en"
-// removes both. True when the program's own translation was loaded.
-bool setLanguage(const QString &language)
-{
-  removeTranslator(programTranslator());
-  removeTranslator(toolkitTranslator());
-  if (language.isEmpty() || language == QLatin1String("en"))
-    return true;
-
-  const QString folder = globalSettings->value(QStringLiteral("/Path/InstallRoot")).toString()
-                         + QStringLiteral("/translations");
-  auto program = std::make_unique<QTranslator>();
-  const bool loaded = program->load(QStringLiteral("tevra_") + language, folder);
-  if (loaded) {
-    QCoreApplication::installTranslator(program.get());
-    programTranslator() = program.release();
-  }
-  auto toolkit = std::make_unique<QTranslator>();
-  if (toolkit->load(QStringLiteral("qt_") + language, folder)) {
-    QCoreApplication::installTranslator(toolkit.get());
-    toolkitTranslator() = toolkit.release();
-  }
-  return loaded;
-}
 
 } // namespace
 
@@ -144,12 +103,18 @@ MainWindow::MainWindow(QWidget *parent, Qt::WindowFlags flags)
 
   makeConnections();
   slotModifyMenu();
+  // The tree items of flights show their runs in the evaluation window.
+  FlightViewHooks::evaluationCursors() = [this](std::time_t first, std::time_t last) {
+    evaluationDialog->slotShowFlightData();
+    evaluationDialog->slotSetCursors(first, last);
+  };
   // Download progress in the status bar.
   connect(globalMapContents->downloads(), &MapDataDownloads::status, this, &MainWindow::slotSetStatusMsg);
 }
 
 MainWindow::~MainWindow()
 {
+  FlightViewHooks::evaluationCursors() = nullptr;
   // The widgets first, while the map contents they show still exist; then
   // the process-wide objects in the reverse order of their creation.
   delete map;
@@ -197,11 +162,11 @@ void MainWindow::loadLanguage()
     const QString system = QLocale::system().name();
     if (system.size() > 1) {
       const QString chosen = system.left(2).toLower();
-      if (setLanguage(chosen))
+      if (TevraConfig::setLanguage(chosen))
         globalSettings->setValue(QStringLiteral("/PersonalData/Language"), chosen);
     }
   } else if (!language.isEmpty() && language != QLatin1String("en")) {
-    setLanguage(language);
+    TevraConfig::setLanguage(language);
   }
 }
 
@@ -224,7 +189,7 @@ void MainWindow::initDockWindows()
   // Each dock is found again in the saved window state by its object name.
   // Panels whose classes come later are empty placeholders.
   flightDataDock = createDock(tr("Flight Data"), QStringLiteral("FlightDataViewWindow"));
-  dataView = new QWidget(flightDataDock);
+  dataView = new DataView(flightDataDock);
   flightDataDock->setWidget(dataView);
   addDockWidget(Qt::RightDockWidgetArea, flightDataDock);
   flightDataDock->hide();
@@ -232,7 +197,7 @@ void MainWindow::initDockWindows()
   evaluationDock = createDock(tr("Flight Evaluation"), QStringLiteral("EvaluationWindow"));
   evaluationDock->hide();
   evaluationDock->setFloating(true);
-  evaluationDialog = new QWidget(evaluationDock);
+  evaluationDialog = new EvaluationDialog(evaluationDock);
   evaluationDock->setWidget(evaluationDialog);
   addDockWidget(Qt::TopDockWidgetArea, evaluationDock);
   evaluationDock->hide();
@@ -417,6 +382,7 @@ void MainWindow::initFlightMenu()
   optimizeOlcAction = createAction("std_wizard_16.png", tr("Optimize for OLC"));
   connect(optimizeOlcAction, &QAction::triggered, this, &MainWindow::slotOptimizeFlightOLC);
   view3dAction = createAction("std_vectorgfx_16.png", tr("View flight in 3D"), QKeySequence(Qt::CTRL | Qt::Key_3));
+  connect(view3dAction, &QAction::triggered, this, &MainWindow::slotFlightViewIgc3D);
   viewOpenGlAction = createAction(nullptr, tr("View flight in 3D (OpenGL)"));
   connect(viewOpenGlAction, &QAction::triggered, this, &MainWindow::slotFlightViewIgcOpenGL);
 
@@ -521,7 +487,8 @@ void MainWindow::initWindowsMenu()
 void MainWindow::initSettingsAndHelpMenus()
 {
   QMenu *settingsMenu = menuBar()->addMenu(tr("&Settings"));
-  setupAction = settingsMenu->addAction(getPixmap(QStringLiteral("std_configure_16.png")), tr("Tevra &Setup..."));
+  setupAction = settingsMenu->addAction(getPixmap(QStringLiteral("std_configure_16.png")), tr("Tevra &Setup..."),
+                                        this, &MainWindow::slotConfigureTevra);
 
   QMenu *helpMenu = menuBar()->addMenu(tr("&Help"));
   QAction *whatsThis = helpMenu->addAction(getPixmap(QStringLiteral("std_contexthelp_16.png")), tr("&What's This?"),
@@ -544,12 +511,6 @@ void MainWindow::disableWaitingEntries()
   newWaypointAction->setEnabled(false);
   // "Open &Recorder": slotOpenRecorderDialog()                      [flight recorder]
   openRecorderAction->setEnabled(false);
-  // "Optimize for OLC": Flight::optimizeTaskOLC through the wizard  [evaluation]
-  optimizeOlcAction->setEnabled(false);
-  // "View flight in 3D": slotFlightViewIgc3D()                      [evaluation]
-  view3dAction->setEnabled(false);
-  // "Tevra &Setup...": slotConfigureTevra()                         [configuration]
-  setupAction->setEnabled(false);
 }
 
 void MainWindow::initStatusBar()
@@ -662,12 +623,16 @@ void MainWindow::makeConnections()
   connect(map, &Map::showFlightPoint, this, qOverload<const QPoint &, const FlightPoint &>(&MainWindow::slotSetPointInfo));
   //  3
   connect(map, &Map::taskPlanningEnd, helpWindow, &HelpWindow::slotClearView);
-  //  4 map showTaskText(FlightTask*)              -> dataView slotShowTaskText(FlightTask*)     [DataView]
-  //  5 map taskPlanningEnd()                      -> dataView slotSetFlightData()               [DataView]
+  //  4
+  connect(map, &Map::showTaskText, dataView, &DataView::slotShowTaskText);
+  //  5
+  connect(map, &Map::taskPlanningEnd, dataView, &DataView::slotSetFlightData);
   //  6
   connect(map, &Map::showPoint, this, qOverload<const QPoint &>(&MainWindow::slotSetPointInfo));
-  //  7 map showPoint(QPoint)                      -> evaluationDialog slotRemoveFlightPoint()   [EvaluationDialog]
-  //  8 map showFlightPoint(QPoint,FlightPoint)   -> evaluationDialog slotShowFlightPoint(...)  [EvaluationDialog]
+  //  7
+  connect(map, &Map::showPoint, evaluationDialog, &EvaluationDialog::slotRemoveFlightPoint);
+  //  8
+  connect(map, &Map::showFlightPoint, evaluationDialog, &EvaluationDialog::slotShowFlightPoint);
   //  9
   connect(map, &Map::changed, mapControlView, &MapControlView::slotShowMapData);
   // 10 map waypointSelected(Waypoint*)            -> waypointTreeView slotAddWaypoint(...)      [WaypointTreeView]
@@ -690,8 +655,11 @@ void MainWindow::makeConnections()
   connect(map, &Map::newTask, this, &MainWindow::slotNewTask);
   // 21
   connect(mapControlView, &MapControlView::scaleChanged, globalMapMatrix, &MapMatrix::slotSetScale);
-  // 22 dataView wpSelected(int)                   -> map slotCenterToWaypoint(int)              [DataView]
-  // 23 dataView flightSelected(BaseFlightElement*) -> globalMapContents slotSetFlight(...)      [DataView]
+  // 22
+  connect(dataView, &DataView::wpSelected, map, &Map::slotCenterToWaypoint);
+  // 23
+  connect(dataView, &DataView::flightSelected, globalMapContents,
+          qOverload<BaseFlightElement *>(&MapContents::slotSetFlight));
   // 24 dataView editFlightGroup()                 -> globalMapContents slotEditFlightGroup()    [DataView]
   // 25 globalMapContents activatePlanning()       -> map slotActivatePlanning()                 [task planning]
   // 26
@@ -700,8 +668,11 @@ void MainWindow::makeConnections()
   connect(globalMapContents, &MapContents::contentsChanged, map, &Map::slotScheduleRedrawMap);
   // 28
   connect(globalMapContents, &MapContents::currentFlightChanged, this, &MainWindow::slotModifyMenu);
-  // 29 globalMapContents currentFlightChanged()   -> dataView slotSetFlightData()               [DataView]
-  // 30 globalMapContents currentFlightChanged()   -> evaluationDialog slotShowFlightData()      [EvaluationDialog]
+  // 29
+  connect(globalMapContents, &MapContents::currentFlightChanged, dataView, &DataView::slotSetFlightData);
+  // 30
+  connect(globalMapContents, &MapContents::currentFlightChanged, evaluationDialog,
+          &EvaluationDialog::slotShowFlightData);
   // 31 globalMapContents currentFlightChanged()   -> map slotShowCurrentFlight()                [flight centring]
   // 32
   connect(globalMapContents, &MapContents::currentFlightChanged, objectTree, &ObjectTree::slotSelectedFlightChanged);
@@ -743,13 +714,71 @@ void MainWindow::makeConnections()
   connect(objectTree, &ObjectTree::optimizeFlight, this, &MainWindow::slotOptimizeFlight);
   connect(objectTree, &ObjectTree::optimizeFlightOLC, this, &MainWindow::slotOptimizeFlightOLC);
   connect(objectTree, &ObjectTree::showCurrentFlight, map, &Map::slotShowCurrentFlight);
-  // 59 evaluationDialog showCursor(QPoint,QPoint) -> map slotDrawCursor(QPoint,QPoint)          [EvaluationDialog]
-  // 60 evaluationDialog evaluationHelp(QString&)  -> helpWindow slotShowHelpText(QString&)      [EvaluationDialog]
+  // 59
+  connect(evaluationDialog, &EvaluationDialog::showCursor, map, &Map::slotDrawCursor);
+  // 60
+  connect(evaluationDialog, &EvaluationDialog::evaluationHelp, helpWindow, &HelpWindow::slotShowHelpText);
   //
   // Other work still waiting for its other end, in the order of the constructor:
-  // - loadLanguage() stands in for TevraConfig::setLanguage (file-local setLanguage above).
   // - closeEvent(): waypointTreeView->confirmSaveModifiedCatalog()           [WaypointTreeView]
   // - slotSetWaypointCatalog(): waypointTreeView->slotSetWaypointCatalogName [WaypointTreeView]
+}
+
+// The configuration dialog, modal, built anew for every opening; it deletes
+// itself when it closes.
+void MainWindow::slotConfigureTevra()
+{
+  QPointer<TevraConfig> dialog = new TevraConfig(this);
+  connect(dialog, &TevraConfig::scaleChanged, mapControlView, &MapControlView::slotSetMinMaxValue);
+  connect(dialog, &TevraConfig::configOk, globalMapConfig, &MapConfig::slotReadConfig);
+  connect(dialog, &TevraConfig::configOk, globalMapContents, &MapContents::reProject);
+  connect(dialog, &TevraConfig::checkWelt20004Update, globalMapContents, &MapContents::slotCheckWelt20004Update);
+  connect(dialog, &TevraConfig::checkOpenAipPointData4Update, globalMapContents,
+          &MapContents::slotCheckOpenAipPointData4Update);
+  connect(dialog, &TevraConfig::checkOpenAipAsData4Update, globalMapContents,
+          &MapContents::slotCheckOpenAipAsData4Update);
+  connect(dialog, &TevraConfig::configOk, map, &Map::slotRedrawMap);
+  // connect(dialog, &TevraConfig::configOk, waypointTreeView, &WaypointTreeView::slotFillWaypoints);     [WaypointTreeView]
+  connect(dialog, &TevraConfig::downloadWelt2000, globalMapContents, &MapContents::slotDownloadWelt2000);
+  connect(dialog, &TevraConfig::reloadPointData, globalMapContents, &MapContents::slotReloadPointData);
+  connect(dialog, &TevraConfig::downloadOpenAipAirspaces, globalMapContents,
+          &MapContents::slotDownloadOpenAipAirspaceFiles);
+  connect(globalMapContents, &MapContents::airspacesDownloaded, dialog, &TevraConfig::slotLoadAirspaceFilesIntoTable);
+  connect(globalMapContents, &MapContents::pointsDownloaded, dialog, &TevraConfig::slotLoadOpenAipPointFilesIntoTable);
+  connect(dialog, &TevraConfig::downloadOpenAipPointFiles, globalMapContents,
+          &MapContents::slotDownloadOpenAipPointFiles);
+  connect(dialog, &TevraConfig::airspaceFileListChanged, globalMapContents, &MapContents::slotReloadAirspaceData);
+
+  UserInteraction::instance().execDialog(*dialog);
+  // A seam that does not run the dialog leaves it open.
+  delete dialog.data();
+}
+
+// The 3-D view; its entry stays disabled while it is open.
+void MainWindow::slotFlightViewIgc3D()
+{
+  view3dAction->setEnabled(false);
+  auto *dialog = new Igc3DDialog(this);
+  connect(globalMapContents, &MapContents::currentFlightChanged, dialog, &Igc3DDialog::slotShowFlightData);
+  connect(dialog, &QDialog::accepted, this, &MainWindow::slotFlightViewIgc3DClosed);
+  connect(dialog, &QDialog::rejected, this, &MainWindow::slotFlightViewIgc3DClosed);
+  connect(dialog, &Igc3DDialog::igc3dHelp, helpWindow, &HelpWindow::slotShowHelpText);
+  dialog->show();
+}
+
+void MainWindow::slotOptimizeFlightOLC()
+{
+  BaseFlightElement *element = globalMapContents->getFlight();
+  if (element == nullptr || element->getTypeID() != int(MapElementType::Flight))
+    return;
+  if (!OptimizationWizard::optimizeTaskOLC(static_cast<Flight *>(element), map))
+    return;
+  refreshFlightViews();
+}
+
+void MainWindow::slotFlightViewIgc3DClosed()
+{
+  view3dAction->setEnabled(true);
 }
 
 // Never in a test run: the harness sets TEVRA_TEST_RUN.
@@ -777,12 +806,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 QPixmap MainWindow::getPixmap(const QString &name)
 {
-  return programPixmap(name);
+  return PictureCache::get(name);
 }
 
 QString MainWindow::getApplicationDataDirectory()
 {
-  return ReportPrinter::applicationDataDirectory();
+  return ApplicationFolders::dataDirectory();
 }
 
 QString MainWindow::getApplicationFlightDirectory()
@@ -1050,8 +1079,8 @@ Flight *MainWindow::currentFlight() const
 
 void MainWindow::refreshFlightViews()
 {
-  // The data view and the evaluation window refresh here once they exist:
-  // dataView->slotSetFlightData(), evaluationDialog->slotShowFlightData().
+  dataView->slotSetFlightData();
+  evaluationDialog->slotShowFlightData();
   map->slotRedrawFlight();
   objectTree->slotFlightChanged();
 }
@@ -1061,12 +1090,6 @@ void MainWindow::slotOptimizeFlight()
   Flight *flight = currentFlight();
   if (flight && flight->optimizeTask())
     refreshFlightViews();
-}
-
-void MainWindow::slotOptimizeFlightOLC()
-{
-  // Flight::optimizeTaskOLC runs the OLC wizard of the evaluation; the entry
-  // is disabled until it exists.
 }
 
 void MainWindow::slotSetFlightQNH()

@@ -8,6 +8,8 @@
 #include <QString>
 
 class BaseFlightElement;
+class DataView;
+class EvaluationDialog;
 class Flight;
 class HelpWindow;
 class ObjectTree;
@@ -94,6 +96,10 @@ public slots:
   void slotSetPointInfo(const QPoint &position);
   void slotElevation(int metres);
   void slotSetWaypointCatalog(const QString &name);
+  void slotConfigureTevra();
+  // Opens the 3-D view of the current flight (non-modal, deleted on close).
+  void slotFlightViewIgc3D();
+  void slotFlightViewIgc3DClosed();
 
   // The operations on the current flight; nothing without one. When the
   // operation changed the flight, the flight's views refresh.
@@ -165,9 +171,9 @@ private:
   // The docks and their panels. A panel whose class is not there yet is an
   // empty placeholder widget.
   QDockWidget *flightDataDock = nullptr;
-  QWidget *dataView = nullptr;
+  DataView *dataView = nullptr;
   QDockWidget *evaluationDock = nullptr;
-  QWidget *evaluationDialog = nullptr;
+  EvaluationDialog *evaluationDialog = nullptr;
   QDockWidget *helpDock = nullptr;
   HelpWindow *helpWindow = nullptr;
   QDockWidget *terrainDock = nullptr;

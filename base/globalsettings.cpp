@@ -1,5 +1,7 @@
 #include "base/globalsettings.h"
 
+#include <QFile>
+
 #include <memory>
 
 namespace {
@@ -25,4 +27,13 @@ void GlobalSettings::reset()
   if (settings)
     settings->sync();
   settings.reset();
+}
+
+void GlobalSettings::syncPrivate()
+{
+  QSettings &settings = get();
+  settings.sync();
+  const QString path = settings.fileName();
+  if (QFile::exists(path) && !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner))
+    qWarning("GlobalSettings::syncPrivate(): cannot restrict the permissions of %s", qPrintable(path));
 }

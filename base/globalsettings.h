@@ -14,6 +14,10 @@ public:
 
   static QSettings &get();
 
+  // Writes pending changes and makes the file readable and writable by its
+  // owner only (mode 0600): it holds the pilot's personal data.
+  static void syncPrivate();
+
   // Drops the object; the next use reads the file again (tests use it to
   // simulate a restart in the same home).
   static void reset();

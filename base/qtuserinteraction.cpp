@@ -3,6 +3,7 @@
 #include "base/qtprogressform.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
@@ -80,4 +81,9 @@ std::unique_ptr<ProgressForm> QtUserInteraction::progress(QWidget *parent, const
 {
   closeSplashScreens();
   return std::make_unique<QtProgressForm>(parent, title, label, maximum);
+}
+
+QColor QtUserInteraction::color(QWidget *parent, const QColor &initial, const QString &title)
+{
+  return QColorDialog::getColor(initial, parent, title);
 }

@@ -19,4 +19,5 @@ public:
   QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
   std::unique_ptr<ProgressForm> progress(QWidget *parent, const QString &title, const QString &label,
                                          int maximum) override;
+  QColor color(QWidget *parent, const QColor &initial, const QString &title) override;
 };

@@ -120,3 +120,9 @@ ScriptedUserInteraction *ScriptedUserInteraction::installNew()
   install(std::move(scripted));
   return raw;
 }
+
+QColor ScriptedUserInteraction::color(QWidget *, const QColor &initial, const QString &)
+{
+  colorsOffered.append(initial);
+  return colors.isEmpty() ? QColor() : colors.takeFirst();
+}

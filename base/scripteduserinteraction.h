@@ -24,6 +24,7 @@ public:
   QList<QMessageBox::StandardButton> answers;        // next message() answers
   QStringList paths;                                  // next chooser answers
   QList<QStringList> fileLists;                       // next openFileNames answers, before paths
+  QList<QColor> colors;                               // next colour chooser answers
   QList<std::function<int(QDialog &)>> dialogs;       // next execDialog() handlers
   // Next execMenu() handlers: each sees the menu as it would open and names
   // the entry to choose (null: closed without a choice).
@@ -37,6 +38,7 @@ public:
   QList<int> progressCancels;
   // Every progress form shown (a deque keeps the records in place).
   std::deque<ScriptedProgressForm::Record> progressShown;
+  QList<QColor> colorsOffered;                        // initial colour of every colour chooser
 
   QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                       const QString &text, QMessageBox::StandardButtons buttons,
@@ -50,6 +52,7 @@ public:
   QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
   std::unique_ptr<ProgressForm> progress(QWidget *parent, const QString &title, const QString &label,
                                          int maximum) override;
+  QColor color(QWidget *parent, const QColor &initial, const QString &title) override;
 
   // The visible entries of a menu: the text of each action as shown
   // (without the shortcut marks), "-" for a separator, a disabled entry in

@@ -62,3 +62,8 @@ std::unique_ptr<ProgressForm> SilentUserInteraction::progress(QWidget *, const Q
 {
   return std::make_unique<ProgressForm>();
 }
+
+QColor SilentUserInteraction::color(QWidget *, const QColor &, const QString &)
+{
+  return {};
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,8 @@ public:
   // label; shown until the form is destroyed.
   virtual std::unique_ptr<ProgressForm> progress(QWidget *parent, const QString &title, const QString &label,
                                                  int maximum) = 0;
+  // The colour chooser, opened on initial; an invalid colour means cancelled.
+  virtual QColor color(QWidget *parent, const QColor &initial, const QString &title) = 0;
 
   // The installed implementation. Before anything is installed this is the
   // silent one, so nothing can block.

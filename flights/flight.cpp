@@ -104,6 +104,47 @@ FlightPoint Flight::getPoint(int index) const
   return FlightPoint();
 }
 
+bool Flight::setOlcResult(const std::array<int, 9> &indices, double points, double distance)
+{
+  if (distance < 0.0)
+    return false;
+  for (int index : indices)
+    if (index < 0 || index >= route.size())
+      return false;
+  static const char *const names[9] = {QT_TR_NOOP("Soaring Begin"), QT_TR_NOOP("Task Begin"),
+                                       QT_TR_NOOP("OLC 1"),         QT_TR_NOOP("OLC 2"),
+                                       QT_TR_NOOP("OLC 3"),         QT_TR_NOOP("OLC 4"),
+                                       QT_TR_NOOP("OLC 5"),         QT_TR_NOOP("Task End"),
+                                       QT_TR_NOOP("Soaring End")};
+  auto pointAt = [this](int index, const QString &name) {
+    const FlightPoint &fix = route.at(index);
+    auto *point = new Waypoint(name, fix.position);
+    point->mapPosition = fix.mapPosition;
+    point->fixTime = fix.time;
+    return point;
+  };
+  QList<Waypoint *> points11;
+  points11 << pointAt(0, QObject::tr("Take-Off"));
+  for (size_t i = 0; i < indices.size(); ++i)
+    points11 << pointAt(indices[i], QObject::tr(names[i]));
+  points11 << pointAt(int(route.size()) - 1, QObject::tr("Landing"));
+
+  const QList<Waypoint *> previous = optimizedTask.waypoints();
+  optimizedTask.setWaypointList(points11);
+  // The records of the previous result come back to us; one may stand at
+  // several places of the list.
+  QList<Waypoint *> handedBack;
+  for (Waypoint *old : previous)
+    if (!handedBack.contains(old))
+      handedBack << old;
+  qDeleteAll(handedBack);
+
+  optimizedTask.checkWaypoints(route, texts.gliderType);
+  optimizedTask.setOptimizedTask(points, distance);
+  optimized = true;
+  return true;
+}
+
 FlightTask *Flight::getTask(bool forceOriginal)
 {
   if (forceOriginal || !optimized)
@@ -273,24 +314,22 @@ bool Flight::saveQnh()
   if (fileName.isEmpty())
     return false;
   const QString path = FlightQnhFile::pathOf(fileName);
+  const auto warn = [&path](const QString &title, const QString &text) {
+    UserInteraction::warning(UserInteraction::parentWindow(), title,
+                             QStringLiteral("<html>") + text.arg(path.toHtmlEscaped()) +
+                               QStringLiteral("</html>"));
+  };
   switch (FlightQnhFile::save(path, qnh)) {
   case FlightQnhFile::SaveResult::Saved:
     return true;
   case FlightQnhFile::SaveResult::NewerVersion:
-    UserInteraction::warning(UserInteraction::parentWindow(), QObject::tr("File contains no flight"),
-                             QStringLiteral("<html>") +
-                               QObject::tr("The selected file<BR><B>%1</B><BR>is empty or unsupported")
-                                 .arg(path.toHtmlEscaped()) +
-                               QStringLiteral("</html>"));
+    warn(QObject::tr("File contains no flight"),
+         QObject::tr("The selected file<BR><B>%1</B><BR>is empty or unsupported"));
     return false;
   case FlightQnhFile::SaveResult::Failed:
     break;
   }
-  UserInteraction::warning(UserInteraction::parentWindow(), QObject::tr("QNH not saved"),
-                           QStringLiteral("<html>") +
-                             QObject::tr("The QNH could not be written to<BR><B>%1</B>")
-                               .arg(path.toHtmlEscaped()) +
-                             QStringLiteral("</html>"));
+  warn(QObject::tr("QNH not saved"), QObject::tr("The QNH could not be written to<BR><B>%1</B>"));
   return false;
 }
 

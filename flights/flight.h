@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,13 @@ public:
   QString getTaskDistanceString(bool forceOriginal = false);
   QString getPointsString(bool forceOriginal = false);
   bool isOptimized() const { return optimized; }
+  // Makes the result of an OLC optimisation the optimized task: "Take-Off"
+  // at the first fix, "Soaring Begin", "Task Begin", "OLC 1" .. "OLC 5",
+  // "Task End", "Soaring End" at the nine fixes of indices, "Landing" at the
+  // last fix, checked against the route and marked OLC-optimized with the
+  // points and distance. False, and nothing changed, for a negative
+  // distance or an index outside the route.
+  bool setOlcResult(const std::array<int, 9> &indices, double points, double distance);
 
   // (0, 0, -1, -1) until the flight was drawn.
   QRect getFlightRect() const { return flightRect; }

@@ -6,7 +6,7 @@
 #include "flights/objecttreeitemtype.h"
 #include "flights/tasklistviewitem.h"
 #include "mapview/map.h"
-#include "widgets/programpixmap.h"
+#include "base/picturecache.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -65,7 +65,7 @@ void FlightListViewItem::createChildren()
   row(this, tr("Total distance"), flight->getTotalDistanceString(true));
 
   QTreeWidgetItem *recorder = row(this, tr("FR-Device"), tr("Data"));
-  recorder->setIcon(0, programPixmap(QStringLiteral("recorder_icon_32.png")));
+  recorder->setIcon(0, PictureCache::get(QStringLiteral("recorder_icon_32.png")));
   row(recorder, tr("Manufacturer"), texts.manufacturer);
   row(recorder, tr("FR-Type"), texts.recorderType);
   row(recorder, tr("Firmware version"), texts.firmwareVersion);
@@ -76,16 +76,16 @@ void FlightListViewItem::createChildren()
 
   auto *task = new TaskListViewItem(this, flight->getTask(true));
   task->setFlags(Qt::ItemIsEnabled);
-  task->setIcon(0, programPixmap(QStringLiteral("task_16.png")));
+  task->setIcon(0, PictureCache::get(QStringLiteral("task_16.png")));
 
   auto *airspaces = new AirSpaceListViewItem(this, flight);
   airspaces->setFlags(Qt::ItemIsEnabled);
-  airspaces->setIcon(0, programPixmap(QStringLiteral("std_vectorgfx_16.png")));
+  airspaces->setIcon(0, PictureCache::get(QStringLiteral("std_vectorgfx_16.png")));
 
   if (flight->isOptimized()) {
     auto *optimized = new TaskListViewItem(this, flight->getTask(false));
     optimized->setFlags(Qt::ItemIsEnabled);
-    optimized->setIcon(0, programPixmap(QStringLiteral("task_16.png")));
+    optimized->setIcon(0, PictureCache::get(QStringLiteral("task_16.png")));
   }
 }
 

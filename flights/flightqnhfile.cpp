@@ -31,11 +31,6 @@ std::optional<int> FlightQnhFile::load(const QString &path)
 
 FlightQnhFile::SaveResult FlightQnhFile::save(const QString &path, int qnh)
 {
-  // Anything but a plain file or nothing in its place cannot be ours.
-  const QFileInfo info(path);
-  if (info.exists() && !info.isFile())
-    return SaveResult::Failed;
-
   QSettings file(path, QSettings::IniFormat);
   // Written through a temporary file that replaces the old one, or not at all.
   file.setAtomicSyncRequired(true);

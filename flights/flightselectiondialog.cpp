@@ -2,7 +2,7 @@
 
 #include "base/userinteraction.h"
 #include "flights/baseflightelement.h"
-#include "widgets/programpixmap.h"
+#include "base/picturecache.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -42,7 +42,7 @@ void FlightSelectionDialog::createDialog()
 
   auto button = [this](const char *icon, void (FlightSelectionDialog::*slot)()) {
     auto *b = new QPushButton(this);
-    b->setIcon(programPixmap(QString::fromLatin1(icon)));
+    b->setIcon(PictureCache::get(QString::fromLatin1(icon)));
     connect(b, &QPushButton::clicked, this, slot);
     return b;
   };

@@ -3,7 +3,7 @@
 #include "elements/waypoint.h"
 #include "flights/flighttask.h"
 #include "flights/objecttreeitemtype.h"
-#include "widgets/programpixmap.h"
+#include "base/picturecache.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -56,7 +56,7 @@ void TaskListViewItem::createChildren()
   if (points.isEmpty())
     return;
   QTreeWidgetItem *list = row(this, tr("Waypoints"), tr("%1 waypoints in task").arg(points.size()));
-  list->setIcon(0, programPixmap(QStringLiteral("waypoint_16.png")));
+  list->setIcon(0, PictureCache::get(QStringLiteral("waypoint_16.png")));
   const int count = int(points.size());
   for (int i = 0; i < count; ++i) {
     QString role;
@@ -71,7 +71,7 @@ void TaskListViewItem::createChildren()
     else
       role = tr("Turnpoint");
     QTreeWidgetItem *point = row(list, role, points.at(i)->name);
-    point->setIcon(0, programPixmap(QStringLiteral("centerwaypoint_16.png")));
+    point->setIcon(0, PictureCache::get(QStringLiteral("centerwaypoint_16.png")));
   }
   if (list->treeWidget())
     list->setExpanded(true);

@@ -10,6 +10,7 @@
 #include "geo/wgspoint.h"
 #include "mapdata/latin9codec.h"
 #include "mapdata/mapcontents.h"
+#include "mapdata/welt2000line.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -20,95 +21,14 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <cmath>
 
 namespace {
-
-// Longer lines are handled in pieces of this many characters.
-constexpr qsizetype MaxLineLength = 128;
-// Shorter records lack their country code.
-constexpr qsizetype MinRecordLength = 62;
-
-constexpr int UnitsPerDegree = 600000;
-constexpr int UnitsPerMinute = 10000;
-constexpr double MaxLatitude = 90.0 * UnitsPerDegree;
-constexpr double MaxLongitude = 180.0 * UnitsPerDegree;
 
 enum class PointClass { Airfield, Gliderfield, UltraLight, Outlanding };
 
 int typeId(MapElementType type)
 {
   return static_cast<int>(type);
-}
-
-// Upper case character by character. QString::toUpper turns a sharp s into
-// two letters, which would move every later column of the record.
-QString upperKeepingColumns(const QString &text)
-{
-  QString result = text;
-  for (QChar &c : result)
-    c = c.toUpper();
-  return result;
-}
-
-// Lower case, then the first letter and every letter after a blank upper.
-QString titleCase(const QString &name)
-{
-  QString result = name.toLower();
-  for (qsizetype i = 0; i < result.size(); ++i) {
-    if (i == 0 || result.at(i - 1) == QLatin1Char(' '))
-      result[i] = result.at(i).toUpper();
-  }
-  return result;
-}
-
-int surfaceOf(QChar letter)
-{
-  switch (letter.unicode()) {
-  case 'G':
-    return RunwaySurface::Grass;
-  case 'A':
-    return RunwaySurface::Asphalt;
-  case 'C':
-    return RunwaySurface::Concrete;
-  case 'S':
-    return RunwaySurface::Sand;
-  default:
-    return RunwaySurface::Unknown;
-  }
-}
-
-unsigned short oppositeHeading(unsigned short heading)
-{
-  return heading < 19 ? heading + 18 : heading - 18;
-}
-
-// Which part of a coordinate could not be read.
-enum class CoordinateFault { None, Degree, Minute, Second };
-
-// Degrees, minutes and seconds from their columns, in position units. A
-// value beyond the pole or the date line is refused as a wrong degree.
-CoordinateFault readCoordinate(const QString &line, int hemisphereColumn, int degreeColumn,
-                               int degreeWidth, QChar negative, double limit, int &value)
-{
-  bool ok = false;
-  const double degrees = line.mid(degreeColumn, degreeWidth).toDouble(&ok);
-  if (!ok)
-    return CoordinateFault::Degree;
-  const double minutes = line.mid(degreeColumn + degreeWidth, 2).toDouble(&ok);
-  if (!ok)
-    return CoordinateFault::Minute;
-  const double seconds = line.mid(degreeColumn + degreeWidth + 2, 2).toDouble(&ok);
-  if (!ok)
-    return CoordinateFault::Second;
-
-  double units = degrees * UnitsPerDegree + (seconds / 60.0 + minutes) * UnitsPerMinute;
-  if (line.at(hemisphereColumn) == negative)
-    units = -units;
-  if (!(std::fabs(units) <= limit)) // also refuses NaN
-    return CoordinateFault::Degree;
-  value = int(std::nearbyint(units));
-  return CoordinateFault::None;
 }
 
 // What one parse keeps between records.
@@ -161,21 +81,8 @@ QString uniqueShortName(const QString &name, QSet<QString> &taken)
 // One line after the line-end handling; lineNo counts from 1.
 void readRecord(QString line, int lineNo, ParseState &state)
 {
-  if (line.isEmpty())
+  if (!Welt2000Line::prepare(line))
     return;
-  const QChar first = line.at(0);
-  if (first == QLatin1Char('#') || first == QLatin1Char('$') || first == QLatin1Char('\t') ||
-      first == QLatin1Char(' '))
-    return;
-
-  line = line.trimmed();
-  if (line.contains(QLatin1Char('!')) || line.contains(QLatin1Char('?'))) {
-    static const QRegularExpression marks(QStringLiteral("[!?]+"));
-    line.replace(marks, QStringLiteral(" "));
-  }
-  if (line.size() < MinRecordLength)
-    return;
-  line = upperKeepingColumns(line);
 
   const QString country = line.mid(60, 2);
   if (!state.countries.isEmpty() && !state.countries.contains(country))
@@ -234,7 +141,7 @@ void readRecord(QString line, int lineNo, ParseState &state)
     break;
   }
 
-  QString name = titleCase(upperName);
+  QString name = Welt2000Line::titleCase(upperName);
   const QString shortName = uniqueShortName(name, state.shortNames);
   if (pointClass == PointClass::UltraLight && name.endsWith(QLatin1String(" Ul")))
     name[name.size() - 1] = QLatin1Char('L');
@@ -245,34 +152,9 @@ void readRecord(QString line, int lineNo, ParseState &state)
   const char *c = countryText.constData();
 
   int latitude = 0;
-  switch (readCoordinate(line, 45, 46, 2, QLatin1Char('S'), MaxLatitude, latitude)) {
-  case CoordinateFault::None:
-    break;
-  case CoordinateFault::Degree:
-    qWarning("W2000, Line %d: %s (%s) wrong latitude degree value, ignoring entry!", lineNo, n, c);
-    return;
-  case CoordinateFault::Minute:
-    qWarning("W2000, Line %d: %s (%s) wrong latitude minute value, ignoring entry!", lineNo, n, c);
-    return;
-  case CoordinateFault::Second:
-    qWarning("W2000, Line %d: %s (%s) wrong latitude second value, ignoring entry!", lineNo, n, c);
-    return;
-  }
-
   int longitude = 0;
-  switch (readCoordinate(line, 52, 53, 3, QLatin1Char('W'), MaxLongitude, longitude)) {
-  case CoordinateFault::None:
-    break;
-  case CoordinateFault::Degree:
-    qWarning("W2000, Line %d: %s (%s) wrong longitude degree value, ignoring entry!", lineNo, n, c);
+  if (!Welt2000Line::position(line, lineNo, n, c, latitude, longitude))
     return;
-  case CoordinateFault::Minute:
-    qWarning("W2000, Line %d: %s (%s) wrong longitude minute value, ignoring entry!", lineNo, n, c);
-    return;
-  case CoordinateFault::Second:
-    qWarning("W2000, Line %d: %s (%s) wrong longitude second value, ignoring entry!", lineNo, n, c);
-    return;
-  }
 
   const WGSPoint position(latitude, longitude);
   if (state.homeRadius > 0.0 && distance(&state.home, &position) > state.homeRadius)
@@ -288,49 +170,25 @@ void readRecord(QString line, int lineNo, ParseState &state)
   const QPoint mapPosition = globalMapMatrix->wgsToMap(position);
 
   bool ok = false;
-  qint16 elevation = qint16(line.mid(41, 4).trimmed().toInt(&ok));
-  if (!ok) {
+  const qint16 elevation = Welt2000Line::elevation(line, ok);
+  if (!ok)
     qWarning("W2000, Line %d: %s (%s) missing or wrong elevation, set value to 0!", lineNo, n, c);
-    elevation = 0;
-  }
 
-  const QString frequencyText = line.mid(36, 3) + QLatin1Char('.') + line.mid(39, 2).trimmed();
-  float frequency = frequencyText.toFloat(&ok);
-  if (!ok || !(frequency >= 108.0f && frequency <= 137.0f)) {
-    frequency = 0.0f;
-    if (pointClass != PointClass::Outlanding)
-      qWarning("W2000, Line %d: %s (%s) missing or wrong frequency, set value to 0!", lineNo, n, c);
-  } else if (line.at(40) == QLatin1Char('2') || line.at(40) == QLatin1Char('7')) {
-    frequency += 0.005f; // 8.33 kHz channels: 123.42 is 123.425
-  }
+  const float frequency = Welt2000Line::frequency(line, ok);
+  if (!ok && pointClass != PointClass::Outlanding)
+    qWarning("W2000, Line %d: %s (%s) missing or wrong frequency, set value to 0!", lineNo, n, c);
 
-  QList<QPair<unsigned short, unsigned short>> headings;
-  bool ok2 = false;
-  const uint h1 = line.mid(32, 2).trimmed().toUInt(&ok);
-  const uint h2 = line.mid(34, 2).trimmed().toUInt(&ok2);
-  if (!ok || !ok2 || h1 < 1 || h1 > 36 || h2 < 1 || h2 > 36) {
+  const QList<QPair<unsigned short, unsigned short>> headings = Welt2000Line::headings(line);
+  if (headings.isEmpty())
     qWarning("W2000, Line %d: %s (%s) missing or wrong runway direction, set value to 0!", lineNo,
              n, c);
-  } else {
-    const auto heading1 = static_cast<unsigned short>(h1);
-    const auto heading2 = static_cast<unsigned short>(h2);
-    if (h1 == h2 || h1 + 18 == h2 || h2 + 18 == h1) {
-      headings.append({heading1, heading2});
-    } else {
-      headings.append({heading1, oppositeHeading(heading1)});
-      headings.append({heading2, oppositeHeading(heading2)});
-    }
-  }
 
-  quint16 length = 0;
-  const uint lengthValue = line.mid(29, 3).trimmed().toUInt(&ok);
+  const quint16 length = Welt2000Line::runwayLength(line, ok);
   if (!ok)
     qWarning("W2000, Line %d: %s (%s) missing or wrong runway length, set value to 0!", lineNo, n,
              c);
-  else
-    length = quint16(lengthValue * 10); // three digits at most: below 10000 m
 
-  const int surface = surfaceOf(line.at(28));
+  const int surface = Welt2000Line::surface(line);
 
   QString comment;
   switch (pointClass) {
@@ -495,12 +353,12 @@ bool Welt2000::parse(QIODevice &device, const QString &path, QList<Airfield> &ai
       raw.chop(1);
 
     const QString text = utf8 ? QString::fromUtf8(raw) : Latin9Codec::toUnicode(raw);
-    // A line longer than MaxLineLength goes on as further lines.
+    // A longer line goes on as further lines.
     qsizetype start = 0;
     do {
       ++lineNo;
-      readRecord(text.mid(start, MaxLineLength), lineNo, state);
-      start += MaxLineLength;
+      readRecord(text.mid(start, Welt2000Line::MaxLength), lineNo, state);
+      start += Welt2000Line::MaxLength;
     } while (start < text.size());
   }
 

@@ -16,7 +16,7 @@
 #include "mapdata/mapcontents.h"
 #include "mapview/mapconfig.h"
 #include "mapview/mapgrid.h"
-#include "widgets/programpixmap.h"
+#include "base/picturecache.h"
 #include "widgets/whatsthat.h"
 
 #include <QAction>
@@ -156,9 +156,9 @@ Map::Map(QWidget *parent)
     painter.drawEllipse(QRect(QPoint(10, 10), QPoint(29, 29)));
   }
 
-  greenFlag = programPixmap(QStringLiteral("flag_green.png"));
-  redFlag = programPixmap(QStringLiteral("flag_red.png"));
-  gliderIcons = programPixmap(QStringLiteral("gliders.png"));
+  greenFlag = PictureCache::get(QStringLiteral("flag_green.png"));
+  redFlag = PictureCache::get(QStringLiteral("flag_red.png"));
+  gliderIcons = PictureCache::get(QStringLiteral("gliders.png"));
 
   setCursor(mapCursor());
 
@@ -1146,7 +1146,7 @@ void Map::createPopupMenus()
   mapMenu->addSeparator();
 
   auto add = [this](const char *icon, const QString &text, void (Map::*slot)()) {
-    QAction *action = mapMenu->addAction(programPixmap(QLatin1String(icon)), text);
+    QAction *action = mapMenu->addAction(PictureCache::get(QLatin1String(icon)), text);
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
@@ -1162,13 +1162,13 @@ void Map::createPopupMenus()
   mpDeleteWaypointAction = add("std_editdelete_16.png", tr("Delete waypoint %1"), &Map::slotMpDeleteWaypoint);
   mpDeleteWaypointAction->setVisible(false);
   mapMenu->addSeparator();
-  mpNewTaskAction = mapMenu->addAction(programPixmap(QStringLiteral("std_filenew_16.png")), tr("New task"));
+  mpNewTaskAction = mapMenu->addAction(PictureCache::get(QStringLiteral("std_filenew_16.png")), tr("New task"));
   connect(mpNewTaskAction, &QAction::triggered, this, &Map::newTask);
   mapMenu->addSeparator();
   mpCenterMapAction = add("centerto_22.png", tr("Center map"), &Map::slotMpCenterMap);
-  mpZoomInAction = mapMenu->addAction(programPixmap(QStringLiteral("std_viewmag+_16.png")), tr("Zoom In"));
+  mpZoomInAction = mapMenu->addAction(PictureCache::get(QStringLiteral("std_viewmag+_16.png")), tr("Zoom In"));
   connect(mpZoomInAction, &QAction::triggered, this, [] { globalMapMatrix->slotZoomIn(1.0); });
-  mpZoomOutAction = mapMenu->addAction(programPixmap(QStringLiteral("std_viewmag-_16.png")), tr("Zoom Out"));
+  mpZoomOutAction = mapMenu->addAction(PictureCache::get(QStringLiteral("std_viewmag-_16.png")), tr("Zoom Out"));
   connect(mpZoomOutAction, &QAction::triggered, this, [] { globalMapMatrix->slotZoomOut(1.0); });
 }
 

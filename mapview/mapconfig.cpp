@@ -1,5 +1,6 @@
 #include "mapview/mapconfig.h"
 
+#include "base/colorsetting.h"
 #include "base/globalsettings.h"
 #include "geo/mapmatrix.h"
 
@@ -31,10 +32,7 @@ QString mapKey(const QString &group, const char *item, int number)
 // a named colour); anything else reads as an invalid colour.
 QColor readColor(const QString &key, QRgb defaultColor)
 {
-  const QVariant value = globalSettings->value(key, QColor(defaultColor).name());
-  if (value.typeId() == QMetaType::QColor)
-    return value.value<QColor>();
-  return QColor::fromString(value.toString());
+  return ColorSetting::read(key, QColor(defaultColor));
 }
 
 // An integer setting; a value outside [min, max] falls back to the default.

@@ -1,7 +1,7 @@
 #include "mapview/mapcontrolview.h"
 
 #include "geo/mapmatrix.h"
-#include "widgets/programpixmap.h"
+#include "base/picturecache.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -46,7 +46,7 @@ MapControlView::MapControlView(QWidget *parent)
   QList<QPushButton *> pushButtons;
   for (int i = 0; i < int(buttons.size()); ++i) {
     auto *button = new QPushButton(navigation);
-    button->setIcon(programPixmap(QLatin1String(buttons[i].icon)));
+    button->setIcon(PictureCache::get(QLatin1String(buttons[i].icon)));
     if (i == 4)
       button->setToolTip(tr("Center to Home position"));
     button->setFixedHeight(button->sizeHint().height() + 4);

@@ -190,14 +190,6 @@ const MapElementDefaults::Element *MapElementDefaults::findByElementId(int eleme
   return &elementTable[static_cast<size_t>(elementId < 19 ? elementId : elementId - 1)];
 }
 
-std::array<int, 4> MapElementDefaults::restoredDrawWidths(const Element &element)
-{
-  if (element.elementId == MapElementDefaults::element(AirspaceF).elementId ||
-      element.elementId == MapElementDefaults::element(AirspaceFIR).elementId)
-    return {4, 3, 3, 3};
-  return element.draw.penWidths;
-}
-
 const std::array<MapElementDefaults::ElevationColor, MapElementDefaults::ElevationLevels> &
 MapElementDefaults::elevationColors()
 {

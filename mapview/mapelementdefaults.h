@@ -98,11 +98,6 @@ public:
 
   static bool hasBrush(Kind kind) { return kind != Line; }
 
-  // The screen pen widths that restoring the defaults in the look editor puts
-  // back: the table's, except 4, 3, 3, 3 for "Airspace-F" and "Airspace-FIR",
-  // which read 4, 3, 3, 2 while nothing is stored.
-  static std::array<int, 4> restoredDrawWidths(const Element &element);
-
   // The 51 terrain colours, index 0 below sea level, then the levels from 0 m
   // upwards (the index of MapConfig::getIsoColor).
   static const std::array<ElevationColor, ElevationLevels> &elevationColors();

@@ -124,6 +124,18 @@ void CoordEdit::showEvent(QShowEvent *event)
   QWidget::showEvent(event);
 }
 
+namespace {
+
+// A fixed-point number of at least `width` characters, padded with leading
+// zeros. The padding follows the rounded text, so 9.9999996 becomes
+// "10.00000", never "010.00000".
+QString paddedNumber(double value, int decimals, int width)
+{
+  return QString::number(value, 'f', decimals).rightJustified(width, QLatin1Char('0'));
+}
+
+} // namespace
+
 void CoordEdit::setCoordinate(int value, bool isLatitude)
 {
   lastValue = value;
@@ -143,26 +155,21 @@ void CoordEdit::setCoordinate(int value, bool isLatitude)
     int degrees = 0;
     double minutes = 0.0;
     WGSPoint::splitDegDecimalMinutes(value, degrees, minutes);
-    degreeText = QString::number(std::abs(degrees)).rightJustified(isLatitude ? 2 : 3, zero);
-    const double absolute = std::abs(minutes);
-    minuteText = QString::number(absolute, 'f', 3);
-    if (absolute < 10.0)
-      minuteText.prepend(zero);
+    degrees = std::abs(degrees);
+    minuteText = paddedNumber(std::fabs(minutes), 3, 6);
+    // 59.9995 minutes and more round to 60.000: carry into the degrees, so
+    // that the fields show a coordinate the validators accept.
+    if (minuteText == QLatin1String("60.000")) {
+      ++degrees;
+      minuteText = QStringLiteral("00.000");
+    }
+    degreeText = QString::number(degrees).rightJustified(isLatitude ? 2 : 3, zero);
     break;
   }
   default: {
     double degrees = 0.0;
     WGSPoint::toDecimalDegrees(value, degrees);
-    const double absolute = std::abs(degrees);
-    degreeText = QString::number(absolute, 'f', 5);
-    if (isLatitude) {
-      if (absolute < 10.0)
-        degreeText.prepend(zero);
-    } else if (absolute < 10.0) {
-      degreeText.prepend(QStringLiteral("00"));
-    } else if (absolute < 100.0) {
-      degreeText.prepend(zero);
-    }
+    degreeText = paddedNumber(std::fabs(degrees), 5, isLatitude ? 8 : 9);
     break;
   }
   }

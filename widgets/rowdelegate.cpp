@@ -1,9 +1,6 @@
 #include "widgets/rowdelegate.h"
 
-RowDelegate::RowDelegate(QObject *parent)
-  : QStyledItemDelegate(parent)
-{
-}
+RowDelegate::RowDelegate(QObject *parent, int spacing) : QStyledItemDelegate(parent), rowSpacing(spacing) {}
 
 QSize RowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {

@@ -53,7 +53,7 @@ void TevraTreeWidget::addRowSpacing(int pixels)
     rowDelegate = new RowDelegate(this);
     setItemDelegate(rowDelegate);
   }
-  rowDelegate->rowSpacing = pixels;
+  rowDelegate->setRowSpacing(pixels);
 }
 
 void TevraTreeWidget::slotResizeColumns2Content()

@@ -155,8 +155,7 @@ private slots:
 
   void entriesWaitingForTheirTargetsAreDisabled()
   {
-    for (const char *text : {"New &Waypoint", "Open &Recorder", "Optimize for OLC", "View flight in 3D",
-                             "Tevra &Setup..."}) {
+    for (const char *text : {"New &Waypoint", "Open &Recorder"}) {
       QAction *action = nullptr;
       for (QAction *candidate : window->findChildren<QAction *>())
         if (candidate->text() == QLatin1String(text))
@@ -164,6 +163,19 @@ private slots:
       QVERIFY2(action, text);
       QVERIFY2(!action->isEnabled(), text);
     }
+  }
+
+  void view3dIsDisabledWhileItsWindowIsOpen()
+  {
+    OpenFlights::open("v.igc", "Pia");
+    QAction *view = entry(*window, "View flight in 3D");
+    QVERIFY(view->isEnabled());
+    view->trigger();
+    QVERIFY(!view->isEnabled());
+    auto *dialog = window->findChild<QDialog *>();
+    QVERIFY(dialog && dialog->isVisible());
+    dialog->reject();
+    QVERIFY(view->isEnabled());
   }
 
   void startChecksFromEmptySettings()

@@ -63,34 +63,28 @@ private slots:
 void TestAirspaceContacts::runsInTheOrderTheyClose()
 {
   // Fix i lies at x = 10 i. X holds fixes 10-20 and 30-35, Y from fix 25,
-  // Z from fix 28, both to the end; the FIR holds everything.
+  // Z from fix 28, both to the end; the FIR holds everything. The runs that
+  // last to the end come last, the last opened first.
   ContactFixture::Airspaces airspaces;
   airspaces.add("FIR", int(MapElementType::AirFIR), rectangle(-1000, -1000, 1000, 1000), 0,
                 AirspaceLimitType::GND, 0, AirspaceLimitType::Unlimited);
-  airspaces.add("X1", int(MapElementType::AirD), rectangle(95, -10, 205, 10), 0,
-                AirspaceLimitType::GND, 5000, AirspaceLimitType::MSL);
+  // X is one airspace of two parts: the flight enters it twice.
+  Airspace &x = airspaces.add("X", int(MapElementType::AirD), rectangle(95, -10, 205, 10), 0,
+                              AirspaceLimitType::GND, 5000, AirspaceLimitType::MSL);
+  x.outlinePath.addPolygon(QPolygonF(rectangle(295, -10, 355, 10)));
+  x.outlinePath.closeSubpath();
   airspaces.add("Y", int(MapElementType::ControlC), rectangle(245, -10, 500, 10), 0,
                 AirspaceLimitType::GND, 5000, AirspaceLimitType::MSL);
   airspaces.add("Z", int(MapElementType::Danger), rectangle(275, -10, 500, 10), 0,
                 AirspaceLimitType::GND, 5000, AirspaceLimitType::MSL);
-  airspaces.add("X2", int(MapElementType::AirD), rectangle(295, -10, 355, 10), 0,
-                AirspaceLimitType::GND, 5000, AirspaceLimitType::MSL);
-  // One airspace entered twice: X2 stands for the second part of X's outline.
-  Airspace *x = &airspaces.items[1];
-  x->outlinePath = QPainterPath();
-  x->outlinePath.addPolygon(QPolygonF(rectangle(95, -10, 205, 10)));
-  x->outlinePath.closeSubpath();
-  x->outlinePath.addPolygon(QPolygonF(rectangle(295, -10, 355, 10)));
-  x->outlinePath.closeSubpath();
-  airspaces.items.pop_back();
 
   QList<FlightPoint> route;
   for (int i = 0; i < 40; ++i)
     route << fixAt(QPoint(10 * i, 0), 1000, 200, 36000 + i);
   const std::vector<AirspaceIntersection> runs = AirspaceContacts(airspaces.list()).check(route, 1013);
 
-  QCOMPARE(describe(runs), QStringLiteral("X1 5 10-20, X1 5 30-35, Z 5 28-39, Y 5 25-39"));
-  QCOMPARE(runs[0].airspace, x);
+  QCOMPARE(describe(runs), QStringLiteral("X 5 10-20, X 5 30-35, Z 5 28-39, Y 5 25-39"));
+  QCOMPARE(runs[0].airspace, &x);
   QCOMPARE(marked(route), span(10, 20) + span(25, 39));
 
   // Wholly outside: nothing listed, nothing marked (the FIR does not count).

@@ -92,32 +92,26 @@ private slots:
       QCOMPARE(e->print.penWidths[static_cast<size_t>(level)], widths[level]);
   }
 
-  // Restoring the defaults differs from reading them for two airspaces only.
-  void restoredDrawWidths_data()
+  // The screen widths that both reading and restoring the defaults use.
+  void drawWidths_data()
   {
     QTest::addColumn<QString>("key");
     QTest::addColumn<IntList>("read");
-    QTest::addColumn<IntList>("restored");
-    QTest::newRow("Airspace-F") << "Airspace-F" << IntList{4, 3, 3, 2} << IntList{4, 3, 3, 3};
-    QTest::newRow("Airspace-FIR") << "Airspace-FIR" << IntList{4, 3, 3, 2} << IntList{4, 3, 3, 3};
-    QTest::newRow("Airspace-E") << "Airspace-E" << IntList{4, 3, 3, 2} << IntList{4, 3, 3, 2};
-    QTest::newRow("Airspace-CTR-D")
-        << "Airspace-CTR-D" << IntList{3, 2, 1, 1} << IntList{3, 2, 1, 1};
-    QTest::newRow("Highway") << "Highway" << IntList{5, 3, 2, 1} << IntList{5, 3, 2, 1};
+    QTest::newRow("Airspace-F") << "Airspace-F" << IntList{4, 3, 3, 2};
+    QTest::newRow("Airspace-FIR") << "Airspace-FIR" << IntList{4, 3, 3, 2};
+    QTest::newRow("Airspace-E") << "Airspace-E" << IntList{4, 3, 3, 2};
+    QTest::newRow("Airspace-CTR-D") << "Airspace-CTR-D" << IntList{3, 2, 1, 1};
+    QTest::newRow("Highway") << "Highway" << IntList{5, 3, 2, 1};
   }
 
-  void restoredDrawWidths()
+  void drawWidths()
   {
     QFETCH(QString, key);
     QFETCH(IntList, read);
-    QFETCH(IntList, restored);
     const auto *e = MapElementDefaults::findByKey(key);
     QVERIFY(e);
-    const std::array<int, 4> widths = MapElementDefaults::restoredDrawWidths(*e);
-    for (int level = 0; level < 4; ++level) {
+    for (int level = 0; level < 4; ++level)
       QCOMPARE(e->draw.penWidths[static_cast<size_t>(level)], read[level]);
-      QCOMPARE(widths[static_cast<size_t>(level)], restored[level]);
-    }
   }
 
   void elevationKeys()

@@ -1,8 +1,8 @@
-#include "widgets/programpixmap.h"
+#include "base/picturecache.h"
 
 #include <QPixmapCache>
 
-QPixmap programPixmap(const QString &name)
+QPixmap PictureCache::get(const QString &name)
 {
   const QString key = QStringLiteral(":/pics/") + name;
   QPixmap pixmap;

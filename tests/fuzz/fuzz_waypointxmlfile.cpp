@@ -1,0 +1,15 @@
+// Fuzz target of the native XML reader: one file from memory. What it
+// reads must come back from what it writes.
+#include "waypointfuzzsetup.h"
+#include "waypoints/waypointxmlfile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+  WaypointFuzz::Case input(data, size);
+  WaypointCatalog &catalog = input.catalog;
+  if (WaypointXmlFile::read(input.buffer, QStringLiteral("fuzz.tevrawp"), catalog))
+    WaypointFuzz::checkRoundTrip(
+      catalog, [](QIODevice &out, const QList<Waypoint *> &list) { return WaypointXmlFile::write(out, list, QStringLiteral("fuzz")); },
+      [](QIODevice &in, WaypointCatalog &again) { WaypointXmlFile::read(in, QStringLiteral("again"), again); }, 0);
+  return 0;
+}

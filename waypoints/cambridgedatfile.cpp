@@ -1,0 +1,202 @@
+#include "waypoints/cambridgedatfile.h"
+
+#include "base/globalsettings.h"
+#include "elements/waypoint.h"
+#include "geo/altitude.h"
+#include "geo/rounding.h"
+#include "waypoints/degreeminutetext.h"
+#include "waypoints/uniquewaypointname.h"
+#include "waypoints/waypointcatalog.h"
+#include "waypoints/waypointtextcodec.h"
+#include "waypoints/waypointvaluecheck.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QIODevice>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double FeetToMetres = 0.3048;
+
+// DD:MM.mmmH, DD:MM:SSH or DD...H (whole degrees) in 1/600000 degree; the
+// longitude has three degree digits. False with the warning.
+bool readCoordinate(const QString &text, bool isLatitude, int lineNo, int &value)
+{
+  const char *what = isLatitude ? "latitude" : "longitude";
+  const int degreeDigits = isLatitude ? 2 : 3;
+  if (text.size() <= degreeDigits + 6) {
+    qWarning("DAT Read (%d): Format error %s", lineNo, what);
+    return false;
+  }
+  double degrees = 0.0;
+  if (!WaypointValueCheck::number(QStringView(text).left(degreeDigits), degrees) || degrees < 0.0) {
+    qWarning("DAT Read (%d): Format error %s degree", lineNo, what);
+    return false;
+  }
+
+  double minutes = 0.0;
+  double seconds = 0.0;
+  bool ok = true;
+  const QChar form = text.at(degreeDigits + 3);
+  if (form == QLatin1Char('.')) {
+    ok = WaypointValueCheck::number(QStringView(text).mid(degreeDigits + 1, 6), minutes);
+  } else if (form == QLatin1Char(':')) {
+    ok = WaypointValueCheck::number(QStringView(text).mid(degreeDigits + 1, 2), minutes) &&
+         WaypointValueCheck::number(QStringView(text).mid(degreeDigits + 4, 2), seconds);
+  }
+  if (!ok || minutes < 0.0 || minutes >= 60.0 || seconds < 0.0 || seconds >= 60.0) {
+    qWarning("DAT Read (%d): Format error %s minutes/seconds", lineNo, what);
+    return false;
+  }
+
+  double units = degrees * 600000.0 + (seconds / 60.0 + minutes) * 10000.0;
+  if (text.back().toUpper() == (isLatitude ? QLatin1Char('S') : QLatin1Char('W')))
+    units = -units;
+  if (isLatitude ? !WaypointValueCheck::latitude(units) : !WaypointValueCheck::longitude(units)) {
+    qWarning("DAT Read (%d): Format error %s degree", lineNo, what);
+    return false;
+  }
+  value = roundToInt(units);
+  return true;
+}
+
+// One record line; null (with the warning) when it is dropped.
+std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, int lineNo, const QString &country)
+{
+  auto waypoint = std::make_unique<Waypoint>();
+  waypoint->importance = 0;
+  waypoint->country = country;
+
+  int latitude = 0;
+  int longitude = 0;
+  if (!readCoordinate(fields.at(1), true, lineNo, latitude) ||
+      !readCoordinate(fields.at(2), false, lineNo, longitude))
+    return nullptr;
+  waypoint->position.setPos(latitude, longitude);
+
+  const QString elevation = fields.at(3);
+  if (!elevation.isEmpty()) {
+    const QChar unit = elevation.back().toUpper();
+    if (unit != QLatin1Char('F') && unit != QLatin1Char('M')) {
+      qWarning("DAT Read (%d): Error reading elevation unit '%s'.", lineNo, qPrintable(elevation));
+      return nullptr;
+    }
+    const QString number = elevation.left(elevation.size() - 1);
+    double value = 0.0;
+    const bool read = WaypointValueCheck::number(number, value);
+    if (unit == QLatin1Char('F'))
+      value *= FeetToMetres;
+    if (!read || !WaypointValueCheck::elevation(value)) {
+      qWarning("DAT Read (%d): Error reading elevation value '%s'.", lineNo, qPrintable(number));
+      return nullptr;
+    }
+    waypoint->elevation = float(value);
+  }
+
+  const QString attributes = fields.at(4).toUpper();
+  if (attributes.isEmpty()) {
+    qWarning("DAT Read (%d): Missing turnpoint attributes", lineNo);
+    return nullptr;
+  }
+  waypoint->type = 44;
+  if (attributes.contains(QLatin1Char('T')))
+    waypoint->type = 61;
+  if (attributes.contains(QLatin1Char('A')))
+    waypoint->type = 5;
+
+  const QString name = fields.at(5);
+  if (name.isEmpty()) {
+    qWarning("DAT Read (%d): Missing turnpoint name", lineNo);
+    return nullptr;
+  }
+  waypoint->name = WaypointCatalog::shortName(name).trimmed();
+  waypoint->description = name.trimmed();
+
+  if (fields.size() > 6 && !fields.at(6).trimmed().isEmpty())
+    waypoint->comment += fields.at(6).trimmed();
+  return waypoint;
+}
+
+QString elevationText(float metres, bool feet)
+{
+  const double value = std::isfinite(metres) ? metres : 0.0;
+  return feet ? QString::number(value / FeetToMetres, 'f', 0) + QLatin1Char('F')
+              : QString::number(value, 'f', 0) + QLatin1Char('M');
+}
+
+} // namespace
+
+void CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog)
+{
+  QSet<QString> names;
+  for (const Waypoint *waypoint : catalog.getWaypointList())
+    names.insert(waypoint->name);
+  const QString country = globalSettings->value(QStringLiteral("/Homesite/Country"), QString()).toString();
+
+  int lineNo = 0;
+  QStringList lines = WaypointTextCodec::readLines(device);
+  catalog.reserve(int(catalog.count() + lines.size()));
+  names.reserve(catalog.count() + lines.size());
+  for (QString &line : lines) {
+    line = line.trimmed();
+    ++lineNo;
+    if (line.isEmpty() || line.startsWith(QLatin1Char('*')))
+      continue;
+
+    bool ok = false;
+    QStringList fields = WaypointCatalog::splitCsvLine(line, ok);
+    if (fields.size() < 6) {
+      qWarning() << "Line" << lineNo << "is ignored, contains too less elements!";
+      continue;
+    }
+    for (QString &field : fields)
+      field = WaypointCatalog::unquoteCsvField(field);
+
+    std::unique_ptr<Waypoint> waypoint = readWaypoint(fields, lineNo, country);
+    if (!waypoint)
+      continue;
+    waypoint->name = UniqueWaypointName::make(waypoint->name, names);
+    const QString name = waypoint->name;
+    if (!catalog.insertWaypoint(waypoint.release())) {
+      qWarning("DAT Read (%d): Error inserting waypoint in catalog", lineNo);
+      break;
+    }
+    names.insert(name);
+  }
+}
+
+bool CambridgeDatFile::write(QIODevice &device, const QList<Waypoint *> &waypoints, const QString &creator)
+{
+  const bool feet = Altitude::altitudeUnit == Altitude::Feet;
+  const QDateTime now = QDateTime::currentDateTime();
+  QString text = QStringLiteral("*\n* Winpilot/CAI File generated by Tevra ") + QStringLiteral(TEVRA_VERSION) +
+                 QStringLiteral(" at ") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!creator.isEmpty())
+    text += QStringLiteral(", Creator is ") + creator;
+  text += QStringLiteral("\n*\n");
+
+  int number = 0;
+  for (const Waypoint *waypoint : waypoints) {
+    QString letter = QStringLiteral("W");
+    if (waypoint->type == 5)
+      letter = QStringLiteral("A");
+    else if (waypoint->type == 61)
+      letter = QStringLiteral("T");
+
+    // The one name field: an empty description would leave the record
+    // without a name.
+    const QString title = (waypoint->description.isEmpty() ? waypoint->name : waypoint->description).left(12);
+    QString comment = waypoint->comment.section(QLatin1Char(';'), 0, 0);
+    comment.replace(QLatin1Char(','), QLatin1Char('/'));
+
+    text += QString::number(++number) + QLatin1Char(',') + DegreeMinuteText::format(waypoint->position.lat(), true, QStringLiteral(":")) +
+            QLatin1Char(',') + DegreeMinuteText::format(waypoint->position.lon(), false, QStringLiteral(":")) +
+            QLatin1Char(',') + elevationText(waypoint->elevation, feet) + QLatin1Char(',') + letter + QLatin1Char(',') +
+            WaypointCatalog::quoteCsvField(title) + QLatin1Char(',') + WaypointCatalog::quoteCsvField(comment) +
+            QLatin1Char('\n');
+  }
+  return WaypointTextCodec::write(device, text);
+}

@@ -1,0 +1,397 @@
+#include "waypoints/cupfile.h"
+
+#include "elements/runway.h"
+#include "elements/waypoint.h"
+#include "geo/altitude.h"
+#include "geo/rounding.h"
+#include "waypoints/degreeminutetext.h"
+#include "waypoints/uniquewaypointname.h"
+#include "waypoints/waypointcatalog.h"
+#include "waypoints/waypointtextcodec.h"
+#include "waypoints/waypointvaluecheck.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QIODevice>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QLatin1String endMarker("-----Related Tasks-----");
+constexpr double FeetToMetres = 0.3048;
+
+enum Column { Name, Code, Country, Lat, Lon, Elev, Style, RwDir, RwLen, RwWidth, Freq, Desc, ColumnCount };
+
+// Where each column stands in a line; -1 for a column the file lacks.
+struct Layout
+{
+  int index[ColumnCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, 9, 10};
+  bool named = false; // taken from the header
+
+  int minimumFields() const
+  {
+    if (!named)
+      return 10;
+    int last = 0;
+    for (const Column column : {Name, Code, Lat, Lon, Style})
+      last = std::max(last, index[column]);
+    return last + 1;
+  }
+
+  // The layout a header names, or false when it names no position.
+  static bool fromHeader(const QStringList &fields, Layout &layout)
+  {
+    static const QHash<QString, Column> names = {
+      {QStringLiteral("name"), Name},       {QStringLiteral("title"), Name},
+      {QStringLiteral("code"), Code},       {QStringLiteral("country"), Country},
+      {QStringLiteral("lat"), Lat},         {QStringLiteral("latitude"), Lat},
+      {QStringLiteral("lon"), Lon},         {QStringLiteral("long"), Lon},
+      {QStringLiteral("longitude"), Lon},   {QStringLiteral("elev"), Elev},
+      {QStringLiteral("elevation"), Elev},  {QStringLiteral("style"), Style},
+      {QStringLiteral("rwdir"), RwDir},     {QStringLiteral("direction"), RwDir},
+      {QStringLiteral("rwlen"), RwLen},     {QStringLiteral("length"), RwLen},
+      {QStringLiteral("rwwidth"), RwWidth}, {QStringLiteral("width"), RwWidth},
+      {QStringLiteral("freq"), Freq},       {QStringLiteral("frequency"), Freq},
+      {QStringLiteral("desc"), Desc},       {QStringLiteral("description"), Desc},
+    };
+    Layout named;
+    named.named = true;
+    std::fill(std::begin(named.index), std::end(named.index), -1);
+    for (int i = 0; i < fields.size(); ++i) {
+      const auto found = names.constFind(WaypointCatalog::unquoteCsvField(fields.at(i)).toLower());
+      if (found != names.constEnd() && named.index[found.value()] < 0)
+        named.index[found.value()] = i;
+    }
+    if (named.index[Lat] < 0 || named.index[Lon] < 0 || named.index[Style] < 0 ||
+        (named.index[Name] < 0 && named.index[Code] < 0))
+      return false;
+    if (named.index[Name] < 0)
+      named.index[Name] = named.index[Code];
+    if (named.index[Code] < 0)
+      named.index[Code] = named.index[Name];
+    layout = named;
+    return true;
+  }
+};
+
+// A field of the line by column; empty when the line or the file lacks it.
+QString field(const QStringList &fields, const Layout &layout, Column column)
+{
+  const int i = layout.index[column];
+  return i >= 0 && i < fields.size() ? fields.at(i) : QString();
+}
+
+struct StyleEntry
+{
+  int type;
+  short importance;
+  int surface;
+};
+
+StyleEntry styleEntry(uint style)
+{
+  switch (style) {
+  case 2:
+    return {5, 1, RunwaySurface::Grass};
+  case 3:
+    return {15, 1, RunwaySurface::Unknown};
+  case 4:
+    return {10, 1, RunwaySurface::Unknown};
+  case 5:
+    return {5, 1, RunwaySurface::Concrete};
+  case 9:
+    return {16, 0, RunwaySurface::Unknown};
+  case 10:
+    return {19, 0, RunwaySurface::Unknown};
+  case 11:
+    return {62, 0, RunwaySurface::Unknown};
+  default:
+    return {44, 0, RunwaySurface::Unknown};
+  }
+}
+
+int styleOf(const Waypoint &waypoint)
+{
+  const int type = waypoint.type;
+  if ((type >= 1 && type <= 5) || type == 11) {
+    const bool concrete =
+      !waypoint.runways.isEmpty() && waypoint.runways.first().surface == RunwaySurface::Concrete;
+    return concrete ? 5 : 2;
+  }
+  switch (type) {
+  case 10:
+    return 4;
+  case 15:
+    return 3;
+  case 16:
+  case 17:
+  case 18:
+    return 9;
+  case 19:
+    return 10;
+  default:
+    return 1;
+  }
+}
+
+enum class CoordinateFault { None, Degrees, Minutes };
+
+// DDMM.mmmH or DDDMM.mmmH in 1/600000 degree.
+CoordinateFault readCoordinate(const QString &text, bool isLatitude, int &value)
+{
+  const int degreeDigits = isLatitude ? 2 : 3;
+  double degrees = 0.0;
+  if (!WaypointValueCheck::number(QStringView(text).left(degreeDigits), degrees) || degrees < 0.0 ||
+      degrees != std::floor(degrees))
+    return CoordinateFault::Degrees;
+  double minutes = 0.0;
+  if (!WaypointValueCheck::number(QStringView(text).mid(degreeDigits, 6), minutes) || minutes < 0.0 ||
+      minutes >= 60.0)
+    return CoordinateFault::Minutes;
+
+  double units = degrees * 600000.0 + minutes * 10000.0;
+  const QChar hemisphere = text.isEmpty() ? QChar() : text.back().toUpper();
+  if (hemisphere == (isLatitude ? QLatin1Char('S') : QLatin1Char('W')))
+    units = -units;
+  if (isLatitude ? !WaypointValueCheck::latitude(units) : !WaypointValueCheck::longitude(units))
+    return CoordinateFault::Degrees;
+  value = roundToInt(units);
+  return CoordinateFault::None;
+}
+
+// The number before the first of the unit letters and the unit from there
+// on, in lower case; false without a unit letter. The letters are matched
+// case-sensitively.
+bool splitUnit(const QString &text, QLatin1String letters, QString &number, QString &unit)
+{
+  for (qsizetype at = 0; at < text.size(); ++at) {
+    if (text.at(at).unicode() < 0x80 && letters.contains(QLatin1Char(char(text.at(at).unicode())))) {
+      number = text.left(at);
+      unit = text.mid(at).toLower();
+      return true;
+    }
+  }
+  return false;
+}
+
+// One waypoint line; null (with the warning) when it is dropped.
+std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, const Layout &layout, int lineNo)
+{
+  auto waypoint = std::make_unique<Waypoint>();
+  waypoint->importance = 0;
+  Runway runway(0.0f, 0, 0, RunwaySurface::Unknown, false, true, 0.0f);
+
+  const QString title = WaypointCatalog::unquoteCsvField(field(fields, layout, Name));
+  waypoint->description = title;
+  QString code = WaypointCatalog::unquoteCsvField(field(fields, layout, Code));
+  if (code.isEmpty())
+    code = title;
+  waypoint->name = WaypointCatalog::shortName(code);
+  waypoint->country = WaypointCatalog::unquoteCsvField(field(fields, layout, Country)).left(2).toUpper();
+
+  const QString styleText = WaypointCatalog::unquoteCsvField(field(fields, layout, Style));
+  bool ok = false;
+  const uint style = styleText.toUInt(&ok, 10);
+  if (!ok) {
+    qWarning("CUP Read (%d): Invalid waypoint type '%s'. Ignoring it.", lineNo, qPrintable(styleText));
+    return nullptr;
+  }
+  const StyleEntry entry = styleEntry(style);
+  waypoint->type = entry.type;
+  waypoint->importance = entry.importance;
+  runway.surface = entry.surface;
+
+  int latitude = 0;
+  switch (readCoordinate(WaypointCatalog::unquoteCsvField(field(fields, layout, Lat)), true, latitude)) {
+  case CoordinateFault::Degrees:
+    qWarning("CUP Read (%d): Error reading coordinate (N/S) (1)", lineNo);
+    return nullptr;
+  case CoordinateFault::Minutes:
+    qWarning("CUP Read (%d): Error reading coordinate (N/S) (2)", lineNo);
+    return nullptr;
+  case CoordinateFault::None:
+    break;
+  }
+  int longitude = 0;
+  switch (readCoordinate(WaypointCatalog::unquoteCsvField(field(fields, layout, Lon)), false, longitude)) {
+  case CoordinateFault::Degrees:
+    qWarning("CUP Read (%d): Error reading coordinate (E/W) (1)", lineNo);
+    return nullptr;
+  case CoordinateFault::Minutes:
+    qWarning("CUP Read (%d): Error reading coordinate (E/W) (2)", lineNo);
+    return nullptr;
+  case CoordinateFault::None:
+    break;
+  }
+  waypoint->position.setPos(latitude, longitude);
+
+  const QString elevationText = WaypointCatalog::unquoteCsvField(field(fields, layout, Elev));
+  if (!elevationText.isEmpty()) {
+    QString number;
+    QString unit;
+    if (!splitUnit(elevationText, QLatin1String("mf"), number, unit)) {
+      qWarning("CUP Read (%d): Error reading elevation unit '%s'.", lineNo, qPrintable(elevationText));
+      return nullptr;
+    }
+    double value = 0.0;
+    if (!WaypointValueCheck::number(number, value)) {
+      qWarning("CUP Read (%d): Error reading elevation value '%s'.", lineNo, qPrintable(number));
+      return nullptr;
+    }
+    if (unit == QLatin1String("ft")) {
+      value *= FeetToMetres;
+    } else if (unit != QLatin1String("m")) {
+      qWarning("CUP Read (%d): Unknown elevation value '%s'.", lineNo, qPrintable(unit));
+      return nullptr;
+    }
+    if (!WaypointValueCheck::elevation(value)) {
+      qWarning("CUP Read (%d): Error reading elevation value '%s'.", lineNo, qPrintable(number));
+      return nullptr;
+    }
+    waypoint->elevation = float(value);
+  }
+
+  const QString frequencyText = WaypointCatalog::unquoteCsvField(field(fields, layout, Freq));
+  double frequency = 0.0;
+  if (!frequencyText.isEmpty() && WaypointValueCheck::number(frequencyText, frequency) &&
+      WaypointValueCheck::frequency(frequency))
+    waypoint->frequency = float(frequency);
+
+  const QString directionText = WaypointCatalog::unquoteCsvField(field(fields, layout, RwDir));
+  if (!directionText.isEmpty()) {
+    const int direction = directionText.toInt(&ok, 10);
+    if (ok && direction >= 0 && direction <= 360) {
+      const auto heading = static_cast<unsigned short>(direction / 10);
+      runway.heading.first = heading;
+      if (heading > 18) {
+        runway.heading.second = heading - 18;
+        runway.isOpen = true;
+      } else {
+        runway.heading.second = heading + 18;
+        runway.isOpen = heading != 0;
+      }
+    }
+  }
+
+  const auto metresOf = [](const QString &text) {
+    QString number;
+    QString unit;
+    double value = 0.0;
+    if (text.isEmpty() || !splitUnit(text, QLatin1String("fmn"), number, unit) ||
+        !WaypointValueCheck::number(number, value))
+      return 0.0;
+    if (unit == QLatin1String("nm"))
+      value *= 1852.0;
+    else if (unit == QLatin1String("ml"))
+      value *= 1609.34;
+    else if (unit == QLatin1String("ft"))
+      value *= FeetToMetres;
+    return WaypointValueCheck::runwayLength(value) ? value : 0.0;
+  };
+  runway.length = float(metresOf(WaypointCatalog::unquoteCsvField(field(fields, layout, RwLen))));
+  runway.width = float(metresOf(WaypointCatalog::unquoteCsvField(field(fields, layout, RwWidth))));
+
+  // Without a header only a line of exactly eleven fields has its comment
+  // in the last one.
+  if (layout.named || fields.size() == 11) {
+    const QString comment = WaypointCatalog::unquoteCsvField(field(fields, layout, Desc));
+    if (!comment.isEmpty())
+      waypoint->comment += comment;
+  }
+
+  waypoint->runways.append(runway);
+  return waypoint;
+}
+
+bool isHeader(const QStringList &fields)
+{
+  const auto is = [&fields](int i, QLatin1String text) {
+    // Room for quotes and blanks around the name; longer fields are data.
+    return fields.size() > i && fields.at(i).size() <= text.size() + 4 &&
+           WaypointCatalog::unquoteCsvField(fields.at(i)).compare(text, Qt::CaseInsensitive) == 0;
+  };
+  return is(0, QLatin1String("name")) || is(0, QLatin1String("title")) || is(1, QLatin1String("code")) ||
+         is(2, QLatin1String("country"));
+}
+
+} // namespace
+
+void CupFile::read(QIODevice &device, WaypointCatalog &catalog)
+{
+  QSet<QString> names;
+  for (const Waypoint *waypoint : catalog.getWaypointList())
+    names.insert(waypoint->name);
+
+  Layout layout;
+  int lineNo = 0;
+  QStringList lines = WaypointTextCodec::readLines(device);
+  catalog.reserve(int(catalog.count() + lines.size()));
+  names.reserve(catalog.count() + lines.size());
+  for (QString &line : lines) {
+    ++lineNo;
+    if (line.isEmpty())
+      continue;
+    bool ok = false;
+    const QStringList fields = WaypointCatalog::splitCsvLine(line, ok);
+    if (fields.isEmpty())
+      continue;
+    if (fields.first() == endMarker)
+      break;
+    if (isHeader(fields)) {
+      Layout::fromHeader(fields, layout);
+      continue;
+    }
+    if (fields.size() < layout.minimumFields())
+      continue;
+
+    std::unique_ptr<Waypoint> waypoint = readWaypoint(fields, layout, lineNo);
+    if (!waypoint)
+      continue;
+    waypoint->name = UniqueWaypointName::make(waypoint->name, names);
+    const QString name = waypoint->name;
+    if (!catalog.insertWaypoint(waypoint.release())) {
+      qWarning("CUP Read (%d): Error inserting waypoint in catalog", lineNo);
+      break;
+    }
+    names.insert(name);
+  }
+}
+
+bool CupFile::write(QIODevice &device, const QList<Waypoint *> &waypoints)
+{
+  const bool feet = Altitude::altitudeUnit == Altitude::Feet;
+  QString text = QStringLiteral("name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n");
+  for (const Waypoint *waypoint : waypoints) {
+    const double elevation = std::isfinite(waypoint->elevation) ? waypoint->elevation : 0.0;
+    QString direction;
+    QString length;
+    if (!waypoint->runways.isEmpty()) {
+      const Runway &runway = waypoint->runways.first();
+      if (runway.heading.first != 0)
+        direction = QString::number(int(runway.heading.first) * 10);
+      if (runway.length > 0.0f && std::isfinite(runway.length))
+        length = QString::number(runway.length, 'g', 6) + QLatin1Char('m');
+    }
+    const QString frequency = waypoint->frequency > 0.0f && std::isfinite(waypoint->frequency)
+                                ? QLatin1Char('"') + QString::number(waypoint->frequency, 'f', 3) + QLatin1Char('"')
+                                : QString();
+    const QString comment =
+      waypoint->comment.isEmpty() ? QString() : WaypointCatalog::quoteCsvField(waypoint->comment, true);
+
+    text += WaypointCatalog::quoteCsvField(waypoint->description, true) + QLatin1Char(',') +
+            WaypointCatalog::quoteCsvField(waypoint->name, true) + QLatin1Char(',') +
+            WaypointCatalog::quoteCsvField(waypoint->country) + QLatin1Char(',') +
+            DegreeMinuteText::format(waypoint->position.lat(), true) + QLatin1Char(',') +
+            DegreeMinuteText::format(waypoint->position.lon(), false) + QLatin1Char(',') +
+            (feet ? QString::number(elevation / FeetToMetres, 'f', 1) + QStringLiteral("ft")
+                  : QString::number(elevation, 'f', 1) + QLatin1Char('m')) +
+            QLatin1Char(',') + QString::number(styleOf(*waypoint)) + QLatin1Char(',') + direction +
+            QLatin1Char(',') + length + QLatin1Char(',') + frequency + QLatin1Char(',') + comment +
+            QLatin1Char('\n');
+  }
+  text += endMarker + QLatin1Char('\n');
+  return WaypointTextCodec::write(device, text);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+
+class QIODevice;
+class Waypoint;
+class WaypointCatalog;
+
+// The SeeYou waypoint file (".cup"): comma-separated text, a header line,
+// one waypoint a line, and the line "-----Related Tasks-----" before an
+// optional task section that is not read. The reader takes the columns by
+// the names of the header when it names them (so the newer layout with
+// rwwidth, userdata and pics reads right), else by their old positions.
+// Text in ISO 8859-15 (UTF-8 read as well, and written for text ISO 8859-15
+// cannot hold); quoted fields may hold commas and doubled quotes.
+//
+// What it cannot hold (the writer keeps the old eleven columns): the ICAO
+// code, the importance (set by the style), names beyond 8 characters and
+// their lower case, types that share a style (airports and ultralight
+// sites come back as airfields, VOR-DME and VORTAC as VOR, thermals and
+// other types as landmarks), positions beyond 1/1000 minute, the runway
+// surface unless concrete (grass for airfields), the second heading (made
+// the reciprocal), the width and further runways, line breaks in texts
+// (written as blanks), and task values. Names that clash within a file
+// are made unique.
+class CupFile
+{
+public:
+  // Adds the waypoint lines through insertWaypoint up to the end marker or
+  // the first refused insertion; a bad line is reported and skipped.
+  static void read(QIODevice &device, WaypointCatalog &catalog);
+
+  // The whole catalogue and the end marker; elevations in the user's
+  // altitude unit. False when the device fails.
+  static bool write(QIODevice &device, const QList<Waypoint *> &waypoints);
+};

@@ -1,0 +1,251 @@
+#include "waypoints/da4waypointrecord.h"
+
+#include "elements/runway.h"
+#include "elements/waypoint.h"
+#include "geo/rounding.h"
+#include "mapdata/latin9codec.h"
+#include "waypoints/waypointvaluecheck.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int KindOffset = 0;
+constexpr int NameOffset = 1;
+constexpr int NameLength = 8;
+constexpr int LatitudeOffset = 12;
+constexpr int LongitudeOffset = 16;
+constexpr int ElevationOffset = 20;
+constexpr int FrequencyOffset = 24;
+constexpr int LengthOffset = 28;
+constexpr int DirectionOffset = 30;
+constexpr int SurfaceOffset = 31;
+constexpr int MarkerOffset = 32;
+constexpr double FeetToMetres = 0.3048;
+
+float floatAt(const char *data, int offset)
+{
+  return std::bit_cast<float>(qFromLittleEndian<quint32>(data + offset));
+}
+
+void setFloatAt(char *data, int offset, float value)
+{
+  qToLittleEndian<quint32>(std::bit_cast<quint32>(value), data + offset);
+}
+
+qint16 shortAt(const char *data, int offset)
+{
+  return qFromBigEndian<qint16>(data + offset);
+}
+
+void setShortAt(char *data, int offset, qint16 value)
+{
+  qToBigEndian<qint16>(value, data + offset);
+}
+
+qint16 toShort(double value)
+{
+  if (!std::isfinite(value))
+    return 0;
+  return qint16(std::clamp(value, -32768.0, 32767.0));
+}
+
+} // namespace
+
+int DA4WaypointRecord::type() const
+{
+  switch (static_cast<unsigned char>(data[KindOffset])) {
+  case 1:
+  case 4:
+    return 44;
+  case 2:
+    return 5;
+  case 3:
+    return 15;
+  default:
+    return 0;
+  }
+}
+
+void DA4WaypointRecord::setType(int type)
+{
+  char kind = 4;
+  if (type == 44)
+    kind = 1;
+  else if (type == 5)
+    kind = 2;
+  else if (type == 15)
+    kind = 3;
+  data[KindOffset] = kind;
+}
+
+QString DA4WaypointRecord::name() const
+{
+  const char *start = data + NameOffset;
+  const char *end = static_cast<const char *>(std::memchr(start, 0, NameLength + 1));
+  const qsizetype length = end ? end - start : NameLength + 1;
+  QString text = Latin9Codec::toUnicode(QByteArrayView(start, length));
+  while (text.endsWith(QLatin1Char(' ')))
+    text.chop(1);
+  return text;
+}
+
+void DA4WaypointRecord::setName(const QString &name)
+{
+  QByteArray bytes = Latin9Codec::fromUnicode(name.toUpper()).left(NameLength);
+  bytes = bytes.leftJustified(NameLength, ' ');
+  std::memcpy(data + NameOffset, bytes.constData(), NameLength);
+  data[NameOffset + NameLength] = 0;
+}
+
+float DA4WaypointRecord::latitude() const
+{
+  return floatAt(data, LatitudeOffset);
+}
+
+void DA4WaypointRecord::setLatitude(float degrees)
+{
+  setFloatAt(data, LatitudeOffset, degrees);
+}
+
+float DA4WaypointRecord::longitude() const
+{
+  return floatAt(data, LongitudeOffset);
+}
+
+void DA4WaypointRecord::setLongitude(float degrees)
+{
+  setFloatAt(data, LongitudeOffset, degrees);
+}
+
+qint16 DA4WaypointRecord::elevation() const
+{
+  return shortAt(data, ElevationOffset);
+}
+
+void DA4WaypointRecord::setElevation(qint16 feet)
+{
+  setShortAt(data, ElevationOffset, feet);
+}
+
+float DA4WaypointRecord::frequency() const
+{
+  return floatAt(data, FrequencyOffset);
+}
+
+void DA4WaypointRecord::setFrequency(float megahertz)
+{
+  setFloatAt(data, FrequencyOffset, megahertz);
+}
+
+qint16 DA4WaypointRecord::runwayLength() const
+{
+  return shortAt(data, LengthOffset);
+}
+
+void DA4WaypointRecord::setRunwayLength(int metres)
+{
+  setShortAt(data, LengthOffset, metres == -1 ? qint16(0) : toShort(metres));
+}
+
+int DA4WaypointRecord::runwayDirection() const
+{
+  return static_cast<unsigned char>(data[DirectionOffset]);
+}
+
+void DA4WaypointRecord::setRunwayDirection(int heading)
+{
+  data[DirectionOffset] = char(heading == -1 || heading == 0xFFFF ? 0 : heading & 0xFF);
+}
+
+int DA4WaypointRecord::surface() const
+{
+  switch (data[SurfaceOffset]) {
+  case 'C':
+    return RunwaySurface::Concrete;
+  case 'G':
+    return RunwaySurface::Grass;
+  default:
+    return RunwaySurface::Unknown;
+  }
+}
+
+void DA4WaypointRecord::setSurface(int surface)
+{
+  char letter = 'U';
+  if (surface == RunwaySurface::Grass)
+    letter = 'G';
+  else if (surface == RunwaySurface::Concrete)
+    letter = 'C';
+  data[SurfaceOffset] = letter;
+}
+
+void DA4WaypointRecord::setMarker()
+{
+  data[MarkerOffset] = 'I';
+  data[MarkerOffset + 1] = 0;
+  data[MarkerOffset + 2] = 0;
+  data[MarkerOffset + 3] = 0;
+}
+
+void DA4WaypointRecord::clear()
+{
+  std::memset(data, 0, Size);
+}
+
+bool DA4WaypointRecord::isEmpty() const
+{
+  return type() == 0 || name().trimmed().isEmpty();
+}
+
+std::unique_ptr<Waypoint> DA4WaypointRecord::toWaypoint() const
+{
+  const double latitudeUnits = double(latitude()) * 600000.0;
+  const double longitudeUnits = double(longitude()) * 600000.0;
+  if (!WaypointValueCheck::latitude(latitudeUnits) || !WaypointValueCheck::longitude(longitudeUnits))
+    return nullptr;
+
+  auto waypoint = std::make_unique<Waypoint>();
+  waypoint->type = type();
+  waypoint->name = name();
+  waypoint->position.setPos(roundToInt(latitudeUnits), roundToInt(longitudeUnits));
+  waypoint->elevation = float(std::round(elevation() * FeetToMetres));
+  const float megahertz = frequency();
+  waypoint->frequency = WaypointValueCheck::frequency(megahertz) ? megahertz : 0.0f;
+  waypoint->comment = tr("Imported from Filser");
+  waypoint->importance = 3;
+  waypoint->taskPointType = 0;
+
+  const int heading = runwayDirection();
+  const int opposite = heading < 19 ? heading + 18 : heading - 18;
+  waypoint->runways.append(Runway(float(std::max<qint16>(runwayLength(), 0)), static_cast<unsigned short>(heading),
+                                  static_cast<unsigned short>(opposite), surface(), heading != 0, false, 0.0f));
+  return waypoint;
+}
+
+void DA4WaypointRecord::fromWaypoint(const Waypoint &waypoint)
+{
+  setType(waypoint.type);
+  setName(waypoint.name);
+  setLatitude(float(waypoint.position.lat() / 600000.0));
+  setLongitude(float(waypoint.position.lon() / 600000.0));
+  // Half away from zero.
+  setElevation(toShort(std::round(double(waypoint.elevation) / FeetToMetres)));
+  setFrequency(std::isfinite(waypoint.frequency) ? waypoint.frequency : 0.0f);
+  if (!waypoint.runways.isEmpty()) {
+    const Runway &runway = waypoint.runways.first();
+    setRunwayLength(std::isfinite(runway.length) ? int(std::clamp(double(runway.length), -1.0, 32767.0)) : 0);
+    setRunwayDirection(runway.heading.first);
+    setSurface(runway.surface);
+  } else {
+    setRunwayLength(0);
+    setRunwayDirection(0);
+    setSurface(RunwaySurface::Unknown);
+  }
+  setMarker();
+}

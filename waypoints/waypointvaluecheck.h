@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringView>
+
+// Checks of the values the waypoint readers take from files, before they
+// become integers or waypoint fields: numbers in the C form (a decimal
+// point whatever the locale), finite, and within the range of their kind.
+class WaypointValueCheck
+{
+public:
+  // A finite number; false for empty or malformed text, NaN and infinity.
+  static bool number(QStringView text, double &value);
+
+  // In 1/600000 degree.
+  static bool latitude(double units);
+  static bool longitude(double units);
+  // Metres; from below the Dead Sea to above every mountain.
+  static bool elevation(double metres);
+  // MHz.
+  static bool frequency(double megahertz);
+  // Metres.
+  static bool runwayLength(double metres);
+};

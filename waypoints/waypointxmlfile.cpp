@@ -1,0 +1,186 @@
+#include "waypoints/waypointxmlfile.h"
+
+#include "base/userinteraction.h"
+#include "elements/runway.h"
+#include "elements/waypoint.h"
+#include "waypoints/waypointcatalog.h"
+#include "waypoints/waypointvaluecheck.h"
+
+#include <QDate>
+#include <QDebug>
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QTime>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString docType = QStringLiteral("TevraWaypoint");
+
+int intAttribute(const QDomElement &element, const QString &name)
+{
+  bool ok = false;
+  const int value = element.attribute(name).toInt(&ok, 10);
+  return ok ? value : 0;
+}
+
+// A real attribute; 0 for malformed, non-finite or out-of-range text.
+double realAttribute(const QDomElement &element, const QString &name, bool (*inRange)(double))
+{
+  double value = 0.0;
+  if (!WaypointValueCheck::number(element.attribute(name), value) || !inRange(value))
+    return 0.0;
+  return value;
+}
+
+// XML 1.0 has no form for most control characters; they are dropped.
+QString xmlText(const QString &text)
+{
+  QString result;
+  result.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    const char16_t u = c.unicode();
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      result.append(c);
+      result.append(text.at(++i));
+      continue;
+    }
+    if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
+      continue;
+    if (u < 0x20 && u != '\t' && u != '\n' && u != '\r')
+      continue;
+    result.append(c);
+  }
+  return result;
+}
+
+QString realText(double value)
+{
+  return QString::number(std::isfinite(value) ? value : 0.0, 'g', 6);
+}
+
+} // namespace
+
+bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointCatalog &catalog)
+{
+  QWidget *parent = UserInteraction::parentWindow();
+  QDomDocument document;
+  QString error;
+  int line = 0;
+  int column = 0;
+  if (!document.setContent(&device, &error, &line, &column)) {
+    qDebug().noquote() << "WaypointCatalog::readXml(): XML parse error in File=" << QLatin1Char('"') + fileName + QLatin1Char('"')
+                       << "Error=" << QLatin1Char('"') + error + QLatin1Char('"') << "Line=" << line
+                       << "Column=" << column;
+    UserInteraction::critical(parent, tr("Error in %1").arg(QFileInfo(fileName).fileName()),
+                              QStringLiteral("<html>XML Error at line %1 column %2:<br><br>%3</html>")
+                                .arg(line)
+                                .arg(column)
+                                .arg(error.toHtmlEscaped()));
+    return false;
+  }
+
+  const QString type = document.doctype().name();
+  if (type != docType) {
+    UserInteraction::critical(parent, tr("Error occurred!"), tr("wrong doctype ") + type.toHtmlEscaped());
+    return false;
+  }
+
+  const QDomNodeList elements = document.elementsByTagName(QStringLiteral("Waypoint"));
+  const int count = elements.count();
+  for (int i = 0; i < count; ++i) {
+    const QDomElement element = elements.item(i).toElement();
+    auto waypoint = std::make_unique<Waypoint>();
+    waypoint->type = -1;
+    waypoint->importance = 2;
+
+    waypoint->name = WaypointCatalog::shortName(element.attribute(QStringLiteral("Name")));
+    waypoint->description = element.attribute(QStringLiteral("Description"));
+    const QString icao = element.attribute(QStringLiteral("ICAO")).toUpper();
+    waypoint->icao = icao == QLatin1String("-1") ? QString() : icao;
+    waypoint->type = intAttribute(element, QStringLiteral("Type"));
+
+    const int latitude = intAttribute(element, QStringLiteral("Latitude"));
+    const int longitude = intAttribute(element, QStringLiteral("Longitude"));
+    if (!WaypointValueCheck::latitude(latitude) || !WaypointValueCheck::longitude(longitude)) {
+      qWarning().noquote() << "WaypointCatalog::readXml:" << waypoint->name
+                           << "has a position out of range, ignoring it";
+      continue;
+    }
+    waypoint->position.setPos(latitude, longitude);
+    waypoint->elevation = float(realAttribute(element, QStringLiteral("Elevation"), WaypointValueCheck::elevation));
+    waypoint->frequency = float(realAttribute(element, QStringLiteral("Frequency"), WaypointValueCheck::frequency));
+
+    const auto headings = quint16(intAttribute(element, QStringLiteral("Runway")));
+    const bool open = intAttribute(element, QStringLiteral("Landable")) != 0;
+    const double length =
+      std::trunc(realAttribute(element, QStringLiteral("Length"), WaypointValueCheck::runwayLength));
+    const int surface = intAttribute(element, QStringLiteral("Surface"));
+    waypoint->runways.append(Runway(float(length), headings >> 8, headings & 0xFF, surface, open, true, 0.0f));
+
+    waypoint->comment = element.attribute(QStringLiteral("Comment"));
+    const int importance = intAttribute(element, QStringLiteral("Importance"));
+    waypoint->importance = importance >= std::numeric_limits<short>::min() &&
+                               importance <= std::numeric_limits<short>::max()
+                             ? short(importance)
+                             : short(0);
+    if (element.hasAttribute(QStringLiteral("Country")))
+      waypoint->country = element.attribute(QStringLiteral("Country"));
+
+    if (!catalog.insertWaypoint(waypoint.release()))
+      break;
+  }
+  return true;
+}
+
+bool WaypointXmlFile::write(QIODevice &device, const QList<Waypoint *> &waypoints, const QString &creator)
+{
+  QDomDocument document(QDomImplementation().createDocumentType(docType, QString(), QString()));
+  QDomElement root = document.createElement(docType);
+  root.setAttribute(QStringLiteral("Application"), QStringLiteral("Tevra"));
+  root.setAttribute(QStringLiteral("Creator"), xmlText(creator));
+  root.setAttribute(QStringLiteral("Time"), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+  root.setAttribute(QStringLiteral("Date"), QDate::currentDate().toString(Qt::ISODate));
+  root.setAttribute(QStringLiteral("Version"), QStringLiteral("1.0"));
+  root.setAttribute(QStringLiteral("Entries"), QString::number(waypoints.size()));
+  document.appendChild(root);
+
+  for (const Waypoint *waypoint : waypoints) {
+    QDomElement element = document.createElement(QStringLiteral("Waypoint"));
+    element.setAttribute(QStringLiteral("Name"), xmlText(WaypointCatalog::shortName(waypoint->name)));
+    element.setAttribute(QStringLiteral("Description"), xmlText(waypoint->description));
+    element.setAttribute(QStringLiteral("ICAO"), xmlText(waypoint->icao));
+    element.setAttribute(QStringLiteral("Type"), QString::number(waypoint->type));
+    element.setAttribute(QStringLiteral("Latitude"), QString::number(waypoint->position.lat()));
+    element.setAttribute(QStringLiteral("Longitude"), QString::number(waypoint->position.lon()));
+    element.setAttribute(QStringLiteral("Elevation"), realText(waypoint->elevation));
+    element.setAttribute(QStringLiteral("Frequency"), realText(waypoint->frequency));
+    element.setAttribute(QStringLiteral("Comment"), xmlText(waypoint->comment));
+    element.setAttribute(QStringLiteral("Importance"), QString::number(waypoint->importance));
+    element.setAttribute(QStringLiteral("Country"), xmlText(waypoint->country));
+
+    int landable = 0;
+    int headings = 0;
+    double length = 0.0;
+    int surface = 0;
+    if (!waypoint->runways.isEmpty()) {
+      const Runway &runway = waypoint->runways.first();
+      landable = runway.isOpen ? 1 : 0;
+      headings = (runway.heading.first & 0xFF) * 256 + (runway.heading.second & 0xFF);
+      length = runway.length;
+      surface = runway.surface;
+    }
+    element.setAttribute(QStringLiteral("Landable"), QString::number(landable));
+    element.setAttribute(QStringLiteral("Runway"), QString::number(headings));
+    element.setAttribute(QStringLiteral("Length"), realText(length));
+    element.setAttribute(QStringLiteral("Surface"), QString::number(surface));
+    root.appendChild(element);
+  }
+
+  const QByteArray bytes = document.toByteArray(4);
+  return device.write(bytes) == bytes.size();
+}

@@ -1,0 +1,149 @@
+#include "waypoints/welt2000import.h"
+
+#include "elements/runway.h"
+#include "elements/waypoint.h"
+#include "mapdata/welt2000line.h"
+#include "waypoints/waypointcatalog.h"
+#include "waypoints/waypointtextcodec.h"
+
+#include <QDebug>
+#include <QIODevice>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+enum class PointClass { UltraLight, Gliderfield, Outlanding, Airfield, Other };
+
+// One prepared record of a chosen country; null when it is skipped.
+std::unique_ptr<Waypoint> readRecord(const QString &line, int lineNo)
+{
+  auto waypoint = std::make_unique<Waypoint>();
+  waypoint->importance = 0;
+  waypoint->country = line.mid(60, 2);
+  waypoint->name = line.left(6).trimmed();
+
+  const QChar kind = line.at(5);
+  PointClass pointClass = PointClass::Other;
+  if (kind == QLatin1Char('2')) {
+    if (QStringView(line).mid(23, 4) == QLatin1String("*ULM")) {
+      pointClass = PointClass::UltraLight;
+    } else {
+      pointClass = PointClass::Outlanding;
+      const QString field = line.mid(24, 4).trimmed();
+      if (field.startsWith(QLatin1String("FL")))
+        waypoint->comment = Welt2000Import::tr("Emergency Field No: ") + field.mid(2, 2);
+    }
+  } else if (QStringView(line).mid(23, 4) == QLatin1String("#GLD")) {
+    pointClass = PointClass::Gliderfield;
+  } else if (QStringView(line).mid(23, 5) == QLatin1String("# ULM")) {
+    pointClass = PointClass::UltraLight;
+  } else if (kind == QLatin1Char('1')) {
+    waypoint->icao = line.mid(24, 4).trimmed();
+    pointClass = QStringView(line).mid(20, 4) == QLatin1String("GLD#") ? PointClass::Gliderfield
+                                                                         : PointClass::Airfield;
+  }
+
+  const QString upperName = line.mid(7, 16).simplified();
+  if (upperName.isEmpty())
+    return nullptr;
+
+  switch (pointClass) {
+  case PointClass::UltraLight:
+    waypoint->type = 11;
+    waypoint->description = Welt2000Line::titleCase(upperName);
+    if (waypoint->description.endsWith(QLatin1String(" Ul")))
+      waypoint->description[waypoint->description.size() - 1] = QLatin1Char('L');
+    break;
+  case PointClass::Gliderfield:
+    waypoint->type = 10;
+    waypoint->description = Welt2000Line::titleCase(upperName);
+    break;
+  case PointClass::Outlanding:
+    waypoint->type = 15;
+    waypoint->description = Welt2000Line::titleCase(upperName);
+    break;
+  case PointClass::Airfield:
+    if (waypoint->icao.startsWith(QLatin1String("ET")) || upperName.endsWith(QLatin1String(" MIL")))
+      waypoint->type = 3;
+    else if (waypoint->icao.startsWith(QLatin1String("EDD")))
+      waypoint->type = 1;
+    else
+      waypoint->type = 5;
+    waypoint->description = Welt2000Line::titleCase(upperName);
+    break;
+  case PointClass::Other:
+    waypoint->type = 44;
+    waypoint->description = line.mid(7, 34).simplified();
+    break;
+  }
+
+  const QByteArray nameText = waypoint->description.toUtf8();
+  const char *n = nameText.constData();
+  const QByteArray countryText = waypoint->country.toUtf8();
+  const char *c = countryText.constData();
+
+  int latitude = 0;
+  int longitude = 0;
+  if (!Welt2000Line::position(line, lineNo, n, c, latitude, longitude))
+    return nullptr;
+  waypoint->position.setPos(latitude, longitude);
+
+  bool ok = false;
+  waypoint->elevation = Welt2000Line::elevation(line, ok);
+  if (!ok)
+    qWarning("W2000, Line %d: %s (%s) missing or wrong elevation, set value to 0!", lineNo, n, c);
+
+  if (pointClass == PointClass::Other)
+    return waypoint; // a landmark has no frequency and no runway
+
+  waypoint->frequency = Welt2000Line::frequency(line, ok);
+
+  const float length = Welt2000Line::runwayLength(line, ok);
+  const int surface = Welt2000Line::surface(line);
+  const QList<QPair<unsigned short, unsigned short>> headings = Welt2000Line::headings(line);
+  if (headings.isEmpty()) {
+    waypoint->runways.append(Runway(length, 0, 0, surface, false, true, 0.0f));
+  } else {
+    for (const auto &heading : headings)
+      waypoint->runways.append(Runway(length, heading, surface, true, true, 0.0f));
+  }
+  return waypoint;
+}
+
+} // namespace
+
+QStringList Welt2000Import::countryCodes(const QString &entry)
+{
+  static const QRegularExpression separators(QStringLiteral("[,; ]"));
+  QStringList codes;
+  for (const QString &part : entry.split(separators, Qt::SkipEmptyParts)) {
+    const QString code = part.trimmed().toUpper();
+    if (code.size() == 2 && !codes.contains(code))
+      codes.append(code);
+  }
+  codes.sort();
+  return codes;
+}
+
+void Welt2000Import::read(QIODevice &device, const QSet<QString> &countries, WaypointCatalog &catalog)
+{
+  const QStringList lines = WaypointTextCodec::readLines(device, Welt2000Line::MaxLength);
+  int lineNo = 0;
+  for (QString line : lines) {
+    ++lineNo;
+    if (!Welt2000Line::prepare(line))
+      continue;
+    if (!countries.contains(line.mid(60, 2)))
+      continue;
+
+    std::unique_ptr<Waypoint> waypoint = readRecord(line, lineNo);
+    if (!waypoint)
+      continue;
+    if (!catalog.insertWaypoint(waypoint.release())) {
+      qWarning("Welt2000 Read (%d): Error inserting waypoint in catalog", lineNo);
+      break;
+    }
+  }
+}
