@@ -660,7 +660,8 @@ void MainWindow::makeConnections()
   // 23
   connect(dataView, &DataView::flightSelected, globalMapContents,
           qOverload<BaseFlightElement *>(&MapContents::slotSetFlight));
-  // 24 dataView editFlightGroup()                 -> globalMapContents slotEditFlightGroup()    [DataView]
+  // 24 (the groups are edited by the window: MapContents cannot build them)
+  connect(dataView, &DataView::editFlightGroup, this, &MainWindow::slotEditFlightGroup);
   // 25 globalMapContents activatePlanning()       -> map slotActivatePlanning()                 [task planning]
   // 26
   connect(globalMapContents, &MapContents::closingFlight, objectTree, &ObjectTree::slotCloseFlight);
@@ -673,7 +674,8 @@ void MainWindow::makeConnections()
   // 30
   connect(globalMapContents, &MapContents::currentFlightChanged, evaluationDialog,
           &EvaluationDialog::slotShowFlightData);
-  // 31 globalMapContents currentFlightChanged()   -> map slotShowCurrentFlight()                [flight centring]
+  // 31
+  connect(globalMapContents, &MapContents::currentFlightChanged, map, &Map::slotShowCurrentFlight);
   // 32
   connect(globalMapContents, &MapContents::currentFlightChanged, objectTree, &ObjectTree::slotSelectedFlightChanged);
   // 33

@@ -6,6 +6,7 @@
 //
 // Run by hand: ./build/bench/bench_map
 #include "../tests/support/tilewriter.h"
+#include "benchmapobjects.h"
 
 #include "base/globalsettings.h"
 #include "elements/basemapelement.h"
@@ -32,9 +33,8 @@ namespace {
 const QSize MapSize(1920, 1080);
 constexpr int TileCount = 16;
 
-std::unique_ptr<MapMatrix> matrix;
-std::unique_ptr<MapConfig> config;
-std::unique_ptr<MapContents> contents;
+MapMatrix *matrix = nullptr;
+MapContents *contents = nullptr;
 std::unique_ptr<Map> map;
 int loadedTiles = 0;
 
@@ -220,8 +220,6 @@ void mouseMoveReport(benchmark::State &state)
   state.counters["on terrain"] = benchmark::Counter(double(heights) / double(state.iterations()));
 }
 
-void dropMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
-
 } // namespace
 
 BENCHMARK(fullRedraw)->Unit(benchmark::kMillisecond);
@@ -230,43 +228,16 @@ BENCHMARK(mouseMoveReport)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-  QTemporaryDir home;
-  if (!home.isValid())
+  BenchMapObjects objects(argc, argv);
+  if (!objects.isValid())
     return 1;
-  qputenv("HOME", home.path().toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  qInstallMessageHandler(dropMessages);
-
-  matrix = std::make_unique<MapMatrix>();
-  config = std::make_unique<MapConfig>();
-  globalMapMatrix = matrix.get();
-  globalMapConfig = config.get();
-  QObject::connect(matrix.get(), &MapMatrix::displayMatrixValues, config.get(), &MapConfig::slotSetMatrixValues);
-  config->slotReadConfig();
-  // The search for the section scales below may pass the default upper limit.
-  globalSettings->setValue("/Scale/UpperLimit", 3000);
-  matrix->slotInitMatrix();
-  BaseMapElement::setMapGlobals(matrix.get(), config.get());
-  contents = std::make_unique<MapContents>();
-  globalMapContents = contents.get();
-  globalSettings->setValue("/Internet/AutomaticMapDownload", 2);
+  matrix = objects.matrix.get();
+  contents = objects.contents.get();
 
   // At 64 degrees north a 16:9 view covers whole rows of 2 by 8 tiles: the
   // largest scale whose view touches at most 16.
   const QPoint centre = degrees(64.0, 10.0);
-  matrix->setMapCenter(centre.x(), centre.y());
-  double scale = 20.0;
-  for (double next = scale; next < 3000.0; next += 1.0) {
-    matrix->slotSetScale(next);
-    matrix->createMatrix(MapSize);
-    if (MapContents::tilesOfBorder(matrix->getViewBorder()).size() > TileCount)
-      break;
-    scale = next;
-  }
-  matrix->slotSetScale(scale);
-  matrix->createMatrix(MapSize);
+  objects.showTiles(centre, MapSize, TileCount);
   const QList<int> tiles = MapContents::tilesOfBorder(matrix->getViewBorder());
   const QString root = MapContents::getMapRootDirectory();
   for (int tile : tiles)
@@ -283,7 +254,5 @@ int main(int argc, char **argv)
   benchmark::Shutdown();
 
   map.reset();
-  contents.reset();
-  globalMapContents = nullptr;
   return 0;
 }

@@ -4,7 +4,8 @@
 // 1080 image; and the elevation look-up on the drawn contours.
 //
 // Run by hand: ./build/bench/bench_mapcontents
-#include "../tests/support/tilewriter.h"
+#include "benchmapobjects.h"
+#include "benchtiles.h"
 
 #include "base/globalsettings.h"
 #include "elements/basemapelement.h"
@@ -38,110 +39,11 @@ struct Section
   QList<int> tiles;
 };
 
-std::unique_ptr<MapMatrix> matrix;
-std::unique_ptr<MapConfig> config;
-std::unique_ptr<MapContents> contents;
+MapMatrix *matrix = nullptr;
+MapContents *contents = nullptr;
 QMap<int, Section> sections; // by the tile count asked for
 
-QPoint degrees(double latitude, double longitude)
-{
-  return TileWriter::degrees(latitude, longitude);
-}
-
-// A closed ring of n points around a centre (degrees), radius in degrees.
-QList<QPoint> ring(double latitude, double longitude, double radius, int n)
-{
-  QList<QPoint> points;
-  for (int i = 0; i < n; ++i) {
-    const double a = 2.0 * M_PI * i / n;
-    const double wobble = 1.0 + 0.15 * std::sin(5.0 * a);
-    points << degrees(latitude + radius * wobble * std::cos(a), longitude + radius * wobble * std::sin(a) * 1.4);
-  }
-  points << points.first();
-  return points;
-}
-
-QList<QPoint> polyline(QRandomGenerator &random, double latitude, double longitude, int n)
-{
-  QList<QPoint> points;
-  double lat = latitude;
-  double lon = longitude;
-  for (int i = 0; i < n; ++i) {
-    lat += (random.bounded(200) - 100) / 5000.0;
-    lon += (random.bounded(200) - 100) / 5000.0;
-    points << degrees(lat, lon);
-  }
-  return points;
-}
-
-// South-west corner of a tile in degrees.
-void tileCorner(int tile, double &south, double &west)
-{
-  south = 88.0 - 2.0 * (tile / 180);
-  west = -180.0 + 2.0 * (tile % 180);
-}
-
-void writeTile(const QString &folder, int tile)
-{
-  double south = 0;
-  double west = 0;
-  tileCorner(tile, south, west);
-  QRandomGenerator random{quint32(tile)};
-
-  // Contours: three hills of six levels, 160 points a ring (2880 points),
-  // and a 'T' tile of two hills of four levels (1280 points).
-  static const qint16 levels[] = {250, 500, 750, 1000, 1500, 2000};
-  TileWriter g('G', tile);
-  for (int hill = 0; hill < 3; ++hill) {
-    const double lat = south + 0.4 + 0.6 * hill;
-    const double lon = west + 0.5 + 0.5 * hill;
-    for (int level = 0; level < 6; ++level)
-      g.contour(levels[level], ring(lat, lon, 0.35 - 0.05 * level, 160));
-  }
-  g.save(folder + MapContents::tileFileName(tile, 'G'));
-  TileWriter t('T', tile);
-  for (int hill = 0; hill < 2; ++hill)
-    for (int level = 0; level < 4; ++level)
-      t.contour(levels[level + 2], ring(south + 0.6 + 0.8 * hill, west + 1.4 - 0.7 * hill, 0.25 - 0.05 * level, 160));
-  t.save(folder + MapContents::tileFileName(tile, 'T'));
-
-  // About 330 map elements.
-  TileWriter m('M', tile);
-  auto somewhere = [&]() {
-    return degrees(south + random.bounded(2000) / 1000.0, west + random.bounded(2000) / 1000.0);
-  };
-  for (int i = 0; i < 100; ++i)
-    m.village(QStringLiteral("Village %1").arg(i), somewhere());
-  for (int i = 0; i < 50; ++i)
-    m.spot(somewhere());
-  for (int i = 0; i < 20; ++i)
-    m.landmark(QStringLiteral("Landmark %1").arg(i), somewhere());
-  for (int i = 0; i < 60; ++i) {
-    const QPoint p = somewhere();
-    m.line(i % 6 == 0 ? 45 : 46, polyline(random, p.x() / 600000.0, p.y() / 600000.0, 20));
-  }
-  for (int i = 0; i < 20; ++i) {
-    const QPoint p = somewhere();
-    m.line(47, polyline(random, p.x() / 600000.0, p.y() / 600000.0, 20));
-  }
-  for (int i = 0; i < 30; ++i) {
-    const QPoint p = somewhere();
-    m.river(50, QStringLiteral("River %1").arg(i), polyline(random, p.x() / 600000.0, p.y() / 600000.0, 30));
-  }
-  for (int i = 0; i < 15; ++i) {
-    const QPoint p = somewhere();
-    m.area(49, QStringLiteral("Lake %1").arg(i), ring(p.x() / 600000.0, p.y() / 600000.0, 0.03, 20));
-  }
-  for (int i = 0; i < 10; ++i) {
-    const QPoint p = somewhere();
-    m.area(42, QStringLiteral("City %1").arg(i), ring(p.x() / 600000.0, p.y() / 600000.0, 0.02, 20));
-  }
-  for (int i = 0; i < 25; ++i) {
-    const QPoint p = somewhere();
-    m.area(60, QString(), ring(p.x() / 600000.0, p.y() / 600000.0, 0.05, 30));
-  }
-  m.save(folder + MapContents::tileFileName(tile, 'M'));
-}
+using BenchTiles::degrees;
 
 void setView(const QPoint &centre, double scale)
 {
@@ -225,8 +127,6 @@ void elevationLookUp(benchmark::State &state)
   state.counters["tiles"] = double(section.tiles.size());
 }
 
-void dropMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
-
 } // namespace
 
 BENCHMARK(loadAndDraw)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
@@ -235,55 +135,26 @@ BENCHMARK(elevationLookUp)->Arg(1)->Arg(16)->Arg(64);
 
 int main(int argc, char **argv)
 {
-  // A home of its own: the map folders and settings are created there.
-  QTemporaryDir home;
-  if (!home.isValid())
+  BenchMapObjects objects(argc, argv);
+  if (!objects.isValid())
     return 1;
-  qputenv("HOME", home.path().toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  qInstallMessageHandler(dropMessages);
-
-  matrix = std::make_unique<MapMatrix>();
-  config = std::make_unique<MapConfig>();
-  globalMapMatrix = matrix.get();
-  globalMapConfig = config.get();
-  QObject::connect(matrix.get(), &MapMatrix::displayMatrixValues, config.get(), &MapConfig::slotSetMatrixValues);
-  config->slotReadConfig();
-  // The search for the section scales below may pass the default upper limit.
-  globalSettings->setValue("/Scale/UpperLimit", 3000);
-  matrix->slotInitMatrix();
-  BaseMapElement::setMapGlobals(matrix.get(), config.get());
-  contents = std::make_unique<MapContents>();
-  globalMapContents = contents.get();
-  // No questions: every tile of the sections is written below.
-  globalSettings->setValue("/Internet/AutomaticMapDownload", 2);
+  matrix = objects.matrix.get();
+  contents = objects.contents.get();
 
   // For each section the largest scale whose view touches at most that many
   // tiles (the counter "tiles" gives the number reached).
   const QString folder = MapContents::getMapRootDirectory() + QStringLiteral("/landscape/");
   for (const int count : {1, 16, 64}) {
     const QPoint centre = count == 1 ? degrees(47.0, 11.0) : degrees(64.0, 10.0);
-    double scale = 20.0;
-    for (double next = scale; next < 3000.0; next += 1.0) {
-      setView(centre, next);
-      if (MapContents::tilesOfBorder(matrix->getViewBorder()).size() > count)
-        break;
-      scale = next;
-    }
-    setView(centre, scale);
+    const double scale = objects.showTiles(centre, ImageSize, count);
     sections[count] = {centre, scale, MapContents::tilesOfBorder(matrix->getViewBorder())};
     for (int tile : sections[count].tiles)
       if (!QFile::exists(folder + MapContents::tileFileName(tile, 'M')))
-        writeTile(folder, tile);
+        BenchTiles::writeTile(folder, tile);
   }
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-
-  contents.reset();
-  globalMapContents = nullptr;
   return 0;
 }

@@ -66,17 +66,15 @@ GarminTrackReader::GarminTrackReader(const QString &fileName)
 GarminTrackReader::Outcome GarminTrackReader::read(QIODevice &device, ProgressForm *progress)
 {
   FlightFileLines lines(device);
-  ReadPacer pacer(progress, lines.size(), 200);
-  if (!pacer.keepGoing(0))
-    return Outcome::Cancelled;
+  ReadPacer pacer(progress, lines, 200);
   const char *line = nullptr;
   qsizetype length = 0;
-  while (lines.next(line, length)) {
-    if (lines.lineNumber() % ReadPacer::LinesPerCheck == 0 && !pacer.keepGoing(lines.position()))
-      return Outcome::Cancelled;
+  while (pacer.keepGoing() && lines.next(line, length)) {
     if (length >= 2 && line[0] == 'T' && line[1] == ' ')
       readTrackLine(line, length);
   }
+  if (pacer.wasCancelled())
+    return Outcome::Cancelled;
   pacer.finish();
   return Outcome::Read;
 }

@@ -72,16 +72,33 @@ int altitude(const char *text)
   return number(text, 5);
 }
 
+// For every position of the fixed part the characters it takes, as one
+// look-up: the check runs for every fix of a file.
+using CharacterTable = std::array<std::array<bool, 256>, IgcBRecord::FixedLength>;
+
+const CharacterTable &characterTable()
+{
+  static const CharacterTable table = [] {
+    CharacterTable t{};
+    for (size_t i = 0; i < t.size(); ++i)
+      for (int c = 0; c < 256; ++c)
+        t[i][size_t(c)] = fits(layout[i], char(c));
+    return t;
+  }();
+  return table;
+}
+
 } // namespace
 
 bool IgcBRecord::matches(const char *line, qsizetype length)
 {
   if (length < FixedLength)
     return false;
-  for (int i = 0; i < FixedLength; ++i)
-    if (!fits(layout[size_t(i)], line[i]))
-      return false;
-  return true;
+  const CharacterTable &table = characterTable();
+  bool all = true;
+  for (size_t i = 0; i < size_t(FixedLength); ++i)
+    all &= table[i][static_cast<unsigned char>(line[i])];
+  return all;
 }
 
 IgcBRecord IgcBRecord::read(const char *line)

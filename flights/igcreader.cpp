@@ -69,16 +69,13 @@ void IgcReader::warn(const char *what)
 IgcReader::Outcome IgcReader::read(QIODevice &device, ProgressForm *progress)
 {
   FlightFileLines lines(device);
-  ReadPacer pacer(progress, lines.size(), 100);
-  if (!pacer.keepGoing(0))
-    return Outcome::Cancelled;
-
+  ReadPacer pacer(progress, lines, 100);
+  // A B record is at least 36 bytes with its line end.
+  fixList.reserve(qsizetype(lines.size() / 36));
   const char *line = nullptr;
   qsizetype length = 0;
-  while (lines.next(line, length)) {
+  while (pacer.keepGoing() && lines.next(line, length)) {
     lineNumber = lines.lineNumber();
-    if (lineNumber % ReadPacer::LinesPerCheck == 0 && !pacer.keepGoing(lines.position()))
-      return Outcome::Cancelled;
     if (length == 0)
       continue;
     switch (line[0]) {
@@ -106,6 +103,8 @@ IgcReader::Outcome IgcReader::read(QIODevice &device, ProgressForm *progress)
       break;
     }
   }
+  if (pacer.wasCancelled())
+    return Outcome::Cancelled;
   pacer.finish();
   return Outcome::Read;
 }
@@ -189,7 +188,7 @@ void IgcReader::readI(const char *line, qsizetype length)
   const int count = fieldNumber(line, length, 1, 2).value_or(0);
   if (count < 1 || count > 10)
     qWarning("Tevra: Too much options in line %d of igc-file %s", lineNumber, fileName.toLatin1().constData());
-  extensions.clear();
+  noiseExtensions.clear();
   extensionReported.clear();
   for (int k = 0; k < count; ++k) {
     const qsizetype at = 3 + 7 * qsizetype(k);
@@ -207,7 +206,9 @@ void IgcReader::readI(const char *line, qsizetype length)
     extension.start = *first - 1;
     extension.length = *last - *first + 1;
     extension.code = QByteArray(line + at + 4, 3);
-    extensions.push_back(extension);
+    if (qstricmp(extension.code.constData(), "ENL") != 0)
+      continue;
+    noiseExtensions.push_back(extension);
     extensionReported.push_back(false);
   }
 }
@@ -256,10 +257,8 @@ void IgcReader::readC(const char *line, qsizetype length)
 int IgcReader::engineNoise(const char *line, qsizetype length)
 {
   int noise = -1;
-  for (size_t k = 0; k < extensions.size(); ++k) {
-    const IgcExtension &extension = extensions[k];
-    if (qstricmp(extension.code.constData(), "ENL") != 0)
-      continue;
+  for (size_t k = 0; k < noiseExtensions.size(); ++k) {
+    const IgcExtension &extension = noiseExtensions[k];
     if (qint64(extension.start) + extension.length > length) {
       if (!extensionReported[k]) {
         extensionReported[k] = true;
@@ -282,7 +281,7 @@ void IgcReader::readB(const char *line, qsizetype length)
     warn("B record with impossible time or position; no fix");
     return;
   }
-  const int noise = extensions.empty() ? -1 : engineNoise(line, length);
+  const int noise = noiseExtensions.empty() ? -1 : engineNoise(line, length);
   if (record.latitude() == 0 && record.longitude() == 0)
     return;
 

@@ -68,8 +68,9 @@ private:
 
   QList<FlightPoint> fixList;
   FlightHeader flightHeader;
-  std::vector<IgcExtension> extensions;
-  // Extensions reported as lying outside a B record (once each).
+  // The "ENL" entries (any case) of the last I record, in its order, and
+  // whether each was reported as lying outside a B record (once each).
+  std::vector<IgcExtension> noiseExtensions;
   std::vector<bool> extensionReported;
   int lineNumber = 0;
   int syntaxErrorLine = 0;

@@ -1,31 +1,32 @@
 #include "flights/readpacer.h"
 
 #include "base/progressform.h"
+#include "flights/flightfilelines.h"
 
-ReadPacer::ReadPacer(ProgressForm *form, qint64 totalBytes, int maximum)
+ReadPacer::ReadPacer(ProgressForm *form, const FlightFileLines &lines, int maximum)
   : form(form)
-  , totalBytes(totalBytes)
+  , lines(lines)
   , maximum(maximum)
 {
 }
 
-bool ReadPacer::keepGoing(qint64 bytesRead)
+bool ReadPacer::keepGoing()
 {
-  if (form == nullptr)
-    return true;
-  if (polled && sinceLastPoll.elapsed() < PollInterval)
+  if (form == nullptr || cancelled)
+    return !cancelled;
+  if (polled && (lines.lineNumber() % LinesPerCheck != 0 || sinceLastPoll.elapsed() < PollInterval))
     return true;
   polled = true;
-  int value = maximum;
-  if (totalBytes > 0 && bytesRead < totalBytes)
-    value = int(bytesRead * maximum / totalBytes);
-  const bool cancelled = form->poll(value);
+  const qint64 total = lines.size();
+  const qint64 done = lines.position();
+  const int value = total > 0 && done < total ? int(done * maximum / total) : maximum;
+  cancelled = form->poll(value);
   sinceLastPoll.start();
   return !cancelled;
 }
 
 void ReadPacer::finish()
 {
-  if (form != nullptr)
+  if (form != nullptr && !cancelled)
     form->poll(maximum);
 }

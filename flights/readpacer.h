@@ -3,20 +3,23 @@
 #include <QElapsedTimer>
 #include <QtGlobal>
 
+class FlightFileLines;
 class ProgressForm;
 
-// Paces a flight reader's contact with its progress form: the reader asks
-// after every few lines, the form is polled (events processed, cancel
-// asked) only when PollInterval has passed since the last poll, and at the
-// first request. Progress is the part of the bytes read, 0 to maximum.
+// Paces a flight reader's contact with its progress form: before every
+// line the reader asks keepGoing(); every LinesPerCheck lines the clock is
+// looked at, and the form is polled (events processed, cancel asked) when
+// PollInterval has passed since the last poll, and before the first line.
+// Progress is the part of the text read, 0 to maximum.
 class ReadPacer
 {
 public:
-  // form may be null (nothing shown, never cancelled); not owned.
-  ReadPacer(ProgressForm *form, qint64 totalBytes, int maximum);
+  // form may be null (nothing shown, never cancelled); neither is owned.
+  ReadPacer(ProgressForm *form, const FlightFileLines &lines, int maximum);
 
   // False once the user cancelled.
-  bool keepGoing(qint64 bytesRead);
+  bool keepGoing();
+  bool wasCancelled() const { return cancelled; }
   // Shows the end of the reading; a cancel this late changes nothing.
   void finish();
 
@@ -28,8 +31,9 @@ public:
 
 private:
   ProgressForm *form;
-  qint64 totalBytes;
+  const FlightFileLines &lines;
   int maximum;
   bool polled = false;
+  bool cancelled = false;
   QElapsedTimer sinceLastPoll;
 };

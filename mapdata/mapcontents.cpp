@@ -20,6 +20,7 @@
 #include "geo/wgspoint.h"
 #include "mapdata/airspacehelper.h"
 #include "mapdata/mapdatadownloads.h"
+#include "mapdata/contourindex.h"
 #include "mapdata/openaippoiloader.h"
 #include "mapdata/welt2000.h"
 #include "mapview/mapconfig.h"
@@ -180,6 +181,7 @@ MapContents::MapContents(QObject *parent)
   : QObject(parent),
     airspaceList(std::make_unique<SortableAirspaceList>()),
     isoList(std::make_unique<IsoList>()),
+    contourIndex(std::make_unique<ContourIndex>()),
     downloadHelper(new MapDataDownloads(*this))
 {
   for (int i = 0; i < 51; ++i)
@@ -1032,6 +1034,7 @@ void MapContents::drawIsoList(QPainter *painter, const QRect &rect)
 {
   lastIsoHit = -1;
   isoListBusy = true;
+  contourIndex->clear();
   isoList->clear();
 
   MapConfig *config = globalMapConfig;
@@ -1060,29 +1063,9 @@ int MapContents::findElevation(const QPoint &coord, Distance *errorDist)
     return lastElevation;
   }
 
-  const QPointF point(coord);
-  auto contains = [&point](const IsoListEntry &entry) { return entry.path && entry.path->contains(point); };
-
-  int hit = -1;
-  bool lastHitTested = false;
-  const int count = int(isoList->size());
-  for (int i = 0; i < count && hit < 0; ++i) {
-    const IsoListEntry &entry = isoList->at(i);
-    if (entry.elevation < 0)
-      continue;
-    // The contour of the last answer is the likely one again.
-    if (!lastHitTested && lastIsoHit >= 0 && lastIsoHit < count && entry.elevation == lastElevation) {
-      lastHitTested = true;
-      if (contains(isoList->at(lastIsoHit))) {
-        hit = lastIsoHit;
-        break;
-      }
-    }
-    if (lastHitTested && i == lastIsoHit)
-      continue;
-    if (contains(entry))
-      hit = i;
-  }
+  // The highest contour holding the point: the first in the list, which is
+  // sorted from the highest down.
+  const int hit = contourIndex->firstContaining(*isoList, QPointF(coord));
 
   if (hit < 0) {
     lastElevation = -1;

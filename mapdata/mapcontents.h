@@ -20,6 +20,7 @@
 class Airfield;
 class Airspace;
 class BaseFlightElement;
+class ContourIndex;
 class BaseMapElement;
 class Distance;
 class Flight;
@@ -363,8 +364,10 @@ private:
   bool pointsReloadPending = true;
   bool airspacesReloadPending = true;
 
-  // Outlines of the contours drawn last, highest first.
+  // Outlines of the contours drawn last, highest first, and the grid over
+  // them that findElevation searches.
   std::unique_ptr<IsoList> isoList;
+  std::unique_ptr<ContourIndex> contourIndex;
 
   // State of findElevation: the last answer and the index in isoList of the
   // entry that gave it (-1 for none). No bound is kept from one look-up to

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "elements/waypoint.h"
+
 #include <QList>
 #include <QString>
 
@@ -7,7 +9,6 @@
 #include <vector>
 
 class QIODevice;
-class Waypoint;
 
 // Reads a task file (XML of the document type "TevraTask"): every element
 // "Task" in document order with its point elements. Only element children

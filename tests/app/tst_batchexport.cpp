@@ -1,5 +1,7 @@
 #include "testenv.h"
 
+#include <QColor>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -56,6 +58,44 @@ private slots:
     QVERIFY(QRegularExpression("^[A-Z][a-z]{2} [1-9][0-9]? [0-9]{4}$")
               .match(settings.value("/Main/CompileDate").toString())
               .hasMatch());
+  }
+
+  void writesAFlightWithItsCaption()
+  {
+    QFile igc(TestEnv::home() + "/flight.igc");
+    QVERIFY(igc.open(QIODevice::WriteOnly));
+    igc.write("HFDTE120105\r\nHFPLTPILOT:Anna Example Longname\r\nHFGTYGLIDERTYPE:Discus\r\nHFGIDGLIDERID:D-1234\r\n");
+    for (int i = 0; i < 300; ++i)
+      igc.write(QString::asprintf("B10%02d%02d4807%03dN01130%03dEA0100001020\r\n", i / 60, i % 60, i * 3, i * 3)
+                  .toLatin1());
+    igc.close();
+    const Run run = runTevra({"--batch", "-e", "file:flight.png", "-w", "640", "-h", "480", igc.fileName()});
+    QCOMPARE(run.exitCode, 0);
+    const QImage image(TestEnv::home() + "/flight.png");
+    QVERIFY2(!image.isNull(), run.errors.constData());
+    QCOMPARE(image.size(), QSize(640, 480));
+    // The caption of pilot, glider and date stands right of the first one.
+    auto magentaIn = [&image](int x0, int x1) {
+      int count = 0;
+      for (int y = 15; y < 35; ++y)
+        for (int x = x0; x < x1; ++x)
+          count += image.pixelColor(x, y) == QColor(Qt::magenta) ? 1 : 0;
+      return count;
+    };
+    QVERIFY(magentaIn(10, 150) > 20);
+    QVERIFY(magentaIn(400, 600) > 20);
+  }
+
+  void refusedFlightFails()
+  {
+    QFile igc(TestEnv::home() + "/one-fix.igc");
+    QVERIFY(igc.open(QIODevice::WriteOnly));
+    igc.write("B1000004807123N01130456EA0100001020\n");
+    igc.close();
+    const Run run = runTevra({"--batch", "-e", "file:never.png", igc.fileName()});
+    QVERIFY(run.exitCode > 0);
+    QVERIFY2(run.errors.contains("contains no flight"), run.errors.constData());
+    QVERIFY(!QFile::exists(TestEnv::home() + "/never.png"));
   }
 
   void failsWithoutTheFile_data()

@@ -1,9 +1,11 @@
 #include "base/qtuserinteraction.h"
+#include "base/progressform.h"
 #include "testenv.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QPixmap>
+#include <QProgressDialog>
 #include <QSplashScreen>
 #include <QTimer>
 
@@ -14,6 +16,29 @@ class TestQtUserInteraction : public QObject
   Q_OBJECT
 
 private slots:
+  // The progress form is a window-modal dialog over the parent, shown at
+  // once; a poll answers the cancel button and lets events run.
+  void progressFormShowsAndCancels()
+  {
+    QWidget window;
+    window.show();
+    QtUserInteraction interaction;
+    std::unique_ptr<ProgressForm> form =
+      interaction.progress(&window, "Loading flight...", "<html>file <B>x</B></html>", 100);
+    auto *dialog = window.findChild<QProgressDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+    QCOMPARE(dialog->windowTitle(), QString("Loading flight..."));
+    QVERIFY(!form->poll(40));
+    QCOMPARE(dialog->value(), 40);
+    form->setLabelText("<html>checking</html>");
+    QTimer::singleShot(0, dialog, &QProgressDialog::cancel); // a click while events run
+    QVERIFY(form->poll(50));
+    form.reset();
+    QVERIFY(!window.findChild<QProgressDialog *>());
+  }
+
   // The splash screen stays on top with many window managers: a question
   // asked while it is up (the first redraw asks for downloads before the
   // splash has finished) must not hide behind it.

@@ -28,14 +28,6 @@ class TestFlightLoader : public QObject
   Q_OBJECT
 
 private:
-  QString write(const QString &name, const QByteArray &bytes)
-  {
-    const QString path = TestEnv::home() + "/" + name;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-      qFatal("cannot write %s", qPrintable(path));
-    return path;
-  }
 
   bool open(const QString &path)
   {
@@ -91,7 +83,7 @@ private slots:
     QFETCH(QByteArray, bytes);
     QFETCH(QString, title);
     QFETCH(bool, namesTheFile);
-    const QString path = bytes.isNull() ? TestEnv::home() + "/" + name : write(name, bytes);
+    const QString path = bytes.isNull() ? TestEnv::home() + "/" + name : TestEnv::writeFile(name, bytes);
     QSignalSpy added(contents.get(), &MapContents::newFlightAdded);
     QVERIFY(!open(path));
     QCOMPARE(added.count(), 0);
@@ -105,7 +97,7 @@ private slots:
 
   void unreadableFile()
   {
-    const QString path = write("locked.igc", twoFixes);
+    const QString path = TestEnv::writeFile("locked.igc", twoFixes);
     QFile::setPermissions(path, QFileDevice::Permissions());
     if (QFile(path).open(QIODevice::ReadOnly))
       QSKIP("the test runs with rights to every file");
@@ -115,7 +107,7 @@ private slots:
 
   void namesAreEscaped()
   {
-    const QString path = write("<i>x & y #1?:.igc", "HFDTE120105\n");
+    const QString path = TestEnv::writeFile("<i>x & y #1?:.igc", "HFDTE120105\n");
     QVERIFY(!open(path));
     QVERIFY(scripted->asked.at(0).text.contains("&lt;i&gt;x &amp; y #1?:.igc"));
   }
@@ -136,7 +128,7 @@ private slots:
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, pilot);
-    const QString path = write(name, bytes);
+    const QString path = TestEnv::writeFile(name, bytes);
     QSignalSpy added(contents.get(), &MapContents::newFlightAdded);
     QSignalSpy current(contents.get(), &MapContents::currentFlightChanged);
     QVERIFY(open(path));
@@ -164,7 +156,7 @@ private slots:
 
   void cancelLeavesTheContentsAlone()
   {
-    const QString path = write("long.igc", twoFixes);
+    const QString path = TestEnv::writeFile("long.igc", twoFixes);
     scripted->progressCancels << 0;
     QSignalSpy added(contents.get(), &MapContents::newFlightAdded);
     QVERIFY(!open(path));
@@ -179,7 +171,7 @@ private slots:
     for (int i = 0; i < 20000; ++i)
       text += QString::asprintf("B%02d%02d%02d4807123N01130456EA0100001020\n", 10 + i / 3600, i / 60 % 60, i % 60)
                 .toLatin1();
-    const QString path = write("many.igc", text);
+    const QString path = TestEnv::writeFile("many.igc", text);
     QVERIFY(open(path));
     const auto &progress = scripted->progressShown.front();
     QVERIFY(progress.values.size() >= 2);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <cstdlib>
@@ -72,6 +73,15 @@ void cleanup()
 QString dataPath(const QString &relative)
 {
   return QStringLiteral(TEVRA_TEST_DATA_DIR) + QLatin1Char('/') + relative;
+}
+
+QString writeFile(const QString &name, const QByteArray &bytes)
+{
+  const QString path = home() + QLatin1Char('/') + name;
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
+  return path;
 }
 
 } // namespace TestEnv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtTest>
 
@@ -23,6 +24,9 @@ void cleanup();
 
 // A file below tests/data.
 QString dataPath(const QString &relative);
+
+// Writes a file of that name into the temporary home; its path.
+QString writeFile(const QString &name, const QByteArray &bytes);
 
 } // namespace TestEnv
 
