@@ -10,9 +10,6 @@ class QPrinter;
 class ReportPrinter
 {
 public:
-  // "/Path/ApplicationDataDirectory", default the home folder + "/Tevra".
-  static QString applicationDataDirectory();
-
   // Sets up the printer for the sheet (document name, creator, the output
   // file sheet + ".pdf") and runs the print dialog with the title over the
   // seam's parent window; true when the dialog was accepted.

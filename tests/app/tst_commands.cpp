@@ -8,6 +8,8 @@
 #include "mapdata/mapcontents.h"
 #include "mapview/map.h"
 #include "openflights.h"
+#include "tests/flights/syntheticroute.h"
+#include "flights/flightheader.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -353,6 +355,35 @@ private slots:
     QVERIFY(group);
     QCOMPARE(group->getFlightList().size(), 1);
     QVERIFY(group->getFlightList().first()->getFileName().endsWith("b.igc"));
+  }
+
+  // An accepted optimisation reaches the tree: the optimised points and
+  // the optimised task appear below the flight.
+  void optimisationRefreshesTheTree()
+  {
+    FlightHeader header;
+    header.pilot = QStringLiteral("Pia");
+    QList<FlightPoint> route = SyntheticRoute::fly({{1200}, {60, 2.0}, {1200}, {60, 2.0}, {1200}}, 5);
+    for (FlightPoint &fix : route)
+      fix.mapPosition = globalMapMatrix->wgsToMap(fix.position);
+    Flight *flight = globalMapContents->appendFlight(
+      Flight::create(TestEnv::home() + QStringLiteral("/triangle.igc"), route, header));
+    QVERIFY(flight);
+    auto *tree = window->findChild<ObjectTree *>();
+    auto rows = [tree]() {
+      QStringList texts;
+      QTreeWidgetItem *item = tree->flightsRoot()->child(0);
+      for (int i = 0; i < item->childCount(); ++i)
+        texts << item->child(i)->text(0);
+      return texts;
+    };
+    QVERIFY(!rows().contains("Points (optimized)"));
+    scripted->answers.append(QMessageBox::Yes);
+    entry(*window, "Optimize")->trigger();
+    QVERIFY(flight->isOptimized());
+    const QStringList shown = rows();
+    QCOMPARE(shown.indexOf("Points (optimized)"), shown.indexOf("Points") + 1);
+    QCOMPARE(shown.last(), QString("Optimized task"));
   }
 
   // A map of 800 x 600 on a page of 4000 x 6000 device pixels: scaled by 5,

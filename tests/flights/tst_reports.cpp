@@ -4,7 +4,7 @@
 #include "flights/flightdataprint.h"
 #include "flights/flightheader.h"
 #include "flights/flighttask.h"
-#include "flights/reportprinter.h"
+#include "base/applicationfolders.h"
 #include "flights/taskdataprint.h"
 #include "geo/wgspoint.h"
 #include "syntheticroute.h"
@@ -77,7 +77,7 @@ private slots:
   void initTestCase()
   {
     QVERIFY2(QFile::exists(QStringLiteral("/usr/bin/pdftotext")), "pdftotext (poppler-utils) is needed");
-    folder = ReportPrinter::applicationDataDirectory();
+    folder = ApplicationFolders::dataDirectory();
     QVERIFY(QDir().mkpath(folder));
   }
 
