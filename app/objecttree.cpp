@@ -99,7 +99,7 @@ ObjectTree::~ObjectTree() = default;
 
 void ObjectTree::createMenu()
 {
-  auto entry = [this](QMenu *menu, const char *icon, const QString &text) {
+  auto entry = [](QMenu *menu, const char *icon, const QString &text) {
     QAction *action = icon ? menu->addAction(MainWindow::getPixmap(QString::fromLatin1(icon)), text)
                            : menu->addAction(text);
     return action;
