@@ -33,6 +33,11 @@
 #include "mapview/mapconfig.h"
 #include "mapview/mapcontrolview.h"
 #include "mapview/topolegend.h"
+#include "elements/waypoint.h"
+#include "waypoints/waypointcatalog.h"
+#include "waypoints/waypointcatalogfilter.h"
+#include "waypoints/waypointdialog.h"
+#include "waypoints/waypointtreeview.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -51,9 +56,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -117,6 +122,8 @@ MainWindow::~MainWindow()
   FlightViewHooks::evaluationCursors() = nullptr;
   // The widgets first, while the map contents they show still exist; then
   // the process-wide objects in the reverse order of their creation.
+  Map::setWaypointDialogFactory({});
+  Map::setCatalogWaypointSource({});
   delete map;
   globalMap = nullptr;
   const QList<QDockWidget *> docks{flightDataDock, evaluationDock, helpDock,   terrainDock,
@@ -229,7 +236,7 @@ void MainWindow::initDockWindows()
   objectTreeDock->hide();
 
   waypointsDock = createDock(tr("Waypoints"), QStringLiteral("WaypointsWindow"));
-  waypointTreeView = new QWidget(waypointsDock);
+  waypointTreeView = new WaypointTreeView(waypointsDock);
   waypointsDock->setWidget(waypointTreeView);
   addDockWidget(Qt::BottomDockWidgetArea, waypointsDock);
   waypointsDock->hide();
@@ -272,6 +279,7 @@ void MainWindow::initMenuBar()
 void MainWindow::initFileMenu()
 {
   newWaypointAction = createAction("waypoint_16.png", tr("New &Waypoint"));
+  connect(newWaypointAction, &QAction::triggered, this, &MainWindow::slotNewWaypoint);
   newTaskAction = createAction("task_16.png", tr("New &Task"), QKeySequence(Qt::CTRL | Qt::Key_N));
   connect(newTaskAction, &QAction::triggered, this, &MainWindow::slotNewTask);
   newFlightGroupAction = createAction(nullptr, tr("New &Flight Group"));
@@ -507,8 +515,6 @@ void MainWindow::initSettingsAndHelpMenus()
 // replaces the line here.
 void MainWindow::disableWaitingEntries()
 {
-  // "New &Waypoint": waypointTreeView->slotNewWaypoint()            [waypoint panel]
-  newWaypointAction->setEnabled(false);
   // "Open &Recorder": slotOpenRecorderDialog()                      [flight recorder]
   openRecorderAction->setEnabled(false);
 }
@@ -635,12 +641,16 @@ void MainWindow::makeConnections()
   connect(map, &Map::showFlightPoint, evaluationDialog, &EvaluationDialog::slotShowFlightPoint);
   //  9
   connect(map, &Map::changed, mapControlView, &MapControlView::slotShowMapData);
-  // 10 map waypointSelected(Waypoint*)            -> waypointTreeView slotAddWaypoint(...)      [WaypointTreeView]
-  // 11 map waypointDeleted(Waypoint*)             -> waypointTreeView slotDeleteWaypoint(...)   [WaypointTreeView]
-  // 12 map waypointEdited(Waypoint*)              -> waypointTreeView slotEditWaypoint(...)     [WaypointTreeView]
+  // 10
+  connect(map, &Map::waypointSelected, waypointTreeView, &WaypointTreeView::slotAddWaypoint);
+  // 11
+  connect(map, &Map::waypointDeleted, waypointTreeView, &WaypointTreeView::slotDeleteWaypoint);
+  // 12
+  connect(map, &Map::waypointEdited, waypointTreeView, qOverload<Waypoint *>(&WaypointTreeView::slotEditWaypoint));
   // 13
   connect(map, &Map::elevation, topoLegend, &TopoLegend::slotSelectElevation);
-  // 14 map regWaypointDialog(QWidget*)            -> this slotRegisterWaypointDialog(QWidget*)  [window commands]
+  // 14
+  connect(map, &Map::regWaypointDialog, this, &MainWindow::slotRegisterWaypointDialog);
   // 15
   connect(map, &Map::openFile, this, qOverload<const QUrl &>(&MainWindow::slotOpenFile));
   // 16
@@ -662,7 +672,8 @@ void MainWindow::makeConnections()
           qOverload<BaseFlightElement *>(&MapContents::slotSetFlight));
   // 24 (the groups are edited by the window: MapContents cannot build them)
   connect(dataView, &DataView::editFlightGroup, this, &MainWindow::slotEditFlightGroup);
-  // 25 globalMapContents activatePlanning()       -> map slotActivatePlanning()                 [task planning]
+  // 25
+  connect(globalMapContents, &MapContents::activatePlanning, map, &Map::slotActivatePlanning);
   // 26
   connect(globalMapContents, &MapContents::closingFlight, objectTree, &ObjectTree::slotCloseFlight);
   // 27
@@ -698,9 +709,18 @@ void MainWindow::makeConnections()
   connect(globalMapMatrix, &MapMatrix::printMatrixValues, globalMapConfig, &MapConfig::slotSetPrintMatrixValues);
   // 42
   connect(globalMapMatrix, &MapMatrix::projectionChanged, globalMapContents, &MapContents::slotReloadMapData);
-  // 43 waypointTreeView copyWaypoint2Task(Waypoint*) -> map slotAppendWaypoint2Task(Waypoint*)  [WaypointTreeView]
-  // 44 waypointTreeView waypointCatalogChanged(...) -> map slotWaypointCatalogChanged(...)      [WaypointTreeView]
-  // 45 waypointTreeView centerMap(int,int)        -> globalMapMatrix slotCenterTo(int,int)      [WaypointTreeView]
+  // 43
+  connect(waypointTreeView, &WaypointTreeView::copyWaypoint2Task, map, &Map::slotAppendWaypoint2Task);
+  // 44
+  connect(waypointTreeView, &WaypointTreeView::waypointCatalogChanged, map, &Map::slotWaypointCatalogChanged);
+  // 45
+  connect(waypointTreeView, &WaypointTreeView::centerMap, globalMapMatrix, &MapMatrix::slotCenterTo);
+  // The map's new-waypoint dialog and its waypoint layer come from the
+  // waypoint side, which mapview cannot include.
+  Map::setWaypointDialogFactory([this](QWidget *parent) -> QDialog * {
+    return waypointTreeView ? waypointTreeView->createWaypointDialog(parent) : nullptr;
+  });
+  Map::setCatalogWaypointSource(&WaypointCatalogFilter::admitted);
   // 46 to 58: the object tree's requests.
   connect(objectTree, &ObjectTree::newFlightSelected, globalMapContents,
           qOverload<BaseFlightElement *>(&MapContents::slotSetFlight));
@@ -722,8 +742,6 @@ void MainWindow::makeConnections()
   connect(evaluationDialog, &EvaluationDialog::evaluationHelp, helpWindow, &HelpWindow::slotShowHelpText);
   //
   // Other work still waiting for its other end, in the order of the constructor:
-  // - closeEvent(): waypointTreeView->confirmSaveModifiedCatalog()           [WaypointTreeView]
-  // - slotSetWaypointCatalog(): waypointTreeView->slotSetWaypointCatalogName [WaypointTreeView]
 }
 
 // The configuration dialog, modal, built anew for every opening; it deletes
@@ -740,7 +758,7 @@ void MainWindow::slotConfigureTevra()
   connect(dialog, &TevraConfig::checkOpenAipAsData4Update, globalMapContents,
           &MapContents::slotCheckOpenAipAsData4Update);
   connect(dialog, &TevraConfig::configOk, map, &Map::slotRedrawMap);
-  // connect(dialog, &TevraConfig::configOk, waypointTreeView, &WaypointTreeView::slotFillWaypoints);     [WaypointTreeView]
+  connect(dialog, &TevraConfig::configOk, waypointTreeView, &WaypointTreeView::slotFillWaypoints);
   connect(dialog, &TevraConfig::downloadWelt2000, globalMapContents, &MapContents::slotDownloadWelt2000);
   connect(dialog, &TevraConfig::reloadPointData, globalMapContents, &MapContents::slotReloadPointData);
   connect(dialog, &TevraConfig::downloadOpenAipAirspaces, globalMapContents,
@@ -799,6 +817,12 @@ void MainWindow::startUpdateChecks()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
   saveOptions();
+  // A cancelled question or a save that failed keeps the program open with
+  // every catalogue as it was.
+  if (waypointTreeView && !waypointTreeView->confirmSaveModifiedCatalog()) {
+    event->ignore();
+    return;
+  }
   globalMapMatrix->writeMatrixOptions();
   event->accept();
 }
@@ -993,8 +1017,21 @@ bool MainWindow::openFlightFile(QFile &file)
 
 void MainWindow::slotSetWaypointCatalog(const QString &name)
 {
-  // The waypoint panel opens the catalogue once it is there.
-  qDebug() << "MainWindow::slotSetWaypointCatalog(): no waypoint panel for" << name;
+  waypointTreeView->slotSetWaypointCatalogName(name);
+}
+
+void MainWindow::slotNewWaypoint()
+{
+  waypointTreeView->slotNewWaypoint();
+}
+
+void MainWindow::slotRegisterWaypointDialog(QWidget *dialog)
+{
+  // The factory's dialogs are connected already; UniqueConnection keeps it
+  // at one.
+  if (auto *waypointDialog = qobject_cast<WaypointDialog *>(dialog))
+    connect(waypointDialog, &WaypointDialog::addWaypoint, waypointTreeView, &WaypointTreeView::slotAddWaypoint,
+            Qt::UniqueConnection);
 }
 
 // ---------------------------------------------------------------------------
@@ -1260,7 +1297,11 @@ void MainWindow::slotPrintFlight()
 
 void MainWindow::slotFlightDataTypeGroupAction(QAction *action)
 {
-  globalSettings->setValue(QStringLiteral("/Flight/DrawType"), action->data().toInt());
+  const int type = action->data().toInt();
+  globalSettings->setValue(QStringLiteral("/Flight/DrawType"), type);
+  // A flight keeps its own draw type; the current one takes the new one.
+  if (Flight *flight = currentFlight())
+    flight->setDrawType(type);
   map->slotRedrawFlight();
 }
 

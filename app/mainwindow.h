@@ -28,6 +28,7 @@ class QRect;
 class QToolBar;
 class QUrl;
 class TopoLegend;
+class WaypointTreeView;
 
 // The program's one top-level window and the place where the subsystems are
 // put together: it creates the map transform, the map configuration and the
@@ -70,6 +71,9 @@ public:
   // The update checks of the point and airspace data, 30, 30 and 40 seconds
   // from now; main starts them for interactive runs only.
   void startUpdateChecks();
+
+  // The waypoint panel, owned by its dock.
+  WaypointTreeView *waypointPanel() const { return waypointTreeView; }
 
 public slots:
   // Opening files: the "Open Flight" dialog (several files), a URL (a drop
@@ -125,6 +129,11 @@ public slots:
   void slotFlightsMenuAboutToShow();
   // The entries that depend on the open flight elements.
   void slotModifyMenu();
+  // The waypoint panel's "New &Waypoint", for the menu.
+  void slotNewWaypoint();
+  // A waypoint dialog made elsewhere (the map's) sends its new waypoint to
+  // the waypoint panel.
+  void slotRegisterWaypointDialog(QWidget *dialog);
 
 public:
   // Checks the draw-type entry of the type (0 to 5) and unchecks the others.
@@ -184,7 +193,7 @@ private:
   QDockWidget *objectTreeDock = nullptr;
   ObjectTree *objectTree = nullptr;
   QDockWidget *waypointsDock = nullptr;
-  QWidget *waypointTreeView = nullptr;
+  WaypointTreeView *waypointTreeView = nullptr;
   QToolBar *toolBar = nullptr;
 
   // Menus (owned by the menu bar) and actions (owned by the window). An

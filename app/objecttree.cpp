@@ -8,6 +8,7 @@
 #include "flights/flightgrouplistviewitem.h"
 #include "flights/flightlistviewitem.h"
 #include "flights/flighttask.h"
+#include "flights/taskeditor.h"
 #include "flights/objecttreeitemtype.h"
 #include "flights/taskfilewriter.h"
 #include "flights/tasklistviewitem.h"
@@ -24,21 +25,6 @@
 #include <QUrl>
 
 using namespace ObjectTreeItemType;
-
-namespace {
-
-// How the map colours a flight: 0 by altitude, 4 by airspace contacts. The
-// flight keeps no draw type of its own yet; its drawing reads the setting.
-void setDrawType(Flight *, int)
-{
-}
-
-int drawType(const Flight *)
-{
-  return 0;
-}
-
-} // namespace
 
 ObjectTree::ObjectTree(QWidget *parent)
   : TevraTreeWidget("ObjectTree", parent)
@@ -174,10 +160,8 @@ void ObjectTree::slotShowObjectTreeMenu(QTreeWidgetItem *item, const QPoint &)
   case TasksRoot:
   case TaskItem: {
     const bool any = taskRoot->childCount() > 0;
-    for (QAction *action : {actionTaskClose, actionTaskSave, actionTaskSaveAll})
+    for (QAction *action : {actionTaskEdit, actionTaskClose, actionTaskSave, actionTaskSaveAll})
       action->setEnabled(any);
-    // The task editor comes later: its entry stays disabled until then.
-    actionTaskEdit->setEnabled(false);
     menu = menuTasks;
     break;
   }
@@ -326,13 +310,13 @@ void ObjectTree::slotSelectionChanged(QTreeWidgetItem *item, int)
     return;
   }
   if (flightItem) {
-    if (drawType(flightItem->getFlight()) != 0) {
-      setDrawType(flightItem->getFlight(), 0);
+    if (flightItem->getFlight()->getDrawType() != 0) {
+      flightItem->getFlight()->setDrawType(0);
       emit showCurrentFlight();
       flightItem->activate();
     }
   } else if (run) {
-    setDrawType(intersectionFlight, 4);
+    intersectionFlight->setDrawType(4);
     emit showCurrentFlight();
     run->activate();
   }
@@ -343,7 +327,7 @@ void ObjectTree::slotItemDoubleClicked(QTreeWidgetItem *item, int)
   auto *flightItem = dynamic_cast<FlightListViewItem *>(item);
   if (!flightItem || flightItem->getFlight() != currentFlightElem || !currentFlightElem)
     return;
-  setDrawType(flightItem->getFlight(), 0);
+  flightItem->getFlight()->setDrawType(0);
   emit showCurrentFlight();
   flightItem->activate();
 }
@@ -353,15 +337,18 @@ void ObjectTree::slotItemExpanded(QTreeWidgetItem *item)
   auto *run = dynamic_cast<AirSpaceListViewItem::AirSpaceFlagListViewItem *>(item);
   if (!run || run->getFlight() != currentFlightElem || !currentFlightElem)
     return;
-  setDrawType(run->getFlight(), 4);
+  run->getFlight()->setDrawType(4);
   emit showCurrentFlight();
   run->activate();
 }
 
 void ObjectTree::slotEditTask()
 {
-  // The task editor opens here once it exists; until then the entry is
-  // disabled.
+  auto *task = dynamic_cast<FlightTask *>(currentFlightElem);
+  if (!task || task->getTypeID() != int(MapElementType::Task))
+    return;
+  if (TaskEditor::editTask(task, this) == QDialog::Accepted)
+    emit newFlightSelected(task);
 }
 
 void ObjectTree::slotCloseFlightElement()

@@ -76,14 +76,15 @@ QString QtUserInteraction::saveFileName(QWidget *parent, const QString &caption,
   return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
+QColor QtUserInteraction::color(QWidget *parent, const QColor &initial, const QString &title)
+{
+  closeSplashScreens();
+  return QColorDialog::getColor(initial, parent, title);
+}
+
 std::unique_ptr<ProgressForm> QtUserInteraction::progress(QWidget *parent, const QString &title,
                                                           const QString &label, int maximum)
 {
   closeSplashScreens();
   return std::make_unique<QtProgressForm>(parent, title, label, maximum);
-}
-
-QColor QtUserInteraction::color(QWidget *parent, const QColor &initial, const QString &title)
-{
-  return QColorDialog::getColor(initial, parent, title);
 }

@@ -17,7 +17,7 @@ public:
   QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
   QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+  QColor color(QWidget *parent, const QColor &initial, const QString &title) override;
   std::unique_ptr<ProgressForm> progress(QWidget *parent, const QString &title, const QString &label,
                                          int maximum) override;
-  QColor color(QWidget *parent, const QColor &initial, const QString &title) override;
 };

@@ -23,8 +23,8 @@ public:
 
   QList<QMessageBox::StandardButton> answers;        // next message() answers
   QStringList paths;                                  // next chooser answers
-  QList<QStringList> fileLists;                       // next openFileNames answers, before paths
   QList<QColor> colors;                               // next colour chooser answers
+  QList<QStringList> fileLists;                       // next openFileNames answers, before paths
   QList<std::function<int(QDialog &)>> dialogs;       // next execDialog() handlers
   // Next execMenu() handlers: each sees the menu as it would open and names
   // the entry to choose (null: closed without a choice).
@@ -34,11 +34,11 @@ public:
   QStringList saveStarts;                             // the proposed path of every save chooser
   QStringList menuTitles;                             // every menu opened
   QList<QStringList> menuEntries;                     // its visible entries, in order
+  QList<QColor> colorsOffered;                        // initial colour of every colour chooser
   // For the next progress forms: the poll at which each cancels (-1 never).
   QList<int> progressCancels;
   // Every progress form shown (a deque keeps the records in place).
   std::deque<ScriptedProgressForm::Record> progressShown;
-  QList<QColor> colorsOffered;                        // initial colour of every colour chooser
 
   QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                       const QString &text, QMessageBox::StandardButtons buttons,
@@ -50,8 +50,6 @@ public:
   QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
   QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
-  std::unique_ptr<ProgressForm> progress(QWidget *parent, const QString &title, const QString &label,
-                                         int maximum) override;
   QColor color(QWidget *parent, const QColor &initial, const QString &title) override;
 
   // The visible entries of a menu: the text of each action as shown
@@ -60,6 +58,8 @@ public:
   static QStringList visibleEntries(const QMenu &menu);
   // The visible action of a menu whose text as shown is the given one.
   static QAction *entry(const QMenu &menu, const QString &text);
+  std::unique_ptr<ProgressForm> progress(QWidget *parent, const QString &title, const QString &label,
+                                         int maximum) override;
 
   // Installs a fresh scripted implementation and answers it for the test to fill.
   static ScriptedUserInteraction *installNew();

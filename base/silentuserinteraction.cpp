@@ -58,12 +58,12 @@ QString SilentUserInteraction::saveFileName(QWidget *, const QString &, const QS
   return {};
 }
 
-std::unique_ptr<ProgressForm> SilentUserInteraction::progress(QWidget *, const QString &, const QString &, int)
-{
-  return std::make_unique<ProgressForm>();
-}
-
 QColor SilentUserInteraction::color(QWidget *, const QColor &, const QString &)
 {
   return {};
+}
+
+std::unique_ptr<ProgressForm> SilentUserInteraction::progress(QWidget *, const QString &, const QString &, int)
+{
+  return std::make_unique<ProgressForm>();
 }

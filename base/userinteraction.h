@@ -46,12 +46,12 @@ public:
   virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                const QString &filter) = 0;
 
+  // The colour chooser, opened on initial; an invalid colour means cancelled.
+  virtual QColor color(QWidget *parent, const QColor &initial, const QString &title) = 0;
   // A progress display for long work, range 0 to maximum, with an HTML
   // label; shown until the form is destroyed.
   virtual std::unique_ptr<ProgressForm> progress(QWidget *parent, const QString &title, const QString &label,
                                                  int maximum) = 0;
-  // The colour chooser, opened on initial; an invalid colour means cancelled.
-  virtual QColor color(QWidget *parent, const QColor &initial, const QString &title) = 0;
 
   // The installed implementation. Before anything is installed this is the
   // silent one, so nothing can block.

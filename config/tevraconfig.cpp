@@ -20,6 +20,7 @@
 #include "config/languagesettings.h"
 #include "widgets/rowdelegate.h"
 
+#include <QFileInfo>
 #include <QDebug>
 #include <QFileInfo>
 #include <QGridLayout>

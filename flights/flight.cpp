@@ -1,5 +1,6 @@
 #include "flights/flight.h"
 
+#include "base/globalsettings.h"
 #include "base/userinteraction.h"
 #include "elements/airspace.h"
 #include "elements/waypoint.h"
@@ -9,11 +10,13 @@
 #include "flights/flightqnhfile.h"
 #include "flights/flightsection.h"
 #include "flights/flightstatistics.h"
+#include "flights/routepainter.h"
 #include "flights/trianglesearch.h"
 #include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
 #include "geo/wgspoint.h"
 #include "mapdata/mapcontents.h"
+#include "mapview/mapconfig.h"
 
 #include <QInputDialog>
 #include <QObject>
@@ -32,6 +35,12 @@ QList<Waypoint *> copiesOf(const std::vector<std::unique_ptr<Waypoint>> &points)
   for (const std::unique_ptr<Waypoint> &point : points)
     copies.append(new Waypoint(*point));
   return copies;
+}
+
+// A step of a fix per second of its time step, truncated.
+int perSecond(int step, int timeStep)
+{
+  return int(qint64(step) / std::max(timeStep, 1));
 }
 
 } // namespace
@@ -57,6 +66,7 @@ Flight::Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHe
   , endTime(route.last().time)
   , startIndex(0)
   , endIndex(int(route.size()) - 1)
+  , drawType(globalSettings->value(QStringLiteral("/Flight/DrawType"), 0).toInt())
   , originalTask(copiesOf(header.task), true, QObject::tr("Original task"))
   , optimizedTask(QObject::tr("Optimized task"))
 {
@@ -81,8 +91,89 @@ Flight::Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHe
 
 Flight::~Flight() = default;
 
-void Flight::printMapElement(QPainter *, bool)
+bool Flight::drawMapElement(QPainter *painter)
 {
+  if (!isDrawable())
+    return false;
+  getTask(false)->drawMapElement(painter);
+  if (mapMatrix == nullptr || mapConfig == nullptr)
+    return true;
+  const int step = mapMatrix->isSwitchScale() ? 1 : 8;
+  const int last = animationActive ? animationIndex : int(route.size()) - 1;
+  flightRect = drawRoute(painter, false, step, step, last);
+  return true;
+}
+
+void Flight::printMapElement(QPainter *painter, bool isText)
+{
+  getTask(false)->printMapElement(painter, isText);
+  if (mapMatrix == nullptr || mapConfig == nullptr)
+    return;
+  // The rectangle is the map's, for centring on the flight: not this page's.
+  drawRoute(painter, true, 1, 1, int(route.size()));
+}
+
+QRect Flight::drawAnimationSegments(QPainter *painter, int from, int to)
+{
+  if (mapMatrix == nullptr || mapConfig == nullptr)
+    return QRect();
+  const int step = mapMatrix->isSwitchScale() ? 1 : 8;
+  // A drawing up to fix n has the segments into step, 2 step, ... below n.
+  const int begin = std::max(step, (std::max(from, 0) + step - 1) / step * step);
+  const int end = std::min(to, int(route.size()));
+  if (begin >= end)
+    return QRect();
+  int widest = 0;
+  const QRect fixes = drawRoute(painter, false, step, begin, end, &widest);
+  // The drawn rectangle grows as a drawing up to `to` would have it.
+  if (flightRect.isNull())
+    flightRect = fixes;
+  else
+    flightRect = QRect(QPoint(std::min(flightRect.left(), fixes.left()), std::max(flightRect.top(), fixes.top())),
+                       QPoint(std::max(flightRect.right(), fixes.right()),
+                              std::min(flightRect.bottom(), fixes.bottom())));
+  // Square caps reach half the width beyond the end points.
+  const int margin = widest / 2 + 2;
+  return fixes.normalized().adjusted(-margin, -margin, margin, margin);
+}
+
+QRect Flight::drawRoute(QPainter *painter, bool onPage, int step, int begin, int end, int *widest) const
+{
+  // The pens take the extremes as whole metres (per second), truncated.
+  const FlightPoint sink = getPoint(-4);
+  const FlightPoint climb = getPoint(-3);
+  const FlightPoint fastest = getPoint(-1);
+  const float minVario = float(perSecond(sink.heightStep, sink.timeStep));
+  const float maxVario = float(perSecond(climb.heightStep, climb.timeStep));
+  const int maxAltitude = getPoint(-2).pressureAltitude;
+  const float maxSpeed = float(perSecond(fastest.distanceStep, fastest.timeStep));
+
+  const auto device = [onPage](const QPoint &mapPoint) {
+    return onPage ? mapMatrix->print(mapPoint) : mapMatrix->map(mapPoint);
+  };
+  QPoint previous = device(route.at(begin - step).mapPosition);
+  int left = previous.x();
+  int right = left;
+  int top = previous.y();
+  int bottom = top;
+
+  RoutePainter segments(painter, !onPage);
+  for (qsizetype i = begin; i < end; i += step) {
+    const FlightPoint &fix = route.at(i);
+    const QPoint p = device(fix.mapPosition);
+    left = std::min(left, p.x());
+    right = std::max(right, p.x());
+    top = std::max(top, p.y());
+    bottom = std::min(bottom, p.y());
+    const MapConfig::FlightPenLook look =
+      mapConfig->getFlightPenLook(fix, minVario, maxVario, maxAltitude, maxSpeed, drawType);
+    if (widest != nullptr)
+      *widest = std::max(*widest, look.width);
+    segments.add(QLine(previous, p), look);
+    previous = p;
+  }
+  segments.finish();
+  return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 FlightPoint Flight::getPoint(int index) const

@@ -45,8 +45,20 @@ public:
   Flight &operator=(const Flight &) = delete;
   ~Flight() override;
 
-  // Drawing and printing come with the flight layer: the base draws nothing.
+  // The task in use, then the route as segments between every eighth fix
+  // (every fix at and below the switch scale), each with the pen of the fix
+  // it ends at; while the animation runs only up to the animated fix.
+  // Records the drawn rectangle (getFlightRect).
+  bool drawMapElement(QPainter *painter) override;
+  // The task in use and the whole route, every fix, in page coordinates of
+  // the print matrix. isText goes to the task.
   void printMapElement(QPainter *painter, bool isText) override;
+
+  // How the route is coloured, a FlightDrawType. A new flight takes the
+  // setting "/Flight/DrawType"; after that only setDrawType changes it, so
+  // a colouring chosen for this flight (its airspace contacts, say) stays.
+  int getDrawType() const { return drawType; }
+  void setDrawType(int type) { drawType = type; }
 
   // A copy of the fix; for an index outside the route other than -1 to -4
   // the empty fix.
@@ -73,7 +85,9 @@ public:
   // distance or an index outside the route.
   bool setOlcResult(const std::array<int, 9> &indices, double points, double distance);
 
-  // (0, 0, -1, -1) until the flight was drawn.
+  // Widget pixels of the route as last drawn on the map, with top the
+  // greatest y and bottom the smallest; (0, 0, -1, -1) until then. Printing
+  // leaves it alone.
   QRect getFlightRect() const { return flightRect; }
   QRect getTaskRect();
   // Pilot, glider id, glider type, date, duration, and the declared task's
@@ -153,6 +167,12 @@ public:
   int getAnimationIndex() const { return animationIndex; }
   void setLastAnimationPixel(const QPoint &pixel) { lastAnimationPixel = pixel; }
   QPoint getLastAnimationPixel() const { return lastAnimationPixel; }
+  // What the animation adds on the widget when it moves from fix `from` to
+  // fix `to`: the segments a drawing up to `to` has beyond one up to `from`,
+  // with the same pens, drawn in the same order; the flight's rectangle
+  // grows with them. Returns the widget pixels they may cover, pens
+  // included; null when there are none.
+  QRect drawAnimationSegments(QPainter *painter, int from, int to);
 
 private:
   Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHeader &header);
@@ -160,6 +180,13 @@ private:
   // Hands the points to the optimized task (which owns them from then on)
   // and checks the route against it.
   void replaceOptimizedTask(const QList<Waypoint *> &points);
+
+  // Draws the segments into the fixes begin, begin + step, ... below end
+  // (begin a multiple of step, at least step), on the widget (map matrix) or
+  // the page (print matrix); returns the rectangle of the fixes met, top the
+  // greatest y, and the widest pen in widest when asked.
+  QRect drawRoute(QPainter *painter, bool onPage, int step, int begin, int end,
+                  int *widest = nullptr) const;
 
   FlightHeaderTexts texts;
   int qnh = 1013; // hPa
@@ -169,13 +196,14 @@ private:
   int maxVarioIndex = 0;
 
   QList<FlightPoint> route;
-  QRect flightRect{0, 0, -1, -1};
+  QRect flightRect; // null: left 0, top 0, right -1, bottom -1
   int startTime = 0;
   int endTime = 0;
   int startIndex = 0;
   int endIndex = 0;
   int taskBeginIndex = 0;
   int taskEndIndex = 0;
+  int drawType = 0;
 
   FlightTask originalTask;
   FlightTask optimizedTask;

@@ -5,6 +5,7 @@
 #include "elements/waypoint.h"
 #include "flights/flightpoint.h"
 #include "flights/taskcheck.h"
+#include "flights/taskdrawing.h"
 #include "flights/taskgeometry.h"
 #include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
@@ -117,15 +118,19 @@ void FlightTask::copyValues(const FlightTask &other)
   planningDirection = other.planningDirection;
 }
 
-bool FlightTask::drawMapElement(QPainter *)
+bool FlightTask::drawMapElement(QPainter *painter)
 {
-  // The task is not drawn yet.
-  return !wpList.isEmpty();
+  if (wpList.isEmpty())
+    return false;
+  if (mapMatrix)
+    TaskDrawing::draw(painter, *this, *mapMatrix, bBoxTask);
+  return true;
 }
 
-void FlightTask::printMapElement(QPainter *, bool)
+void FlightTask::printMapElement(QPainter *painter, bool)
 {
-  // The task is not printed yet.
+  if (!wpList.isEmpty() && mapMatrix)
+    TaskDrawing::print(painter, *this, *mapMatrix);
 }
 
 QList<Waypoint *> FlightTask::getWPList()

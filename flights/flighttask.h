@@ -67,7 +67,10 @@ public:
   FlightTask &operator=(FlightTask &&other) noexcept;
   ~FlightTask() override;
 
+  // Zones, legs and FAI areas (see TaskDrawing); false for a task without
+  // points. Drawing records the rectangle of getRect.
   bool drawMapElement(QPainter *painter) override;
+  // isText is not used.
   void printMapElement(QPainter *painter, bool isText) override;
 
   // A copy of the list; the records stay owned by the task.

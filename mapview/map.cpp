@@ -1,6 +1,7 @@
 #include "mapview/map.h"
 
 #include "base/globalsettings.h"
+#include "base/picturecache.h"
 #include "base/userinteraction.h"
 #include "elements/airfield.h"
 #include "elements/airspace.h"
@@ -9,14 +10,16 @@
 #include "elements/singlepoint.h"
 #include "elements/waypoint.h"
 #include "flights/baseflightelement.h"
-#include "geo/mapcalc.h"
 #include "flights/flight.h"
 #include "flights/flightgroup.h"
+#include "geo/distance.h"
+#include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
 #include "mapview/mapconfig.h"
 #include "mapview/mapgrid.h"
-#include "base/picturecache.h"
+#include "widgets/latedit.h"
+#include "widgets/longedit.h"
 #include "widgets/whatsthat.h"
 
 #include <QAction>
@@ -32,6 +35,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -502,6 +506,12 @@ void Map::showLayers()
                                  &waypointLayer, &gridLayer})
       painter.drawPixmap(0, 0, *layer);
   }
+  // The gliders of a running or paused animation stay on the picture.
+  if (animationTimer->isActive() || animationPaused) {
+    const QList<Flight *> flights = flightsToAnimate();
+    for (Flight *flight : flights)
+      drawGlider(flight);
+  }
   slotDrawCursor(cursor1Pos, cursor2Pos);
   update();
 }
@@ -610,11 +620,34 @@ void Map::slotWaypointCatalogChanged(WaypointCatalog *catalog)
   redrawMap();
 }
 
-void Map::appendCatalogWaypoints(const WaypointCatalog &)
+namespace {
+
+Map::CatalogWaypointSource &catalogWaypointSource()
 {
-  // The catalogue class comes with the waypoint catalogues; it hands its
-  // flags, bounds, centre and radius to a MapWaypointFilter and appends a
-  // copy of every waypoint the filter accepts.
+  static Map::CatalogWaypointSource source;
+  return source;
+}
+
+Map::WaypointDialogFactory &waypointDialogFactory()
+{
+  static Map::WaypointDialogFactory factory;
+  return factory;
+}
+
+} // namespace
+
+void Map::setCatalogWaypointSource(CatalogWaypointSource source)
+{
+  catalogWaypointSource() = std::move(source);
+}
+
+void Map::appendCatalogWaypoints(WaypointCatalog &catalog)
+{
+  const CatalogWaypointSource &source = catalogWaypointSource();
+  if (!source)
+    return;
+  for (const Waypoint *waypoint : source(catalog))
+    globalMapContents->mapWaypointList.append(new Waypoint(*waypoint));
 }
 
 // ---------------------------------------------------------------------------
@@ -1237,110 +1270,55 @@ void Map::slotMpNewWaypoint()
   std::unique_ptr<QDialog> dialog(createWaypointDialog(popupPos));
   if (dialog)
     UserInteraction::instance().execDialog(*dialog);
+  // The waypoint panel took the waypoint; the copy is not needed here.
+  sentWaypoint.reset();
 }
 
-QDialog *Map::createWaypointDialog(const QPoint &)
+void Map::setWaypointDialogFactory(WaypointDialogFactory factory)
 {
-  // The waypoint dialog comes with the waypoint panel: preset with the
-  // position and the terrain elevation under the point, registered with
-  // regWaypointDialog.
-  return nullptr;
+  waypointDialogFactory() = std::move(factory);
+}
+
+QDialog *Map::createWaypointDialog(const QPoint &pos)
+{
+  const WaypointDialogFactory &factory = waypointDialogFactory();
+  QDialog *dialog = factory ? factory(this) : nullptr;
+  if (dialog == nullptr)
+    return nullptr;
+
+  const QMetaObject *meta = dialog->metaObject();
+  if (meta->indexOfMethod("enableApplyButton(bool)") >= 0)
+    QMetaObject::invokeMethod(dialog, "enableApplyButton", Q_ARG(bool, false));
+  // Connected before anyone else hears of the dialog: the copy is taken
+  // while the waypoint certainly exists.
+  sentWaypoint.reset();
+  const int sent = meta->indexOfSignal("addWaypoint(Waypoint*)");
+  const int keep = staticMetaObject.indexOfSlot("slotKeepSentWaypoint(Waypoint*)");
+  if (sent >= 0 && keep >= 0)
+    connect(dialog, meta->method(sent), this, staticMetaObject.method(keep));
+  emit regWaypointDialog(dialog);
+
+  dialog->setWindowTitle(tr("Create a new Waypoint"));
+  const QPoint lonLat = globalMapMatrix->invertToWgs(pos);
+  if (auto *longitude = dialog->findChild<LongEdit *>())
+    longitude->setCoordinate(lonLat.x());
+  if (auto *latitude = dialog->findChild<LatEdit *>())
+    latitude->setCoordinate(lonLat.y());
+  Distance errorBand;
+  const int height = globalMapContents->findElevation(globalMapMatrix->invertToMap(pos), &errorBand);
+  if (height != -1 && meta->indexOfMethod("setElevation(double)") >= 0)
+    QMetaObject::invokeMethod(dialog, "setElevation", Q_ARG(double, double(height)));
+  return dialog;
+}
+
+void Map::slotKeepSentWaypoint(Waypoint *waypoint)
+{
+  if (waypoint != nullptr)
+    sentWaypoint = std::make_unique<Waypoint>(*waypoint);
 }
 
 void Map::slotMpCenterMap()
 {
   globalMapMatrix->centerToPoint(popupPos);
   redrawMap();
-}
-
-// ---------------------------------------------------------------------------
-// Filled in by the flight cursor and task planning.
-
-bool Map::showFlightPointNear(const QPoint &)
-{
-  return false;
-}
-
-void Map::planTask(const QPoint &)
-{
-}
-
-void Map::slotCenterToFlight()
-{
-  MapContents *contents = MapContents::instance();
-  BaseFlightElement *element = contents ? contents->getFlight() : nullptr;
-  QRect rect;
-  if (const auto *flight = dynamic_cast<const Flight *>(element)) {
-    rect = routeRect(*flight);
-  } else if (const auto *group = dynamic_cast<const FlightGroup *>(element)) {
-    for (const Flight *member : group->getFlightList())
-      rect = rect.united(routeRect(*member));
-  } else {
-    return;
-  }
-  if (!rect.isNull() && globalMapMatrix) {
-    globalMapMatrix->centerToRect(rect, QSize(0, 0), true);
-    redrawMap();
-  }
-  emit changed(size());
-}
-
-void Map::slotCenterToTask()
-{
-}
-
-void Map::slotCenterToWaypoint(int)
-{
-}
-
-void Map::slotAnimateFlightTimeout()
-{
-}
-
-void Map::slotAnimateFlightStart()
-{
-}
-
-void Map::slotAnimateFlightPause()
-{
-}
-
-void Map::slotAnimateFlightStop()
-{
-}
-
-void Map::slotFlightNext()
-{
-}
-
-void Map::slotFlightPrev()
-{
-}
-
-void Map::slotFlightStepNext()
-{
-}
-
-void Map::slotFlightStepPrev()
-{
-}
-
-void Map::slotFlightHome()
-{
-}
-
-void Map::slotFlightEnd()
-{
-}
-
-void Map::slotActivatePlanning()
-{
-}
-
-void Map::slotShowCurrentFlight()
-{
-}
-
-void Map::slotAppendWaypoint2Task(Waypoint *)
-{
 }

@@ -11,6 +11,9 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
 class BaseMapElement;
 class Flight;
 class FlightTask;
@@ -24,6 +27,7 @@ class QMouseEvent;
 class QWheelEvent;
 class QPaintDevice;
 class QPainter;
+class QRegion;
 class QTimer;
 class Waypoint;
 class WaypointCatalog;
@@ -112,6 +116,30 @@ public:
   // The context menu, for inspection; owned by the map.
   QMenu *contextMenu() const { return mapMenu; }
 
+  // For inspection: the planning state, the fix under the flight cursor
+  // (-1 when none) and whether the animation runs or is paused.
+  TaskPlanningState taskPlanningState() const { return planningState; }
+  int flightCursorIndex() const { return cursorFixIndex; }
+  bool isAnimationRunning() const;
+  bool isAnimationPaused() const { return animationPaused; }
+
+  // Makes the new-waypoint dialog of the waypoint panel's side (this folder
+  // cannot know its class): a QDialog with the signal addWaypoint(Waypoint*),
+  // the slots enableApplyButton(bool) and setElevation(double), and a LatEdit
+  // and a LongEdit among its children. Null when none is registered.
+  using WaypointDialogFactory = std::function<QDialog *(QWidget *parent)>;
+  static void setWaypointDialogFactory(WaypointDialogFactory factory);
+
+  // The cell of the glider strip (24 cells, one per 15 degrees) for a
+  // bearing in radians.
+  static int gliderCell(double bearing);
+  // The waypoints of a catalogue that its filter admits, in catalogue order
+  // and still the catalogue's. Registered by the waypoint side, which alone
+  // decides admission, so the map shows what the waypoint list shows.
+  // Without one the map shows no catalogue waypoints.
+  using CatalogWaypointSource = std::function<QList<const Waypoint *>(WaypointCatalog &catalog)>;
+  static void setCatalogWaypointSource(CatalogWaypointSource source);
+
 protected:
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
@@ -134,6 +162,8 @@ private slots:
   void slotMpShowAirspaceInfo();
   void slotMapInfoTimeout();
   void slotMapMoveTimeout();
+  // Keeps a copy of the waypoint a new-waypoint dialog sent.
+  void slotKeepSentWaypoint(Waypoint *waypoint);
 
 private:
   // The full redraw; a request while one runs is deferred, never nested.
@@ -174,7 +204,8 @@ private:
   // (in x and in y) to a widget position; false, out untouched, when none.
   static bool findMapPoint(int radius, const QPoint &pos, Waypoint *out);
   // A new-waypoint dialog preset for a widget position; the caller runs
-  // and deletes it. Null until the waypoint dialog exists.
+  // and deletes it. The waypoint it sends is copied into sentWaypoint
+  // before anyone else sees it. Null when no factory is registered.
   QDialog *createWaypointDialog(const QPoint &pos);
 
   // Zooms by whole notches of the wheel; the rest of a small delta waits
@@ -188,18 +219,39 @@ private:
   // (showFlightPoint); false when no flight has one there. Filled in with
   // the flight cursor.
   bool showFlightPointNear(const QPoint &position);
-  // The task menu at a widget position while planning; filled in with task
-  // planning.
+  // The task menu at a widget position while planning.
   void planTask(const QPoint &position);
-  // Appends the waypoints of the catalogue that pass its filter to the map's
-  // waypoint list; filled in with the waypoint catalogues.
-  void appendCatalogWaypoints(const WaypointCatalog &catalog);
+  // The current flight element as a task; null for anything else.
+  static FlightTask *currentTask();
+  // Redraws the task being planned on the task layer (the caller composes).
+  void drawTaskLayer();
+  // Copies into out the first point of list within 15 pixels (in x and in
+  // y) of a widget position, else the map point closer than 16 pixels.
+  static bool findTaskPoint(const QPoint &pos, Waypoint *out, const QList<Waypoint *> &list);
+
+  // The flight cursor and the animation.
+  // The current flight, or every flight of the current group; else empty.
+  static QList<Flight *> flightsToAnimate();
+  enum class CursorStep { Next, Prev, StepNext, StepPrev, Home, End };
+  void moveFlightCursor(CursorStep step);
+  // Draws the glider of a flight's animated fix on composedPixmap.
+  void drawGlider(Flight *flight);
+  // Composes the layers again inside a part of composedPixmap.
+  void showLayers(const QRegion &area);
+  // The rectangle a glider drawn around a widget position covers.
+  static QRect gliderRect(const QPoint &pos);
+  // Centres on a rectangle of widget pixels with a margin and redraws.
+  void centerToRect(const QRect &rect);
+  // Appends copies of the waypoints the catalogue admits to the map's
+  // waypoint list.
+  void appendCatalogWaypoints(WaypointCatalog &catalog);
   // The second caption line of an exported image for the current flight;
   // empty for anything else.
   QString flightCaption() const;
   // The extent of a flight's route in widget pixels under the current
   // matrix: what its drawing covers. Null without a matrix.
   static QRect routeRect(const Flight &flight);
+  static QRect drawnOrRouteRect(const Flight &flight);
 
   QPixmap composedPixmap;
   QPixmap greenFlag;
@@ -261,6 +313,13 @@ private:
 
   // Wheel delta (eighths of a degree) not yet turned into a whole notch.
   int wheelRemainder = 0;
+
+  // The flights of the last animation run; not owned, looked up among the
+  // open flights before use.
+  QList<Flight *> animatedFlights;
+
+  // The copy of the waypoint the running new-waypoint dialog sent.
+  std::unique_ptr<Waypoint> sentWaypoint;
 
   // The cities drawn by the last redraw; not owned.
   QList<BaseMapElement *> drawnCities;

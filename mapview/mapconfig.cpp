@@ -2,12 +2,17 @@
 
 #include "base/colorsetting.h"
 #include "base/globalsettings.h"
+#include "flights/flightdrawtype.h"
+#include "flights/flightpoint.h"
 #include "geo/mapmatrix.h"
 
 #include <QMetaType>
 #include <QPixmapCache>
 #include <QVariant>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 
 MapConfig *globalMapConfig = nullptr;
@@ -68,9 +73,45 @@ const QBrush &emptyBrush()
   return brush;
 }
 
+// value / range as a position on the colour ramp. A range of 0 (a flight that
+// never climbed, never left 0 m or never flew faster than the ramp's floor)
+// is not divided by: a value of 0 sits at the start of the ramp, any other
+// lies beyond the end on its side. Kept within [-1, 2], where the ramp's
+// colours no longer change, so the result fits a float.
+float rampPosition(double value, double range)
+{
+  double x = 0.0;
+  if (range != 0.0)
+    x = value / range;
+  else if (value != 0.0)
+    x = value > 0.0 ? 2.0 : -1.0;
+  if (x < -1.0)
+    return -1.0f;
+  if (x > 2.0)
+    return 2.0f;
+  return float(x); // NaN stays NaN: the ramp's end colour
+}
+
+// Truncated toward zero; a value beyond the int range is cut to it (without
+// INT_MIN, so that its absolute value exists), NaN is 0.
+int truncatedToInt(float value)
+{
+  constexpr double limit = std::numeric_limits<int>::max();
+  if (std::isnan(value))
+    return 0;
+  return int(std::clamp(double(value), -limit, limit));
+}
+
 } // namespace
 
-MapConfig::MapConfig(QObject *parent) : QObject(parent) {}
+MapConfig::MapConfig(QObject *parent) : QObject(parent)
+{
+  // The built-in route looks until slotReadConfig() reads the settings.
+  for (size_t i = 0; i < flightLook.widths.size(); ++i)
+    flightLook.widths[i] = Defaults::flightWidths()[i].width;
+  for (size_t i = 0; i < flightLook.colors.size(); ++i)
+    flightLook.colors[i] = Defaults::flightColors()[i].color;
+}
 
 MapConfig::~MapConfig() = default;
 
@@ -544,5 +585,114 @@ void MapConfig::slotReadConfig()
 
   waypointLabelScale = globalSettings->value(QStringLiteral("/Scale/WaypointLabel"), 400).toInt();
 
+  readFlightLook();
+
   emit configChanged();
+}
+
+void MapConfig::readFlightLook()
+{
+  for (size_t i = 0; i < flightLook.widths.size(); ++i) {
+    const Defaults::FlightPathWidth &width = Defaults::flightWidths()[i];
+    flightLook.widths[i] =
+        readInt(QStringLiteral("/FlightPathLine/") + QLatin1String(width.key), width.width, 0,
+                std::numeric_limits<int>::max(), "pen width");
+  }
+  for (size_t i = 0; i < flightLook.colors.size(); ++i) {
+    const Defaults::FlightPathColor &color = Defaults::flightColors()[i];
+    // An invalid colour (a stored text that names none) stays what QColor
+    // makes of it: black.
+    flightLook.colors[i] =
+        readColor(QStringLiteral("/FlightColor/") + QLatin1String(color.key), color.color).rgba();
+  }
+}
+
+QColor MapConfig::getRainbowColor(float x)
+{
+  return QColor::fromRgb(rainbowRgb(x));
+}
+
+QRgb MapConfig::rainbowRgb(float x)
+{
+  const double v = x;
+  // Components truncated toward zero.
+  const auto c = [](double component) { return int(component); };
+  if (v < 0.0)
+    return qRgb(100, 0, 0);
+  if (v < 1.0 / 6.0)
+    return qRgb(c(100.0 + 6.0 * 155.0 * v), 0, 0);
+  if (v < 1.0 / 3.0)
+    return qRgb(255, c(6.0 * 255.0 * (v - 1.0 / 6.0)), 0);
+  if (v < 0.5)
+    return qRgb(c(255.0 - 6.0 * 255.0 * (v - 1.0 / 3.0)), 255, 0);
+  if (v < 2.0 / 3.0)
+    return qRgb(0, 255, c(6.0 * 255.0 * (v - 0.5)));
+  if (v < 5.0 / 6.0)
+    return qRgb(0, c(255.0 - 6.0 * 255.0 * (v - 2.0 / 3.0)), 255);
+  if (v < 1.0)
+    return qRgb(0, 0, c(255.0 - 6.0 * 155.0 * (v - 5.0 / 6.0)));
+  return qRgb(0, 0, 100);
+}
+
+QPen MapConfig::flightPen(const FlightPenLook &look)
+{
+  return QPen(QBrush(QColor::fromRgba(look.color), Qt::SolidPattern), look.width, Qt::SolidLine,
+              Qt::SquareCap, Qt::BevelJoin);
+}
+
+QPen MapConfig::getFlightPen(const FlightPoint &fix, float minVario, float maxVario,
+                             int maxAltitude, float maxSpeed, int drawType) const
+{
+  return flightPen(getFlightPenLook(fix, minVario, maxVario, maxAltitude, maxSpeed, drawType));
+}
+
+MapConfig::FlightPenLook MapConfig::getFlightPenLook(const FlightPoint &fix, float minVario,
+                                                     float maxVario, int maxAltitude,
+                                                     float maxSpeed, int drawType) const
+{
+  const auto &widths = flightLook.widths;
+  const auto &colors = flightLook.colors;
+  if (fix.engineNoise > 350)
+    return {colors[Defaults::EngineNoiseColor], widths[Defaults::EngineWidth]};
+
+  // Steps over at least one second, worked out in 64 bits.
+  const qint64 seconds = std::max(fix.timeStep, 1);
+  switch (FlightDrawType(drawType)) {
+  case FlightDrawType::Altitude:
+    return {rainbowRgb(rampPosition(fix.pressureAltitude, maxAltitude)),
+            widths[Defaults::AltitudeWidth]};
+  case FlightDrawType::Cycling: {
+    const int width = widths[Defaults::CyclingWidth];
+    switch (fix.state) {
+    case CirclingRight:
+      return {colors[Defaults::RightTurnColor], width};
+    case CirclingMixed:
+      return {colors[Defaults::MixedTurnColor], width};
+    case CirclingLeft:
+      return {colors[Defaults::LeftTurnColor], width};
+    default:
+      return {colors[Defaults::StraightColor], width};
+    }
+  }
+  case FlightDrawType::Speed: {
+    // Metres per second, truncated; 15 m/s and less is the end of the ramp.
+    const qint64 above = fix.distanceStep / seconds - 15;
+    const float x = rampPosition(double(above), double(maxSpeed) - 15.0);
+    return {rainbowRgb(std::isnan(x) ? x : 1.0f - x), widths[Defaults::SpeedWidth]};
+  }
+  case FlightDrawType::Vario: {
+    // The range spans the stronger of sink and climb both ways, at most
+    // 10 m/s; climbing is on the red side.
+    const int sink = std::abs(truncatedToInt(minVario));
+    const double range = std::min(sink > maxVario ? 2.0 * sink : 2.0 * double(maxVario), 10.0);
+    const qint64 climb = fix.heightStep / seconds;
+    const float x = rampPosition(double(climb), range);
+    return {rainbowRgb(std::isnan(x) ? x : 0.5f - x), widths[Defaults::VarioWidth]};
+  }
+  case FlightDrawType::AirspaceViolations:
+    return {fix.insideAirspace ? qRgb(255, 0, 255) : qRgb(0, 0, 0),
+            widths[Defaults::SolidWidth]};
+  default:
+    return {colors[Defaults::SolidColor], widths[Defaults::SolidWidth]};
+  }
 }

@@ -12,6 +12,8 @@
 
 #include <array>
 
+class FlightPoint;
+
 // How every map element looks: pens, brushes, "border" flags (drawn or not)
 // and airspace opacities per element group, for the four screen scale ranges
 // (list entries 0 to 3, the scale index of MapMatrix) and the two print scale
@@ -51,6 +53,34 @@ public:
   static QPixmap getPixmap(int typeId, bool hasWinch, bool smallIcon);
   QPixmap getPixmapRotatable(int typeId, bool hasWinch) const;
 
+  // The pen of the route segment that ends at the fix, by the draw type (a
+  // FlightDrawType: altitude, circling state, speed, climb rate, airspace
+  // contact or one colour; any other value draws like the solid type); a fix
+  // with engine noise above 350 gets the engine look whatever the type. The
+  // extremes are the flight's: lowest and highest climb (m/s), highest
+  // pressure altitude (m) and highest speed (m/s); a flight whose range is
+  // 0 (no altitude, no climb or sink, never above 15 m/s) is not divided
+  // by it: its fixes take the end of the ramp on their side. The widths and
+  // colours are those read by the last slotReadConfig() (the built-in ones
+  // before).
+  QPen getFlightPen(const FlightPoint &fix, float minVario, float maxVario, int maxAltitude,
+                    float maxSpeed, int drawType) const;
+  // Colour and width of that pen, the rest of which is always the same: a
+  // solid line with a square cap and a bevel join. Cheap to compare, so a
+  // route's drawing makes a pen only where the look changes.
+  struct FlightPenLook
+  {
+    QRgb color;
+    int width;
+    bool operator==(const FlightPenLook &) const = default;
+  };
+  FlightPenLook getFlightPenLook(const FlightPoint &fix, float minVario, float maxVario,
+                                 int maxAltitude, float maxSpeed, int drawType) const;
+  static QPen flightPen(const FlightPenLook &look);
+  // The colour ramp of the route: dark red below 0, through red, yellow,
+  // green, cyan and blue to dark blue at 1 and above (and for NaN).
+  static QColor getRainbowColor(float x);
+
   // True while the map is zoomed out beyond the switch scale.
   bool useSmallIcons() const;
   // True while the current map scale is at most "/Scale/WaypointLabel".
@@ -86,6 +116,8 @@ private:
   static int printBorderGroup(int typeId);
   static int opacityGroup(int typeId);
 
+  static QRgb rainbowRgb(float x);
+
   const QPen &__getPen(int typeId, int index) const;
   const QBrush &__getBrush(int typeId, int index) const;
   bool borderAt(int group, int index, const char *caller, int typeId) const;
@@ -96,6 +128,9 @@ private:
   void readArea(const MapElementDefaults::Element &element, GroupLook &look);
   void readOpacity(const QString &group, QList<int> &opacities, int defaultValue = 10);
   void readOpacity(const QString &group, QList<int> &opacities, const std::array<int, 4> &defaults);
+  // The route widths and colours; run by slotReadConfig(), so a change made in
+  // the configuration dialog shows at the next drawing.
+  void readFlightLook();
 
   int scaleIndex = 0;
   int printScaleIndex = 0;
@@ -104,6 +139,14 @@ private:
   std::array<int, 4> defaultOpacity{10, 10, 10, 10};
   QList<QColor> elevationColors;
   std::array<GroupLook, MapElementDefaults::GroupCount> groups;
+
+  // Indexed by MapElementDefaults::FlightWidth and FlightColor.
+  struct FlightLook
+  {
+    std::array<int, MapElementDefaults::FlightWidthCount> widths{};
+    std::array<QRgb, MapElementDefaults::FlightColorCount> colors{};
+  };
+  FlightLook flightLook;
 };
 
 // The one map configuration, created by the main window.

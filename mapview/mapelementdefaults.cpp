@@ -195,3 +195,31 @@ MapElementDefaults::elevationColors()
 {
   return elevationTable;
 }
+
+const std::array<MapElementDefaults::FlightPathWidth, MapElementDefaults::FlightWidthCount> &
+MapElementDefaults::flightWidths()
+{
+  static constexpr std::array<FlightPathWidth, FlightWidthCount> widths{{
+      {"Altitude", 4},
+      {"Cycling", 4},
+      {"Speed", 4},
+      {"Vario", 4},
+      {"Solid", 4},
+      {"Engine", 4},
+  }};
+  return widths;
+}
+
+const std::array<MapElementDefaults::FlightPathColor, MapElementDefaults::FlightColorCount> &
+MapElementDefaults::flightColors()
+{
+  static constexpr std::array<FlightPathColor, FlightColorCount> colors{{
+      {"LeftTurn", qRgb(255, 50, 0)},
+      {"RightTurn", qRgb(50, 255, 0)},
+      {"MixedTurn", qRgb(200, 0, 200)},
+      {"Straight", qRgb(0, 50, 255)},
+      {"Solid", qRgb(0, 100, 200)},
+      {"EngineNoise", qRgb(255, 255, 255)},
+  }};
+  return colors;
+}

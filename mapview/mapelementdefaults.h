@@ -101,4 +101,27 @@ public:
   // The 51 terrain colours, index 0 below sea level, then the levels from 0 m
   // upwards (the index of MapConfig::getIsoColor).
   static const std::array<ElevationColor, ElevationLevels> &elevationColors();
+
+  // The looks of a flight's route (MapConfig::getFlightPen; the same keys and
+  // defaults on the configuration dialog's flight page): widths in pixels
+  // under "/FlightPathLine/" + key, colours under "/FlightColor/" + key.
+  enum FlightWidth { AltitudeWidth, CyclingWidth, SpeedWidth, VarioWidth, SolidWidth, EngineWidth,
+                     FlightWidthCount };
+  enum FlightColor { LeftTurnColor, RightTurnColor, MixedTurnColor, StraightColor, SolidColor,
+                     EngineNoiseColor, FlightColorCount };
+
+  struct FlightPathWidth
+  {
+    const char *key;
+    int width;
+  };
+
+  struct FlightPathColor
+  {
+    const char *key;
+    QRgb color;
+  };
+
+  static const std::array<FlightPathWidth, FlightWidthCount> &flightWidths();
+  static const std::array<FlightPathColor, FlightColorCount> &flightColors();
 };

@@ -6,7 +6,10 @@ class Waypoint;
 
 // The filter through which the map shows the waypoints of a catalogue: the
 // type flags (unless everything is shown), then either a radius around a
-// centre or, without a centre, a latitude/longitude area.
+// centre or, without a centre, a latitude/longitude area. A waypoint
+// catalogue does not go through it: WaypointCatalogFilter decides for the
+// map's catalogue layer and the waypoint list alike, and names how the two
+// differ.
 class MapWaypointFilter
 {
 public:

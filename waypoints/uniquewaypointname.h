@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 // The names of one reading of a file whose names may clash: a taken name
 // gets its end replaced by 0, 1, ... 99 (TEST, TES0, TES1); after 100 tries
 // the last one stands.
@@ -10,4 +12,6 @@ class UniqueWaypointName
 {
 public:
   static QString make(const QString &name, const QSet<QString> &taken);
+  // The same with a test of a name and a number of tries.
+  static QString make(const QString &name, const std::function<bool(const QString &)> &taken, int tries);
 };

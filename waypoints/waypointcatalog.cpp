@@ -177,6 +177,15 @@ bool WaypointCatalog::removeWaypoint(const QString &name)
   return true;
 }
 
+void WaypointCatalog::appendWaypoint(std::unique_ptr<Waypoint> waypoint)
+{
+  if (!waypoint)
+    return;
+  if (!nameIndex.contains(waypoint->name))
+    nameIndex.insert(waypoint->name, waypoint.get());
+  waypoints.append(waypoint.release());
+}
+
 void WaypointCatalog::clear()
 {
   qDeleteAll(waypoints);

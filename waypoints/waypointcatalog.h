@@ -23,7 +23,7 @@ class Waypoint;
 // reader hands each waypoint it builds to insertWaypoint(), which settles
 // name clashes with the user.
 //
-// Waypoints enter only through insertWaypoint() and leave through
+// Waypoints enter only through insertWaypoint() or appendWaypoint() and leave through
 // removeWaypoint(), takeWaypoint() or clear(), so the name index stays true.
 // Code that renames a waypoint in place calls rebuildNameIndex().
 class WaypointCatalog
@@ -63,6 +63,17 @@ public:
   // whether to replace the old one. False (the user aborted) tells the
   // caller to insert no more.
   bool insertWaypoint(Waypoint *waypoint);
+
+  // Appends without asking, also when the name is taken (a copy or a move
+  // from another catalogue); the first waypoint of a name stays the one
+  // findWaypoint answers.
+  void appendWaypoint(std::unique_ptr<Waypoint> waypoint);
+
+  // The index of that very record; -1 when it is not in the catalogue.
+  int indexOf(const Waypoint *waypoint) const { return int(waypoints.indexOf(waypoint)); }
+
+  // Whether a waypoint of exactly that name is in the catalogue.
+  bool containsName(const QString &name) { return findWaypoint(name) != nullptr; }
 
   // Removes the waypoint at index without deleting it; the caller owns it.
   std::unique_ptr<Waypoint> takeWaypoint(int index);

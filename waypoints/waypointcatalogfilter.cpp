@@ -49,9 +49,13 @@ bool WaypointCatalogFilter::accepts(const Waypoint &waypoint) const
 {
   if (!catalog.showAll && !typeAccepted(waypoint.type))
     return false;
+  return inside(waypoint.position);
+}
 
-  const int lat = waypoint.position.lat();
-  const int lon = waypoint.position.lon();
+bool WaypointCatalogFilter::inside(const WGSPoint &position) const
+{
+  const int lat = position.lat();
+  const int lon = position.lon();
   switch (test) {
   case Geometry::Area:
     return catalog.latMin <= lat && lat <= catalog.latMax && catalog.lonMin <= lon && lon <= catalog.lonMax;
@@ -61,4 +65,15 @@ bool WaypointCatalogFilter::accepts(const Waypoint &waypoint) const
     break;
   }
   return true;
+}
+
+QList<const Waypoint *> WaypointCatalogFilter::admitted(WaypointCatalog &catalog)
+{
+  const WaypointCatalogFilter filter(catalog);
+  QList<const Waypoint *> result;
+  for (const Waypoint *waypoint : catalog.getWaypointList()) {
+    if (filter.accepts(*waypoint))
+      result.append(waypoint);
+  }
+  return result;
 }

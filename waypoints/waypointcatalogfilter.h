@@ -2,6 +2,8 @@
 
 #include "geo/wgspoint.h"
 
+#include <QList>
+
 class Waypoint;
 class WaypointCatalog;
 
@@ -9,9 +11,21 @@ class WaypointCatalog;
 // switches (unless all types are shown), then the radius or the area test
 // its filter mode chose. The geometric test is decided once, when the
 // filter is made; make a new one after the fields change.
+//
+// The one decision for a catalogue: the waypoint list and the map's
+// waypoint layer (through Map::setCatalogWaypointSource) both use it.
+// MapWaypointFilter, the map's own filter, decides differently and is not
+// used for catalogues: it takes the radius test whenever a centre is set,
+// whatever the filter mode, counts types 11 to 14 (ultralight, hang-glider,
+// parachute and balloon sites) as navaids instead of the radio navigation
+// types 16 to 19 and 72, knows no hotspot switch, and a radius of 0 there
+// admits only the centre itself instead of switching the radius test off.
 class WaypointCatalogFilter
 {
 public:
+  // The waypoints of the catalogue that pass, in catalogue order.
+  static QList<const Waypoint *> admitted(WaypointCatalog &catalog);
+
   enum class Geometry { None, Radius, Area };
 
   // Reads the home site for a catalogue centred on it.
@@ -19,6 +33,8 @@ public:
 
   Geometry geometry() const { return test; }
   bool accepts(const Waypoint &waypoint) const;
+  // The radius or area test alone.
+  bool inside(const WGSPoint &position) const;
 
 private:
   bool typeAccepted(int type) const;

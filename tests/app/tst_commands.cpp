@@ -157,7 +157,7 @@ private slots:
 
   void entriesWaitingForTheirTargetsAreDisabled()
   {
-    for (const char *text : {"New &Waypoint", "Open &Recorder"}) {
+    for (const char *text : {"Open &Recorder"}) {
       QAction *action = nullptr;
       for (QAction *candidate : window->findChildren<QAction *>())
         if (candidate->text() == QLatin1String(text))

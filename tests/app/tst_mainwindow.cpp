@@ -9,6 +9,7 @@
 #include "mapview/mapconfig.h"
 #include "testenv.h"
 
+#include <QLabel>
 #include <QCheckBox>
 #include <QDir>
 #include <QDockWidget>
@@ -81,11 +82,11 @@ private slots:
   {
     MainWindow window;
     emit globalMapContents->downloads()->status("downloading de_asp.aip (2 of 3)");
-    // The free message field of the status bar shows it.
-    QStringList shown;
-    for (const QLabel *field : window.statusBar()->findChildren<QLabel *>())
-      shown << field->text();
-    QVERIFY2(shown.contains("downloading de_asp.aip (2 of 3)"), qPrintable(shown.join('|')));
+    // The message field of the status bar is one of its labels.
+    QStringList texts;
+    for (const QLabel *label : window.statusBar()->findChildren<QLabel *>())
+      texts << label->text();
+    QVERIFY2(texts.contains("downloading de_asp.aip (2 of 3)"), qPrintable(texts.join(" | ")));
   }
 
   void docks_data()

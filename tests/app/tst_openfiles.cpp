@@ -42,6 +42,17 @@ private:
   }
 
   // The status bar's labels, left to right.
+  // What was asked, without the offer to download the missing map data of
+  // the area the map centres on when a flight opens.
+  QList<ScriptedUserInteraction::Asked> questions() const
+  {
+    QList<ScriptedUserInteraction::Asked> result;
+    for (const auto &asked : scripted->asked)
+      if (asked.title != QLatin1String("Automatic data download?"))
+        result << asked;
+    return result;
+  }
+
   static QList<QLabel *> fields(MainWindow &window)
   {
     QList<QLabel *> labels = window.statusBar()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
@@ -118,7 +129,7 @@ private slots:
     window.slotOpenFile();
     QCOMPARE(globalMapContents->getFlightList().size(), 2);
     QCOMPARE(recent(), (QStringList{b, a}));
-    QCOMPARE(scripted->asked.size(), 1); // the file without a flight
+    QCOMPARE(questions().size(), 1); // the file without a flight
     QCOMPARE(statusText(window), QString("Ready."));
     // Cancelled: nothing opened, ready again.
     window.slotOpenFile();
@@ -148,7 +159,7 @@ private slots:
     QCOMPARE(window.openFile(url), opens);
     QCOMPARE(globalMapContents->getFlightList().size(), opens ? 1 : 0);
     QCOMPARE(recent(), opens ? QStringList{path} : QStringList());
-    QVERIFY(scripted->asked.isEmpty());
+    QVERIFY(questions().isEmpty());
     QCOMPARE(statusText(window), QString("Ready."));
   }
 
@@ -177,11 +188,14 @@ private slots:
     window.slotOpenRecentFile(nullptr);
   }
 
-  // The exported image is centred on the route of the flight.
+  // The exported image is centred on the route of the flight (there and back:
+  // the segment into the last fix is not drawn, and the map centres on what
+  // the flight covered when drawn).
   void exportCentresOnTheRoute()
   {
     const QString path = TestEnv::writeFile("far.igc", "HFDTE120105\nB1000005000000N01500000EA0100001020\n"
-                                          "B1000045010000N01520000EA0101001030\n");
+                                          "B1000045010000N01520000EA0101001030\n"
+                                          "B1000085000000N01500000EA0102001040\n");
     MainWindow window;
     window.show();
     QVERIFY(window.openFile(QUrl::fromLocalFile(path)));

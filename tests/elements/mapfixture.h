@@ -6,6 +6,8 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPainter>
+#include <QPicture>
 #include <QPolygon>
 #include <QSize>
 
@@ -58,6 +60,19 @@ public:
   // The map point that the current matrix shows at a widget pixel.
   QPoint mapPoint(const QPoint &pixel) const { return matrix.invertToMap(pixel); }
 
+  // The position that the current matrix shows at a widget pixel.
+  WGSPoint wgsPoint(const QPoint &pixel) const
+  {
+    const QPoint lonLat = matrix.invertToWgs(pixel);
+    return WGSPoint(lonLat.y(), lonLat.x());
+  }
+
+  // The pixel halfway between two, rounded toward the first.
+  static QPoint middle(const QPoint &a, const QPoint &b)
+  {
+    return QPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
+  }
+
   QPolygon mapPolygon(const QPolygon &pixels) const
   {
     QPolygon points;
@@ -73,6 +88,21 @@ public:
     image.setDotsPerMeterX(3780);
     image.setDotsPerMeterY(3780);
     image.fill(background);
+    return image;
+  }
+
+  // What an element prints onto a picture, played back onto a blank image.
+  QImage printedOnPicture(BaseMapElement &element, bool flag,
+                          const QColor &background = Qt::white) const
+  {
+    QPicture picture;
+    {
+      QPainter painter(&picture);
+      element.printMapElement(&painter, flag);
+    }
+    QImage image = blankImage(background);
+    QPainter painter(&image);
+    picture.play(&painter);
     return image;
   }
 

@@ -120,7 +120,8 @@ void TestFlight::constructionAnalysesTheRoute()
   // The side file's QNH replaces the header's; without a side file 1013.
   QCOMPARE(flight->getQnh(), 1013);
   QCOMPARE(flight->getHeaderTexts().gliderId, QStringLiteral("D-1234"));
-  QCOMPARE(flight->getFlightRect(), QRect(0, 0, -1, -1));
+  // The null rectangle (left 0, top 0, right -1, bottom -1), as a task's.
+  QVERIFY(flight->getFlightRect().isNull());
 
   // Derived values, circling and extremes.
   QCOMPARE(flight->getPoint(10).timeStep, 1);

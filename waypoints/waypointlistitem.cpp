@@ -1,0 +1,112 @@
+#include "waypoints/waypointlistitem.h"
+
+#include "elements/basemapelement.h"
+#include "elements/runway.h"
+#include "elements/waypoint.h"
+#include "geo/altitude.h"
+#include "geo/wgspoint.h"
+#include "mapview/mapconfig.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+QString tr(const char *text)
+{
+  return QCoreApplication::translate("WaypointTreeView", text);
+}
+
+} // namespace
+
+WaypointListItem::Units::Units()
+  : feet(Altitude::altitudeUnit == Altitude::Feet), altitudeUnit(Altitude::getUnitText()), yes(tr("Yes")),
+    unknown(tr("unknown"))
+{
+}
+
+WaypointListItem::WaypointListItem(Waypoint *waypoint)
+  : WaypointListItem(waypoint, QIcon(MapConfig::getPixmap(waypoint->type, false, true)), Units())
+{
+}
+
+WaypointListItem::WaypointListItem(Waypoint *waypoint, const QIcon &icon, const Units &units)
+  : QTreeWidgetItem(Type), record(waypoint), texts(columnTexts(*waypoint, units))
+{
+  setIcon(ColName, icon);
+}
+
+Qt::Alignment WaypointListItem::columnAlignment(int column)
+{
+  switch (column) {
+  case ColCountry:
+  case ColLatitude:
+  case ColLongitude:
+  case ColLandable:
+  case ColRunway:
+    return Qt::AlignCenter;
+  case ColElevation:
+  case ColFrequency:
+  case ColLength:
+    return Qt::AlignRight | Qt::AlignVCenter;
+  default:
+    return {};
+  }
+}
+
+QVariant WaypointListItem::data(int column, int role) const
+{
+  if (role == Qt::TextAlignmentRole) {
+    const Qt::Alignment alignment = columnAlignment(column);
+    return alignment ? QVariant(int(alignment)) : QVariant();
+  }
+  if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < texts.size())
+    return texts.at(column);
+  return QTreeWidgetItem::data(column, role);
+}
+
+WaypointListItem::~WaypointListItem() = default;
+
+bool WaypointListItem::operator<(const QTreeWidgetItem &other) const
+{
+  const QTreeWidget *tree = treeWidget();
+  if (other.type() == Type && (!tree || tree->sortColumn() == ColName))
+    return record->name < static_cast<const WaypointListItem &>(other).record->name;
+  return QTreeWidgetItem::operator<(other);
+}
+
+QStringList WaypointListItem::headerLabels()
+{
+  return {tr("Name"),      tr("Description"), tr("Country"),   tr("ICAO"),      tr("Type"),
+          tr("Latitude"),  tr("Longitude"),   tr("Elevation"), tr("Frequency"), tr("Landable"),
+          tr("Runway"),    tr("Length"),      tr("Surface"),   tr("Comment")};
+}
+
+QStringList WaypointListItem::columnTexts(const Waypoint &w, const Units &units)
+{
+  QStringList texts;
+  texts.reserve(ColumnCount);
+  texts << w.name << w.description << w.country << w.icao
+        << BaseMapElement::typeIdToText(w.type, units.unknown)
+        << WGSPoint::positionText(w.position.lat(), true) << WGSPoint::positionText(w.position.lon(), false);
+
+  const double elevation = units.feet ? Altitude(double(w.elevation)).getFeet() : double(w.elevation);
+  texts << QString::number(elevation, 'f', 0) + QLatin1Char(' ') + units.altitudeUnit;
+  texts << (w.frequency > 0.0f ? QString::number(double(w.frequency), 'f', 3) : QString());
+
+  const Runway *runway = w.runways.isEmpty() ? nullptr : &w.runways.first();
+  texts << (runway && runway->isOpen ? units.yes : QString());
+  const bool hasHeading = runway && runway->heading.first != 0;
+  texts << (hasHeading ? QStringLiteral("%1/%2")
+                           .arg(runway->heading.first, 2, 10, QLatin1Char('0'))
+                           .arg(runway->heading.second, 2, 10, QLatin1Char('0'))
+                       : QString());
+  texts << (runway && runway->length > 0.0f ? QString::number(double(runway->length), 'f', 0) + QStringLiteral(" m")
+                                            : QString());
+  texts << (hasHeading ? Runway::surfaceIdToText(runway->surface, QString()) : QString());
+  texts << w.comment;
+  return texts;
+}
