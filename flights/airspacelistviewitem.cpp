@@ -34,11 +34,7 @@ QString durationText(qint64 seconds)
 
 QTreeWidgetItem *plainRow(QTreeWidgetItem *parent, const QString &label, const QString &value)
 {
-  auto *item = new QTreeWidgetItem(parent, ObjectTreeItemType::AirspaceListItem);
-  item->setText(0, label);
-  item->setText(1, value);
-  item->setFlags(Qt::ItemIsEnabled);
-  return item;
+  return ObjectTreeItemType::plainRow(parent, ObjectTreeItemType::AirspaceListItem, label, value);
 }
 
 } // namespace

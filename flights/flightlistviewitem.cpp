@@ -20,11 +20,7 @@ QString tr(const char *text)
 
 QTreeWidgetItem *row(QTreeWidgetItem *parent, const QString &label, const QString &value)
 {
-  auto *item = new QTreeWidgetItem(parent, ObjectTreeItemType::FlightItem);
-  item->setText(0, label);
-  item->setText(1, value);
-  item->setFlags(Qt::ItemIsEnabled);
-  return item;
+  return ObjectTreeItemType::plainRow(parent, ObjectTreeItemType::FlightItem, label, value);
 }
 
 } // namespace
