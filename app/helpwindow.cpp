@@ -1,6 +1,7 @@
 #include "app/helpwindow.h"
 
 #include "base/globalsettings.h"
+#include "widgets/weblinks.h"
 
 #include <QHBoxLayout>
 #include <QTextBrowser>
@@ -12,9 +13,8 @@ HelpWindow::HelpWindow(QWidget *parent)
   setWindowTitle(tr("Tevra Help"));
 
   helpText = new QTextBrowser(this);
-  // Anchors inside the text are followed here, other links open outside.
-  helpText->setOpenLinks(true);
-  helpText->setOpenExternalLinks(true);
+  // Anchors inside the text are followed here, web links open outside.
+  WebLinks::follow(helpText);
 
   auto *layout = new QHBoxLayout(this);
   layout->addWidget(helpText);

@@ -5,6 +5,9 @@
 #include "base/picturecache.h"
 #include "app/helpwindow.h"
 #include "app/messagehelpbox.h"
+#include "app/aboutwidget.h"
+#include "app/centertodialog.h"
+#include "app/objecttree.h"
 #include "base/userinteraction.h"
 #include "config/tevraconfig.h"
 #include "elements/basemapelement.h"
@@ -13,8 +16,13 @@
 #include "evaluation/igc3ddialog.h"
 #include "evaluation/optimizationwizard.h"
 #include "flights/flight.h"
+#include "flights/flightdataprint.h"
+#include "flights/flightgroup.h"
+#include "flights/flightgroupediting.h"
 #include "flights/flightloader.h"
 #include "flights/flighttask.h"
+#include "flights/flightviewhooks.h"
+#include "flights/taskdataprint.h"
 #include "flights/taskeditor.h"
 #include "geo/altitude.h"
 #include "geo/wgspoint.h"
@@ -34,6 +42,11 @@
 #include "waypoints/waypointtreeview.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWhatsThis>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
@@ -45,6 +58,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -95,12 +109,19 @@ MainWindow::MainWindow(QWidget *parent, Qt::WindowFlags flags)
   readOptions();
 
   makeConnections();
+  slotModifyMenu();
+  // The tree items of flights show their runs in the evaluation window.
+  FlightViewHooks::evaluationCursors() = [this](std::time_t first, std::time_t last) {
+    evaluationDialog->slotShowFlightData();
+    evaluationDialog->slotSetCursors(first, last);
+  };
   // Download progress in the status bar.
   connect(globalMapContents->downloads(), &MapDataDownloads::status, this, &MainWindow::slotSetStatusMsg);
 }
 
 MainWindow::~MainWindow()
 {
+  FlightViewHooks::evaluationCursors() = nullptr;
   // The widgets first, while the map contents they show still exist; then
   // the process-wide objects in the reverse order of their creation.
   Map::setWaypointDialogFactory({});
@@ -212,7 +233,7 @@ void MainWindow::initDockWindows()
   mapControlDock->hide();
 
   objectTreeDock = createDock(tr("Loaded Objects"), QStringLiteral("ObjectTreeWindow"));
-  objectTree = new QWidget(objectTreeDock);
+  objectTree = new ObjectTree(objectTreeDock);
   objectTreeDock->setWidget(objectTree);
   addDockWidget(Qt::LeftDockWidgetArea, objectTreeDock);
   objectTreeDock->hide();
@@ -224,17 +245,52 @@ void MainWindow::initDockWindows()
   waypointsDock->hide();
 }
 
+QAction *MainWindow::createAction(const char *icon, const QString &text, const QKeySequence &shortcut)
+{
+  auto *action = icon ? new QAction(getPixmap(QString::fromLatin1(icon)), text, this) : new QAction(text, this);
+  if (!shortcut.isEmpty())
+    action->setShortcut(shortcut);
+  return action;
+}
+
+QAction *MainWindow::createDockAction(QDockWidget *dock, const char *icon, const QString &text,
+                                      const QKeySequence &shortcut)
+{
+  QAction *action = createAction(icon, text, shortcut);
+  connect(action, &QAction::triggered, dock, &QWidget::show);
+  connect(dock, &QDockWidget::visibilityChanged, action, &QAction::setDisabled);
+  return action;
+}
+
 void MainWindow::initMenuBar()
 {
   qDebug() << "MainWindow::initMenuBar()";
+  initFileMenu();
+  initViewMenu();
+  initFlightMenu();
 
-  // "&File": only opening and quitting for now.
-  openFlightAction = new QAction(getPixmap(QStringLiteral("std_fileopen_16.png")), tr("Open &Flight"), this);
-  openFlightAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  flightsMenu = menuBar()->addMenu(tr("&Goto"));
+  connect(flightsMenu, &QMenu::aboutToShow, this, &MainWindow::slotFlightsMenuAboutToShow);
+  connect(flightsMenu, &QMenu::triggered, globalMapContents, qOverload<QAction *>(&MapContents::slotSetFlight));
+  flightsMenu->setEnabled(false);
+
+  initWindowsMenu();
+  initSettingsAndHelpMenus();
+  disableWaitingEntries();
+}
+
+void MainWindow::initFileMenu()
+{
+  newWaypointAction = createAction("waypoint_16.png", tr("New &Waypoint"));
+  connect(newWaypointAction, &QAction::triggered, this, &MainWindow::slotNewWaypoint);
+  newTaskAction = createAction("task_16.png", tr("New &Task"), QKeySequence(Qt::CTRL | Qt::Key_N));
+  connect(newTaskAction, &QAction::triggered, this, &MainWindow::slotNewTask);
+  newFlightGroupAction = createAction(nullptr, tr("New &Flight Group"));
+  connect(newFlightGroupAction, &QAction::triggered, this, &MainWindow::slotNewFlightGroup);
+
+  openFlightAction = createAction("std_fileopen_16.png", tr("Open &Flight"), QKeySequence(Qt::CTRL | Qt::Key_F));
   connect(openFlightAction, &QAction::triggered, this, qOverload<>(&MainWindow::slotOpenFile));
-
-  openTaskAction = new QAction(getPixmap(QStringLiteral("std_fileopen_16.png")), tr("Open &Task"), this);
-  openTaskAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  openTaskAction = createAction("std_fileopen_16.png", tr("Open &Task"), QKeySequence(Qt::CTRL | Qt::Key_T));
   connect(openTaskAction, &QAction::triggered, this, &MainWindow::slotOpenTask);
 
   recentFilesMenu = new QMenu(tr("&Open recent files"), this);
@@ -242,40 +298,229 @@ void MainWindow::initMenuBar()
   connect(recentFilesMenu, &QMenu::triggered, this, &MainWindow::slotOpenRecentFile);
   fillRecentFilesMenu(globalSettings->value(QStringLiteral("/GeneralOptions/RecentFiles")).toStringList());
 
-  quitAction = new QAction(getPixmap(QStringLiteral("std_exit_16.png")), tr("&Quit"), this);
-  quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  closeFlightAction = createAction("std_cancel_16.png", tr("&Close Flight/Task"), QKeySequence(Qt::CTRL | Qt::Key_W));
+  connect(closeFlightAction, &QAction::triggered, globalMapContents, &MapContents::slotCloseFlight);
+  savePngAction = createAction("std_image_16.png", tr("Save map to PNG..."));
+  connect(savePngAction, &QAction::triggered, this, &MainWindow::slotSaveMap2Image);
+  printMapAction = createAction("std_fileprint_16.png", tr("Print Map"), QKeySequence(Qt::CTRL | Qt::Key_P));
+  connect(printMapAction, &QAction::triggered, this, &MainWindow::slotPrintMap);
+  printFlightAction = createAction("std_fileprint_16.png", tr("Print Flight Data"));
+  connect(printFlightAction, &QAction::triggered, this, &MainWindow::slotPrintFlight);
+  printTaskAction = createAction("std_fileprint_16.png", tr("Print Task Data"));
+  connect(printTaskAction, &QAction::triggered, this, &MainWindow::slotPrintFlight);
+  openRecorderAction = createAction("std_connect_no_16.png", tr("Open &Recorder"), QKeySequence(Qt::CTRL | Qt::Key_R));
+  connect(openRecorderAction, &QAction::triggered, this, &MainWindow::slotOpenRecorderDialog);
+
+  quitAction = createAction("std_exit_16.png", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
   connect(quitAction, &QAction::triggered, qApp, &QApplication::closeAllWindows);
   connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
 
-  configureAction = new QAction(getPixmap(QStringLiteral("std_configure_16.png")), tr("Tevra &Setup..."), this);
-  connect(configureAction, &QAction::triggered, this, &MainWindow::slotConfigureTevra);
-
   QMenu *fileMenu = menuBar()->addMenu(tr("&File"));
+  QMenu *newMenu = fileMenu->addMenu(getPixmap(QStringLiteral("std_filenew_16.png")), tr("&New"));
+  newMenu->addAction(newWaypointAction);
+  newMenu->addAction(newTaskAction);
+  newMenu->addAction(newFlightGroupAction);
   fileMenu->addAction(openFlightAction);
   fileMenu->addAction(openTaskAction);
   fileMenu->addMenu(recentFilesMenu);
+  fileMenu->addAction(closeFlightAction);
   fileMenu->addSeparator();
-  fileMenu->addAction(configureAction);
+  fileMenu->addAction(savePngAction);
+  fileMenu->addSeparator();
+  fileMenu->addAction(printMapAction);
+  fileMenu->addAction(printFlightAction);
+  fileMenu->addAction(printTaskAction);
+  fileMenu->addSeparator();
+  fileMenu->addAction(openRecorderAction);
   fileMenu->addSeparator();
   fileMenu->addAction(quitAction);
+}
 
-  // "&Windows": the tool bar and the status bar.
-  showToolBarAction = new QAction(tr("Show Toolbar"), this);
-  showToolBarAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+void MainWindow::initViewMenu()
+{
+  centerTaskAction = createAction("centertask_16.png", tr("Center to &Task"), QKeySequence(Qt::Key_F6));
+  connect(centerTaskAction, &QAction::triggered, map, &Map::slotCenterToTask);
+  centerFlightAction = createAction("centerflight_16.png", tr("Center to &Flight"), QKeySequence(Qt::Key_F7));
+  connect(centerFlightAction, &QAction::triggered, map, &Map::slotCenterToFlight);
+  centerHomeAction = createAction("std_gohome_16.png", tr("Center to &Homesite"), QKeySequence(Qt::CTRL | Qt::Key_Home));
+  connect(centerHomeAction, &QAction::triggered, globalMapMatrix, &MapMatrix::slotCenterToHome);
+  centerToAction = createAction("centerto_16.png", tr("&Center to..."), QKeySequence(Qt::Key_F8));
+  connect(centerToAction, &QAction::triggered, this, &MainWindow::slotCenterTo);
+
+  zoomInAction = createAction("std_viewmag+_16.png", tr("Zoom &In"), QKeySequence(QKeySequence::ZoomIn));
+  connect(zoomInAction, &QAction::triggered, globalMapMatrix, qOverload<>(&MapMatrix::slotZoomIn));
+  zoomOutAction = createAction("std_viewmag-_16.png", tr("Zoom &Out"), QKeySequence(QKeySequence::ZoomOut));
+  connect(zoomOutAction, &QAction::triggered, globalMapMatrix, qOverload<>(&MapMatrix::slotZoomOut));
+  zoomRectAction = createAction("std_viewmagfit_16.png", tr("&Zoom into mouse rectangle"), QKeySequence(Qt::Key_0));
+  connect(zoomRectAction, &QAction::triggered, map, &Map::slotZoomRect);
+  redrawAction = createAction("std_reload_16.png", tr("&Redraw"), QKeySequence(Qt::Key_F5));
+  connect(redrawAction, &QAction::triggered, map, &Map::slotRedrawMap);
+
+  showWaypointLabelsAction = createAction(nullptr, tr("Show waypoint labels"), QKeySequence(Qt::Key_F4));
+  showWaypointLabelsAction->setCheckable(true);
+  showWaypointLabelsAction->setChecked(
+    globalSettings->value(QStringLiteral("/MapData/ViewWaypointLabels"), true).toBool());
+  connect(showWaypointLabelsAction, &QAction::triggered, this, &MainWindow::slotViewWaypointLabels);
+  showMapDataAction = createAction(nullptr, tr("Show map data touched by Mouse"));
+  showMapDataAction->setCheckable(true);
+  showMapDataAction->setChecked(
+    globalSettings->value(QStringLiteral("/MapData/ViewDataUnderMouseCursor"), false).toBool());
+  connect(showMapDataAction, &QAction::triggered, this, &MainWindow::slotViewMapDataUnderMouseCursor);
+
+  QMenu *viewMenu = menuBar()->addMenu(tr("&View"));
+  viewMenu->addAction(centerTaskAction);
+  viewMenu->addAction(centerFlightAction);
+  viewMenu->addAction(centerHomeAction);
+  viewMenu->addAction(centerToAction);
+  viewMenu->addSeparator();
+  viewMenu->addAction(zoomInAction);
+  viewMenu->addAction(zoomOutAction);
+  viewMenu->addAction(zoomRectAction);
+  viewMenu->addAction(redrawAction);
+  viewMenu->addSeparator();
+  viewMenu->addAction(showWaypointLabelsAction);
+  viewMenu->addAction(showMapDataAction);
+  viewMenu->addSeparator();
+}
+
+void MainWindow::initFlightMenu()
+{
+  showEvaluationAction = createDockAction(evaluationDock, "std_history_16.png", tr("Show &Evaluation Window"),
+                                          QKeySequence(Qt::CTRL | Qt::Key_E));
+  setQnhAction = createAction("std_reload_16.png", tr("Set QNH"));
+  connect(setQnhAction, &QAction::triggered, this, &MainWindow::slotSetFlightQNH);
+  optimizeAction = createAction("std_wizard_16.png", tr("Optimize"));
+  connect(optimizeAction, &QAction::triggered, this, &MainWindow::slotOptimizeFlight);
+  optimizeOlcAction = createAction("std_wizard_16.png", tr("Optimize for OLC"));
+  connect(optimizeOlcAction, &QAction::triggered, this, &MainWindow::slotOptimizeFlightOLC);
+  view3dAction = createAction("std_vectorgfx_16.png", tr("View flight in 3D"), QKeySequence(Qt::CTRL | Qt::Key_3));
+  connect(view3dAction, &QAction::triggered, this, &MainWindow::slotFlightViewIgc3D);
+  viewOpenGlAction = createAction(nullptr, tr("View flight in 3D (OpenGL)"));
+  connect(viewOpenGlAction, &QAction::triggered, this, &MainWindow::slotFlightViewIgcOpenGL);
+
+  animateStartAction = createAction("std_1rightarrow_16.png", tr("&Start Flight Animation"), QKeySequence(Qt::Key_F12));
+  connect(animateStartAction, &QAction::triggered, map, &Map::slotAnimateFlightStart);
+  animatePauseAction = createAction("std_player_pause_16.png", tr("&Pause Flight Animation"), QKeySequence(Qt::Key_F11));
+  connect(animatePauseAction, &QAction::triggered, map, &Map::slotAnimateFlightPause);
+  animateStopAction = createAction("std_player_stop_16.png", tr("Stop Flight &Animation"), QKeySequence(Qt::Key_F10));
+  connect(animateStopAction, &QAction::triggered, map, &Map::slotAnimateFlightStop);
+  flightHomeAction = createAction("std_start_16.png", tr("First Flight Point"), QKeySequence(Qt::Key_Home));
+  connect(flightHomeAction, &QAction::triggered, map, &Map::slotFlightHome);
+  flightNextAction = createAction("std_forward_16.png", tr("Next Flight Point"), QKeySequence(Qt::CTRL | Qt::Key_Up));
+  connect(flightNextAction, &QAction::triggered, map, &Map::slotFlightNext);
+  flightPrevAction = createAction("std_back_16.png", tr("Prev Flight Point"), QKeySequence(Qt::CTRL | Qt::Key_Down));
+  connect(flightPrevAction, &QAction::triggered, map, &Map::slotFlightPrev);
+  flightStepNextAction = createAction("std_2rightarrow_16.png", tr("Step +10 Flight Points"), QKeySequence(Qt::Key_PageUp));
+  connect(flightStepNextAction, &QAction::triggered, map, &Map::slotFlightStepNext);
+  flightStepPrevAction = createAction("std_2leftarrow_16.png", tr("Step -10 Flight Points"), QKeySequence(Qt::Key_PageDown));
+  connect(flightStepPrevAction, &QAction::triggered, map, &Map::slotFlightStepPrev);
+  flightEndAction = createAction("std_finish_16.png", tr("Last Flight Point"), QKeySequence(Qt::Key_End));
+  connect(flightEndAction, &QAction::triggered, map, &Map::slotFlightEnd);
+
+  flightDataTypeGroup = new QActionGroup(this);
+  flightDataTypeGroup->setExclusive(true);
+  auto drawType = [this](const QString &text, int type) {
+    QAction *action = createAction(nullptr, text);
+    action->setCheckable(true);
+    action->setData(type);
+    flightDataTypeGroup->addAction(action);
+    return action;
+  };
+  drawAltitudeAction = drawType(tr("Altitude"), 0);
+  drawCyclingAction = drawType(tr("Cycling"), 1);
+  drawSpeedAction = drawType(tr("Speed"), 2);
+  drawVarioAction = drawType(tr("Vario"), 3);
+  drawAirspaceAction = drawType(tr("Airspace Violations"), 4);
+  drawSolidAction = drawType(tr("Solid"), 5);
+  selectFlightDataAction(globalSettings->value(QStringLiteral("/Flight/DrawType"), 0).toInt());
+  connect(flightDataTypeGroup, &QActionGroup::triggered, this, &MainWindow::slotFlightDataTypeGroupAction);
+
+  flightMenu = menuBar()->addMenu(tr("F&light"));
+  flightMenu->addAction(showEvaluationAction);
+  flightMenu->addAction(setQnhAction);
+  flightMenu->addAction(optimizeAction);
+  flightMenu->addAction(optimizeOlcAction);
+  flightDataMenu = flightMenu->addMenu(getPixmap(QStringLiteral("std_idea_16.png")), tr("Show Flight Data"));
+  flightDataMenu->addActions(flightDataTypeGroup->actions());
+  flightMenu->addAction(view3dAction);
+  flightMenu->addAction(viewOpenGlAction);
+  flightMenu->addSeparator();
+  flightMenu->addAction(animateStartAction);
+  flightMenu->addAction(animatePauseAction);
+  flightMenu->addAction(animateStopAction);
+  flightMenu->addSeparator();
+  flightMenu->addAction(flightHomeAction);
+  flightMenu->addAction(flightNextAction);
+  flightMenu->addAction(flightPrevAction);
+  flightMenu->addAction(flightStepNextAction);
+  flightMenu->addAction(flightStepPrevAction);
+  flightMenu->addAction(flightEndAction);
+}
+
+void MainWindow::initWindowsMenu()
+{
+  showFlightDataAction = createDockAction(flightDataDock, "std_view_detailed_16.png", tr("Show Flight Data"),
+                                          QKeySequence(Qt::CTRL | Qt::Key_D));
+  showHelpWindowAction = createDockAction(helpDock, "std_info_16.png", tr("Show Help Window"),
+                                          QKeySequence(Qt::CTRL | Qt::Key_H));
+  showObjectTreeAction = createDockAction(objectTreeDock, "std_view_tree_16.png", tr("Show Tevra Browser"),
+                                          QKeySequence(Qt::CTRL | Qt::Key_B));
+  showTerrainProfileAction = createDockAction(terrainDock, "std_blend_16.png", tr("Show Terrain Profile"),
+                                              QKeySequence(Qt::CTRL | Qt::Key_L));
+  showMapControlAction = createDockAction(mapControlDock, "std_move_16.png", tr("Show Map Control"),
+                                          QKeySequence(Qt::CTRL | Qt::Key_M));
+
+  showToolBarAction = createAction(nullptr, tr("Show Toolbar"), QKeySequence(Qt::CTRL | Qt::Key_X));
   showToolBarAction->setCheckable(true);
   showToolBarAction->setChecked(true);
   connect(showToolBarAction, &QAction::triggered, toolBar, &QToolBar::setVisible);
   connect(toolBar, &QToolBar::visibilityChanged, showToolBarAction, &QAction::setChecked);
 
-  showStatusBarAction = new QAction(tr("Show Statusbar"), this);
-  showStatusBarAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  showStatusBarAction = createAction(nullptr, tr("Show Statusbar"), QKeySequence(Qt::CTRL | Qt::Key_Y));
   showStatusBarAction->setCheckable(true);
   showStatusBarAction->setChecked(true);
   connect(showStatusBarAction, &QAction::triggered, statusBar(), &QStatusBar::setVisible);
 
+  showWaypointsAction = createDockAction(waypointsDock, "waypoint_16.png", tr("Show Waypoints"),
+                                         QKeySequence(Qt::CTRL | Qt::Key_V));
+
   QMenu *windowsMenu = menuBar()->addMenu(tr("&Windows"));
+  windowsMenu->addAction(showEvaluationAction);
+  windowsMenu->addAction(showFlightDataAction);
+  windowsMenu->addAction(showHelpWindowAction);
+  windowsMenu->addAction(showObjectTreeAction);
+  windowsMenu->addAction(showTerrainProfileAction);
+  windowsMenu->addAction(showMapControlAction);
   windowsMenu->addAction(showToolBarAction);
   windowsMenu->addAction(showStatusBarAction);
+  windowsMenu->addAction(showWaypointsAction);
+}
+
+void MainWindow::initSettingsAndHelpMenus()
+{
+  QMenu *settingsMenu = menuBar()->addMenu(tr("&Settings"));
+  setupAction = settingsMenu->addAction(getPixmap(QStringLiteral("std_configure_16.png")), tr("Tevra &Setup..."),
+                                        this, &MainWindow::slotConfigureTevra);
+
+  QMenu *helpMenu = menuBar()->addMenu(tr("&Help"));
+  QAction *whatsThis = helpMenu->addAction(getPixmap(QStringLiteral("std_contexthelp_16.png")), tr("&What's This?"),
+                                           this, &MainWindow::slotWhatsThis);
+  whatsThis->setShortcut(QKeySequence::WhatsThis);
+  QAction *aboutQt = helpMenu->addAction(getPixmap(QStringLiteral("qt_logo_32x32.png")), tr("About &Qt"), qApp,
+                                         &QApplication::aboutQt);
+  aboutQt->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Q));
+  QAction *about = helpMenu->addAction(getPixmap(QStringLiteral("tevra_16.png")), tr("About &Tevra"), this,
+                                       &MainWindow::slotShowAbout);
+  about->setShortcut(QKeySequence(Qt::ALT | Qt::Key_T));
+}
+
+// The one place of the entries whose targets come with later work: each is
+// in its menu and disabled until its target exists, when its connection
+// replaces the line here.
+void MainWindow::disableWaitingEntries()
+{
+  // Every entry's target exists now; an entry added before its target
+  // goes here, disabled.
 }
 
 void MainWindow::initStatusBar()
@@ -326,6 +571,17 @@ void MainWindow::initStatusBar()
 void MainWindow::initToolBar()
 {
   toolBar->addAction(openFlightAction);
+  toolBar->addSeparator();
+  toolBar->addAction(zoomRectAction);
+  toolBar->addAction(zoomInAction);
+  toolBar->addAction(zoomOutAction);
+  toolBar->addAction(redrawAction);
+  toolBar->addSeparator();
+  toolBar->addAction(centerTaskAction);
+  toolBar->addAction(centerFlightAction);
+  toolBar->addAction(centerHomeAction);
+  toolBar->addSeparator();
+  toolBar->addAction(showEvaluationAction);
 }
 
 void MainWindow::readOptions()
@@ -405,10 +661,12 @@ void MainWindow::makeConnections()
   connect(map, &Map::setStatusBarProgress, this, &MainWindow::slotSetProgress);
   // 17
   connect(map, &Map::setStatusBarMsg, this, &MainWindow::slotSetStatusMsg);
-  // 18 map flightTaskModified()                   -> objectTree slotFlightChanged()             [ObjectTree]
+  // 18
+  connect(map, &Map::flightTaskModified, objectTree, &ObjectTree::slotFlightChanged);
   // 19
   connect(map, &Map::elevation, this, &MainWindow::slotElevation);
-  // 20 map newTask()                              -> this slotNewTask()                         [window commands]
+  // 20
+  connect(map, &Map::newTask, this, &MainWindow::slotNewTask);
   // 21
   connect(mapControlView, &MapControlView::scaleChanged, globalMapMatrix, &MapMatrix::slotSetScale);
   // 22
@@ -416,13 +674,16 @@ void MainWindow::makeConnections()
   // 23
   connect(dataView, &DataView::flightSelected, globalMapContents,
           qOverload<BaseFlightElement *>(&MapContents::slotSetFlight));
-  // 24 dataView editFlightGroup()                 -> globalMapContents slotEditFlightGroup()    [DataView]
+  // 24 (the groups are edited by the window: MapContents cannot build them)
+  connect(dataView, &DataView::editFlightGroup, this, &MainWindow::slotEditFlightGroup);
   // 25
   connect(globalMapContents, &MapContents::activatePlanning, map, &Map::slotActivatePlanning);
-  // 26 globalMapContents closingFlight(...)       -> objectTree slotCloseFlight(...)            [ObjectTree]
+  // 26
+  connect(globalMapContents, &MapContents::closingFlight, objectTree, &ObjectTree::slotCloseFlight);
   // 27
   connect(globalMapContents, &MapContents::contentsChanged, map, &Map::slotScheduleRedrawMap);
-  // 28 globalMapContents currentFlightChanged()   -> this slotModifyMenu()                      [menus]
+  // 28
+  connect(globalMapContents, &MapContents::currentFlightChanged, this, &MainWindow::slotModifyMenu);
   // 29
   connect(globalMapContents, &MapContents::currentFlightChanged, dataView, &DataView::slotSetFlightData);
   // 30
@@ -430,13 +691,18 @@ void MainWindow::makeConnections()
           &EvaluationDialog::slotShowFlightData);
   // 31
   connect(globalMapContents, &MapContents::currentFlightChanged, map, &Map::slotShowCurrentFlight);
-  // 32 globalMapContents currentFlightChanged()   -> objectTree slotSelectedFlightChanged()     [ObjectTree]
+  // 32
+  connect(globalMapContents, &MapContents::currentFlightChanged, objectTree, &ObjectTree::slotSelectedFlightChanged);
   // 33
   connect(globalMapContents, &MapContents::clearFlightCursor, map, &Map::slotClearCursor);
-  // 34 globalMapContents airspacesLoaded()        -> objectTree slotUpdateAllFlights()          [ObjectTree]
-  // 35 globalMapContents newFlightAdded(Flight*)  -> objectTree slotNewFlightAdded(Flight*)     [ObjectTree]
-  // 36 globalMapContents newFlightGroupAdded(...) -> objectTree slotNewFlightGroupAdded(...)    [ObjectTree]
-  // 37 globalMapContents newTaskAdded(FlightTask*) -> objectTree slotNewTaskAdded(FlightTask*)  [ObjectTree]
+  // 34
+  connect(globalMapContents, &MapContents::airspacesLoaded, objectTree, &ObjectTree::slotUpdateAllFlights);
+  // 35
+  connect(globalMapContents, &MapContents::newFlightAdded, objectTree, &ObjectTree::slotNewFlightAdded);
+  // 36
+  connect(globalMapContents, &MapContents::newFlightGroupAdded, objectTree, &ObjectTree::slotNewFlightGroupAdded);
+  // 37
+  connect(globalMapContents, &MapContents::newTaskAdded, objectTree, &ObjectTree::slotNewTaskAdded);
   // 38
   connect(globalMapContents, &MapContents::taskHelp, helpWindow, &HelpWindow::slotShowHelpText);
   // 39
@@ -465,26 +731,27 @@ void MainWindow::makeConnections()
     WaypointCatalog *catalog = waypointTreeView ? waypointTreeView->current() : nullptr;
     return catalog ? WaypointCatalogFilter::admitted(*catalog) : QList<const Waypoint *>();
   });
-  // 46 objectTree newFlightSelected(...)          -> globalMapContents slotSetFlight(...)       [ObjectTree]
-  // 47 objectTree newTask()                       -> globalMapContents slotNewTask()            [ObjectTree]
-  // 48 objectTree openTask()                      -> this slotOpenTask()                        [ObjectTree]
-  // 49 objectTree closeFlightElement()            -> globalMapContents slotCloseFlight()        [ObjectTree]
-  // 50 objectTree newFlightGroup()                -> globalMapContents slotNewFlightGroup()     [ObjectTree]
-  // 51 objectTree editFlightGroup()               -> globalMapContents slotEditFlightGroup()    [ObjectTree]
-  // 52 objectTree openFlight()                    -> this slotOpenFile()                        [ObjectTree]
-  // 53 objectTree openFile(QUrl)                  -> this slotOpenFile(QUrl)                    [ObjectTree]
-  // 54 objectTree setFlightQNH()                  -> this slotSetFlightQNH()                    [ObjectTree]
-  // 55 objectTree updateFlightWindows()           -> this slotUpdateFlightWindows()             [ObjectTree]
-  // 56 objectTree optimizeFlight()                -> this slotOptimizeFlight()                  [ObjectTree]
-  // 57 objectTree optimizeFlightOLC()             -> this slotOptimizeFlightOLC()               [ObjectTree]
-  // 58 objectTree showCurrentFlight()             -> map slotShowCurrentFlight()                [ObjectTree]
+  // 46 to 58: the object tree's requests.
+  connect(objectTree, &ObjectTree::newFlightSelected, globalMapContents,
+          qOverload<BaseFlightElement *>(&MapContents::slotSetFlight));
+  connect(objectTree, &ObjectTree::newTask, globalMapContents, &MapContents::slotNewTask);
+  connect(objectTree, &ObjectTree::openTask, this, &MainWindow::slotOpenTask);
+  connect(objectTree, &ObjectTree::closeFlightElement, globalMapContents, &MapContents::slotCloseFlight);
+  connect(objectTree, &ObjectTree::newFlightGroup, this, &MainWindow::slotNewFlightGroup);
+  connect(objectTree, &ObjectTree::editFlightGroup, this, &MainWindow::slotEditFlightGroup);
+  connect(objectTree, &ObjectTree::openFlight, this, qOverload<>(&MainWindow::slotOpenFile));
+  connect(objectTree, &ObjectTree::openFile, this, qOverload<const QUrl &>(&MainWindow::slotOpenFile));
+  connect(objectTree, &ObjectTree::setFlightQNH, this, &MainWindow::slotSetFlightQNH);
+  connect(objectTree, &ObjectTree::updateFlightWindows, this, &MainWindow::slotUpdateFlightWindows);
+  connect(objectTree, &ObjectTree::optimizeFlight, this, &MainWindow::slotOptimizeFlight);
+  connect(objectTree, &ObjectTree::optimizeFlightOLC, this, &MainWindow::slotOptimizeFlightOLC);
+  connect(objectTree, &ObjectTree::showCurrentFlight, map, &Map::slotShowCurrentFlight);
   // 59
   connect(evaluationDialog, &EvaluationDialog::showCursor, map, &Map::slotDrawCursor);
   // 60
   connect(evaluationDialog, &EvaluationDialog::evaluationHelp, helpWindow, &HelpWindow::slotShowHelpText);
   //
   // Other work still waiting for its other end, in the order of the constructor:
-  // - the end of the constructor: slotModifyMenu()                           [menus]
 }
 
 // The configuration dialog, modal, built anew for every opening; it deletes
@@ -528,10 +795,10 @@ void MainWindow::slotConfigureTevra()
   delete dialog.data();
 }
 
-// The update checks of the point and airspace data, 30, 30 and 40 seconds
-// after start. Never in a test run: the harness sets TEVRA_TEST_RUN.
+// The 3-D view; its entry stays disabled while it is open.
 void MainWindow::slotFlightViewIgc3D()
 {
+  view3dAction->setEnabled(false);
   auto *dialog = new Igc3DDialog(this);
   connect(globalMapContents, &MapContents::currentFlightChanged, dialog, &Igc3DDialog::slotShowFlightData);
   connect(dialog, &QDialog::accepted, this, &MainWindow::slotFlightViewIgc3DClosed);
@@ -547,15 +814,12 @@ void MainWindow::slotOptimizeFlightOLC()
     return;
   if (!OptimizationWizard::optimizeTaskOLC(static_cast<Flight *>(element), map))
     return;
-  dataView->slotSetFlightData();
-  evaluationDialog->slotShowFlightData();
-  map->slotRedrawFlight();
+  refreshFlightViews();
 }
 
-// The menus disable the 3-D view action while the window is open and enable
-// it here.
 void MainWindow::slotFlightViewIgc3DClosed()
 {
+  view3dAction->setEnabled(true);
 }
 
 // Never in a test run: the harness sets TEVRA_TEST_RUN.
@@ -860,4 +1124,279 @@ void MainWindow::slotSetPointInfo(const QPoint &position)
 void MainWindow::slotElevation(int metres)
 {
   elevationLabel->setText(QStringLiteral(" %1 MSL").arg(Altitude::getText(metres, true, 0)));
+}
+
+// ---------------------------------------------------------------------------
+// Commands on the current flight
+
+Flight *MainWindow::currentFlight() const
+{
+  BaseFlightElement *element = globalMapContents->getFlight();
+  if (!element || element->getTypeID() != int(MapElementType::Flight))
+    return nullptr;
+  return dynamic_cast<Flight *>(element);
+}
+
+void MainWindow::refreshFlightViews()
+{
+  dataView->slotSetFlightData();
+  evaluationDialog->slotShowFlightData();
+  map->slotRedrawFlight();
+  objectTree->slotFlightChanged();
+}
+
+void MainWindow::slotOptimizeFlight()
+{
+  Flight *flight = currentFlight();
+  if (flight && flight->optimizeTask())
+    refreshFlightViews();
+}
+
+void MainWindow::slotSetFlightQNH()
+{
+  // A confirmed QNH reruns the flight's airspace contacts.
+  Flight *flight = currentFlight();
+  if (flight && flight->askQnh())
+    refreshFlightViews();
+}
+
+void MainWindow::slotUpdateFlightWindows()
+{
+  Flight *flight = currentFlight();
+  if (!flight)
+    return;
+  flight->checkAirspaceIntersections();
+  refreshFlightViews();
+}
+
+// ---------------------------------------------------------------------------
+// Dialogs
+
+void MainWindow::slotCenterTo()
+{
+  auto *dialog = new CenterToDialog(this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &CenterToDialog::centerTo, globalMapMatrix, &MapMatrix::slotCenterTo);
+  dialog->show();
+}
+
+void MainWindow::slotNewTask()
+{
+  objectTreeDock->show();
+  globalMapContents->slotNewTask();
+  if (!globalSettings->value(QStringLiteral("/Help/NewTask"), true).toBool())
+    return;
+  MessageHelpBox box(this, tr("Help Task menu"));
+  box.setMessage(tr(
+    "<html>Pressing <i>Shift</i> and <i>Left</i> mouse button together at the map provides a <i>Task</i> popup "
+    "menu with the following actions for task definition support.<ul><li><i>Create waypoint here</i> At the "
+    "current mouse position a new waypoint will be created and added to the task list. The waypoint editor is "
+    "opened and requires to fill out all empty data fields.<li><i>Add waypoint 1x</i> The selected waypoint from "
+    "the map is added once to the task list.<li><i>Add waypoint 2x</i> The selected waypoint  from the map is "
+    "added twice to the task list.<li><i>Delete waypoint 1x</i> The selected waypoint from the map is deleted "
+    "from the task list.<li><i>Delete all waypoints</i> All waypoint are deleted from the task list.<li><i>End "
+    "task planning</i> The graphical task planning support is closed. After that you can never activate again "
+    "the graphical task planning at the moment.</ul>Flight tasks can be also handled in the object tree browser. "
+    "Press the <i>Right</i> mouse button in the browser, that opens a popup menu with different actions. To "
+    "modify a selected task in the object tree, you have to select the menu item <i>Edit task</i>. That opens "
+    "the task editor where you can modify the loaded task.<br></html>"));
+  if (UserInteraction::instance().execDialog(box) == 0)
+    globalSettings->setValue(QStringLiteral("/Help/NewTask"), false);
+}
+
+void MainWindow::slotNewFlightGroup()
+{
+  FlightGroupEditing::newFlightGroup(*globalMapContents);
+}
+
+void MainWindow::slotEditFlightGroup()
+{
+  FlightGroupEditing::editFlightGroup(*globalMapContents);
+}
+
+void MainWindow::slotWhatsThis()
+{
+  QWhatsThis::enterWhatsThisMode();
+}
+
+void MainWindow::slotFlightViewIgcOpenGL()
+{
+  // No OpenGL view exists: an information box says so.
+  UserInteraction::information(this, QStringLiteral("MainWindow::slotFlightViewIgcOpenGL"),
+                               QStringLiteral("MainWindow::slotFlightViewIgcOpenGL"));
+}
+
+void MainWindow::slotShowAbout()
+{
+  auto *about = new AboutWidget(this);
+  const QPixmap icon = getPixmap(QStringLiteral("tevra_16.png"));
+  about->setWindowIcon(icon);
+  about->setWindowTitle(tr("About Tevra"));
+  about->setHeaderIcon(icon);
+  const QString version = QCoreApplication::applicationVersion();
+  about->setHeaderText(tr("<html><b>Tevra %1</b>, &copy; 2002-2026 the Tevra developers</html>").arg(version));
+  about->setAboutText(
+    tr("<html>Tevra %1, compiled at %2 with QT %3<br><br>Tevra analyses recorded glider flights and plans "
+       "tasks.<br><br>Project: <a href=\"https://tevra.example.org\">https://tevra.example.org</a><br>Changes "
+       "of this version: <a href=\"https://tevra.example.org/changes/%1\">Tevra %1</a><br>Reports and "
+       "wishes: <a href=\"https://tevra.example.org/issues\">https://tevra.example.org/issues</a></html>")
+      .arg(version, globalSettings->value(QStringLiteral("/Main/CompileDate")).toString(),
+           QStringLiteral("4.8.6")));
+  about->setTeamText(tr("<html><b>Tevra developers</b><ul><li>The map view and the application frame</li>"
+                        "<li>Flights, tasks and their evaluation</li><li>Waypoint catalogues and flight "
+                        "recorders</li></ul>Thanks to every pilot who sent flights, tasks and reports.</html>"));
+
+  QFile eula(QStringLiteral(":/Eula/GNU_GPL_V2"));
+  if (eula.open(QIODevice::ReadOnly | QIODevice::Text))
+    about->setEulaText(QString::fromUtf8(eula.readAll()));
+  else
+    qWarning() << "Unable to open file: " << eula.fileName() << " because of error " << eula.errorString();
+
+  about->resize(600, 550);
+  about->show();
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+void MainWindow::printMap(QPainter &painter, const QRect &pageRect, const QRect &paperRect)
+{
+  const QSize m = map->size();
+  const double s = std::min(double(pageRect.width()) / m.width(), double(pageRect.height()) / m.height());
+  painter.translate(paperRect.left() + pageRect.width() / 2, paperRect.top() + pageRect.height() / 2);
+  painter.scale(s, s);
+  painter.translate(-(m.width() / 2), -(m.height() / 2));
+  map->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+}
+
+void MainWindow::slotPrintMap()
+{
+  slotSetStatusMsg(tr("Printing map ..."));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QStringLiteral("tevra-map"));
+  printer.setCreator(QStringLiteral("Tevra 4.9.0"));
+  printer.setOutputFileName(getApplicationDataDirectory() + QStringLiteral("/tevra-map.pdf"));
+
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(tr("Print Map"));
+  dialog.setSizeGripEnabled(true);
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintSelection
+                    | QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize);
+  if (UserInteraction::instance().execDialog(dialog) != QDialog::Accepted) {
+    slotSetStatusMsg(QString());
+    return;
+  }
+  QPainter painter;
+  if (painter.begin(&printer)) {
+    printMap(painter, printer.pageRect(QPrinter::DevicePixel).toRect(),
+             printer.paperRect(QPrinter::DevicePixel).toRect());
+    painter.end();
+  }
+  slotSetStatusMsg(tr("Ready."));
+}
+
+void MainWindow::slotPrintFlight()
+{
+  if (BaseFlightElement *element = globalMapContents->getFlight()) {
+    const int type = element->getTypeID();
+    if (auto *flight = dynamic_cast<Flight *>(element); flight && type == int(MapElementType::Flight)) {
+      slotSetStatusMsg(tr("Printing flight ..."));
+      FlightDataPrint print(flight);
+    } else if (auto *task = dynamic_cast<FlightTask *>(element); task && type == int(MapElementType::Task)) {
+      slotSetStatusMsg(tr("Printing task ..."));
+      TaskDataPrint print(task);
+    } else {
+      UserInteraction::warning(nullptr, tr("Type not available"), tr("Not yet available for type: %1").arg(type),
+                               QMessageBox::Ok);
+    }
+  }
+  slotSetStatusMsg(tr("Ready."));
+}
+
+// ---------------------------------------------------------------------------
+// Draw type, view options, the "&Goto" menu and the enabling rules
+
+void MainWindow::slotFlightDataTypeGroupAction(QAction *action)
+{
+  const int type = action->data().toInt();
+  globalSettings->setValue(QStringLiteral("/Flight/DrawType"), type);
+  // A flight keeps its own draw type; the current one takes the new one.
+  if (Flight *flight = currentFlight())
+    flight->setDrawType(type);
+  map->slotRedrawFlight();
+}
+
+void MainWindow::selectFlightDataAction(int type)
+{
+  if (type < 0 || type > 5) {
+    qWarning() << "MainWindow::selectFlightDataAction: Unknown identifier" << type;
+    return;
+  }
+  for (QAction *action : flightDataTypeGroup->actions())
+    action->setChecked(action->data().toInt() == type);
+}
+
+void MainWindow::slotViewMapDataUnderMouseCursor(bool on)
+{
+  showMapDataAction->setChecked(on);
+  globalSettings->setValue(QStringLiteral("/MapData/ViewDataUnderMouseCursor"), on);
+}
+
+void MainWindow::slotViewWaypointLabels(bool on)
+{
+  showWaypointLabelsAction->setChecked(on);
+  globalSettings->setValue(QStringLiteral("/MapData/ViewWaypointLabels"), on);
+  if (map)
+    map->slotRedrawMap();
+}
+
+void MainWindow::slotFlightsMenuAboutToShow()
+{
+  // The old entries are the window's children: they go with the refill.
+  const QList<QAction *> old = flightsMenu->actions();
+  flightsMenu->clear();
+  qDeleteAll(old);
+  const QList<BaseFlightElement *> elements = globalMapContents->getFlightList();
+  const int current = globalMapContents->getCurrentFlightIndex();
+  for (int i = 0; i < elements.size(); ++i) {
+    auto *entry = new QAction(elements.at(i)->getFileName(), this);
+    entry->setEnabled(true);
+    entry->setData(i);
+    entry->setCheckable(true);
+    entry->setChecked(i == current);
+    flightsMenu->addAction(entry);
+  }
+}
+
+void MainWindow::slotModifyMenu()
+{
+  const QList<BaseFlightElement *> elements = globalMapContents->getFlightList();
+  BaseFlightElement *current = globalMapContents->getFlight();
+  const bool open = !elements.isEmpty() && current;
+  closeFlightAction->setEnabled(open);
+  flightsMenu->setEnabled(open);
+
+  newFlightGroupAction->setEnabled(false);
+  for (BaseFlightElement *element : elements) {
+    if (element->getTypeID() == int(MapElementType::Flight)) {
+      newFlightGroupAction->setEnabled(true);
+      break;
+    }
+  }
+
+  for (QAction *action : {printFlightAction, printTaskAction, centerTaskAction, centerFlightAction})
+    action->setEnabled(false);
+  flightMenu->setEnabled(false);
+  if (!current)
+    return;
+  const int type = current->getTypeID();
+  const bool flight = type == int(MapElementType::Flight);
+  const bool task = type == int(MapElementType::Task);
+  if (!flight && !task)
+    return;
+  flightMenu->setEnabled(flight);
+  printFlightAction->setEnabled(flight);
+  centerFlightAction->setEnabled(flight);
+  printTaskAction->setEnabled(task);
+  centerTaskAction->setEnabled(task);
 }

@@ -2,13 +2,18 @@
 
 #include "flights/flightpoint.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QString>
 
+class BaseFlightElement;
 class DataView;
 class EvaluationDialog;
+class Flight;
 class HelpWindow;
+class ObjectTree;
+class QActionGroup;
 class QLabel;
 class QProgressBar;
 class Map;
@@ -18,6 +23,8 @@ class QCloseEvent;
 class QDockWidget;
 class QFile;
 class QMenu;
+class QPainter;
+class QRect;
 class QToolBar;
 class QUrl;
 class TopoLegend;
@@ -99,13 +106,43 @@ public slots:
   // Opens the 3-D view of the current flight (non-modal, deleted on close).
   void slotFlightViewIgc3D();
   void slotFlightViewIgc3DClosed();
-  // The OLC optimisation of the current flight through its wizard.
+
+  // The operations on the current flight; nothing without one. When the
+  // operation changed the flight, the flight's views refresh.
+  void slotOptimizeFlight();
   void slotOptimizeFlightOLC();
+  void slotSetFlightQNH();
+  // Reruns the airspace check of the current flight and refreshes its views.
+  void slotUpdateFlightWindows();
+
+  void slotCenterTo();
+  void slotNewTask();
+  void slotNewFlightGroup();
+  void slotEditFlightGroup();
+  void slotWhatsThis();
+  void slotShowAbout();
+  void slotFlightViewIgcOpenGL();
+  void slotPrintMap();
+  // The report of the current element: a flight's or a task's.
+  void slotPrintFlight();
+  void slotFlightDataTypeGroupAction(QAction *action);
+  void slotViewMapDataUnderMouseCursor(bool on);
+  void slotViewWaypointLabels(bool on);
+  void slotFlightsMenuAboutToShow();
+  // The entries that depend on the open flight elements.
+  void slotModifyMenu();
   // The waypoint panel's "New &Waypoint", for the menu.
   void slotNewWaypoint();
   // A waypoint dialog made elsewhere (the map's) sends its new waypoint to
   // the waypoint panel.
   void slotRegisterWaypointDialog(QWidget *dialog);
+
+public:
+  // Checks the draw-type entry of the type (0 to 5) and unchecks the others.
+  void selectFlightDataAction(int type);
+
+  // The map print: the widget as shown, scaled to the page and centred.
+  void printMap(QPainter &painter, const QRect &pageRect, const QRect &paperRect);
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -122,6 +159,20 @@ private:
   void makeConnections();
 
   QDockWidget *createDock(const QString &title, const QString &objectName);
+  QAction *createAction(const char *icon, const QString &text, const QKeySequence &shortcut = {});
+  // A "&Windows" entry that shows the dock and is disabled while it is visible.
+  QAction *createDockAction(QDockWidget *dock, const char *icon, const QString &text, const QKeySequence &shortcut);
+  void initFileMenu();
+  void initViewMenu();
+  void initFlightMenu();
+  void initWindowsMenu();
+  void initSettingsAndHelpMenus();
+  void disableWaitingEntries();
+  // The current element when it is a flight; null otherwise.
+  Flight *currentFlight() const;
+  // The data view, the evaluation window, the map's flight layer and the
+  // object tree, in this order.
+  void refreshFlightViews();
 
   // Opening one file: the task reader or the flight loader, which check the
   // file and report every refusal themselves.
@@ -142,19 +193,71 @@ private:
   QDockWidget *mapControlDock = nullptr;
   MapControlView *mapControlView = nullptr;
   QDockWidget *objectTreeDock = nullptr;
-  QWidget *objectTree = nullptr;
+  ObjectTree *objectTree = nullptr;
   QDockWidget *waypointsDock = nullptr;
   WaypointTreeView *waypointTreeView = nullptr;
   QToolBar *toolBar = nullptr;
 
-  // Menus (owned by the menu bar) and actions (owned by the window).
+  // Menus (owned by the menu bar) and actions (owned by the window). An
+  // entry whose target is not built yet is disabled (see
+  // disableWaitingEntries in mainwindow.cpp).
+  QAction *newWaypointAction = nullptr;
+  QAction *newTaskAction = nullptr;
+  QAction *newFlightGroupAction = nullptr;
   QAction *openFlightAction = nullptr;
-  QAction *configureAction = nullptr;
   QAction *openTaskAction = nullptr;
   QMenu *recentFilesMenu = nullptr;
+  QAction *closeFlightAction = nullptr;
+  QAction *savePngAction = nullptr;
+  QAction *printMapAction = nullptr;
+  QAction *printFlightAction = nullptr;
+  QAction *printTaskAction = nullptr;
+  QAction *openRecorderAction = nullptr;
   QAction *quitAction = nullptr;
+  QAction *centerTaskAction = nullptr;
+  QAction *centerFlightAction = nullptr;
+  QAction *centerHomeAction = nullptr;
+  QAction *centerToAction = nullptr;
+  QAction *zoomInAction = nullptr;
+  QAction *zoomOutAction = nullptr;
+  QAction *zoomRectAction = nullptr;
+  QAction *redrawAction = nullptr;
+  QAction *showMapDataAction = nullptr;
+  QAction *showWaypointLabelsAction = nullptr;
+  QAction *showEvaluationAction = nullptr;
+  QAction *setQnhAction = nullptr;
+  QAction *optimizeAction = nullptr;
+  QAction *optimizeOlcAction = nullptr;
+  QAction *view3dAction = nullptr;
+  QAction *viewOpenGlAction = nullptr;
+  QAction *animateStartAction = nullptr;
+  QAction *animatePauseAction = nullptr;
+  QAction *animateStopAction = nullptr;
+  QAction *flightNextAction = nullptr;
+  QAction *flightPrevAction = nullptr;
+  QAction *flightStepNextAction = nullptr;
+  QAction *flightStepPrevAction = nullptr;
+  QAction *flightHomeAction = nullptr;
+  QAction *flightEndAction = nullptr;
+  QActionGroup *flightDataTypeGroup = nullptr;
+  QAction *drawAltitudeAction = nullptr;
+  QAction *drawCyclingAction = nullptr;
+  QAction *drawSpeedAction = nullptr;
+  QAction *drawAirspaceAction = nullptr;
+  QAction *drawVarioAction = nullptr;
+  QAction *drawSolidAction = nullptr;
+  QMenu *flightMenu = nullptr;
+  QMenu *flightDataMenu = nullptr;
+  QMenu *flightsMenu = nullptr;
+  QAction *showFlightDataAction = nullptr;
+  QAction *showHelpWindowAction = nullptr;
+  QAction *showTerrainProfileAction = nullptr;
+  QAction *showMapControlAction = nullptr;
+  QAction *showObjectTreeAction = nullptr;
   QAction *showStatusBarAction = nullptr;
   QAction *showToolBarAction = nullptr;
+  QAction *showWaypointsAction = nullptr;
+  QAction *setupAction = nullptr;
 
   // The status bar's fields (children of the status bar).
   QProgressBar *progressBar = nullptr;

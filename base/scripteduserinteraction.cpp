@@ -98,7 +98,7 @@ QStringList ScriptedUserInteraction::openFileNames(QWidget *, const QString &, c
 
 QString ScriptedUserInteraction::saveFileName(QWidget *, const QString &, const QString &dir, const QString &)
 {
-  savePathsOffered.append(dir);
+  saveStarts.append(dir);
   return nextPath();
 }
 

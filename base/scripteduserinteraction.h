@@ -31,6 +31,7 @@ public:
   QList<std::function<QAction *(QMenu &)>> menus;
   QList<Asked> asked;                                 // every message shown
   QStringList dialogTitles;                           // every dialog run
+  QStringList saveStarts;                             // the proposed path of every save chooser
   QStringList menuTitles;                             // every menu opened
   QList<QStringList> menuEntries;                     // its visible entries, in order
   QList<QColor> colorsOffered;                        // initial colour of every colour chooser
@@ -38,7 +39,6 @@ public:
   QList<int> progressCancels;
   // Every progress form shown (a deque keeps the records in place).
   std::deque<ScriptedProgressForm::Record> progressShown;
-  QStringList savePathsOffered;                       // the proposed path of every save chooser
 
   QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                       const QString &text, QMessageBox::StandardButtons buttons,

@@ -11,6 +11,7 @@ packages=(
   libbenchmark-dev
   xvfb xauth locales-all fonts-dejavu-core
   openssl
+  poppler-utils
 )
 
 missing=()

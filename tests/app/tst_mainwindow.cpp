@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QRegularExpression>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>

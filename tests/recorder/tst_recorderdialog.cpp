@@ -336,7 +336,7 @@ private slots:
     const QString target = TestEnv::home() + "/flights/chosen.igc";
     ui->paths << target;
     dialog->slotDownloadFlight();
-    QCOMPARE(ui->savePathsOffered,
+    QCOMPARE(ui->saveStarts,
              QStringList{TestEnv::home() + "/flights/2014-05-03-XXX-AB_.._.._EVIL.IGC"});
     QCOMPARE(fake->downloadIndex, 1);
     QCOMPARE(fake->downloadSecure, secure);
