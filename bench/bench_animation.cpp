@@ -10,8 +10,6 @@
 #include "geo/mapmatrix.h"
 #include "mapview/map.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -56,8 +54,6 @@ void animationTick(benchmark::State &state, double scale)
   state.counters["shown"] = map->isVisible() ? 1 : 0;
 }
 
-void dropMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
-
 } // namespace
 
 BENCHMARK_CAPTURE(animationTick, every8th_500m, 500.0)->Arg(100)->Arg(35000)->Unit(benchmark::kMicrosecond);
@@ -65,19 +61,10 @@ BENCHMARK_CAPTURE(animationTick, everyFix_100m, 100.0)->Arg(100)->Arg(35000)->Un
 
 int main(int argc, char **argv)
 {
-  QTemporaryDir home;
-  if (!home.isValid())
+  scene = std::make_unique<LongFlight::Scene>(argc, argv, MapSize);
+  if (!scene->isValid())
     return 1;
-  qputenv("HOME", home.path().toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  qInstallMessageHandler(dropMessages);
-
-  scene = std::make_unique<LongFlight::Scene>(MapSize);
-  if (scene->flight == nullptr)
-    return 1;
-  matrix = scene->matrix.get();
+  matrix = scene->objects.matrix.get();
   map = scene->map.get();
   flight = scene->flight;
   // Shown, so that each tick paints the part it changed.

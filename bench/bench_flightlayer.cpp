@@ -14,10 +14,8 @@
 #include "geo/mapmatrix.h"
 #include "mapview/map.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -66,8 +64,6 @@ void drawFlightOnly(benchmark::State &state, double scale)
   state.counters["scale"] = matrix->getScale();
 }
 
-void dropMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
-
 } // namespace
 
 BENCHMARK_CAPTURE(redrawFlightLayer, fitted, 0.0)->Unit(benchmark::kMillisecond);
@@ -79,15 +75,6 @@ BENCHMARK_CAPTURE(drawFlightOnly, everyFix_100m, 100.0)->Unit(benchmark::kMillis
 
 int main(int argc, char **argv)
 {
-  QTemporaryDir home;
-  if (!home.isValid())
-    return 1;
-  qputenv("HOME", home.path().toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  qInstallMessageHandler(dropMessages);
-
   QString pngPath;
   double pngScale = 0.0;
   int drawType = 0;
@@ -100,10 +87,10 @@ int main(int argc, char **argv)
       drawType = QByteArray(argv[i + 1]).toInt();
   }
 
-  scene = std::make_unique<LongFlight::Scene>(MapSize);
-  if (scene->flight == nullptr)
+  scene = std::make_unique<LongFlight::Scene>(argc, argv, MapSize);
+  if (!scene->isValid())
     return 1;
-  matrix = scene->matrix.get();
+  matrix = scene->objects.matrix.get();
   map = scene->map.get();
   flight = scene->flight;
   // The flight's rectangle as the map centres on it: drawn once at the

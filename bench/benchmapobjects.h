@@ -49,6 +49,11 @@ public:
   {
     contents.reset();
     globalMapContents = nullptr;
+    BaseMapElement::setMapGlobals(nullptr, nullptr);
+    globalMapConfig = nullptr;
+    globalMapMatrix = nullptr;
+    config.reset();
+    matrix.reset();
   }
 
   BenchMapObjects(const BenchMapObjects &) = delete;

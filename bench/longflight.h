@@ -5,6 +5,7 @@
 // a triangle of about 650 km with its declared task).
 
 #include "base/globalsettings.h"
+#include "benchmapobjects.h"
 #include "elements/basemapelement.h"
 #include "elements/waypoint.h"
 #include "flights/flight.h"
@@ -65,52 +66,31 @@ inline FlightHeader header(const QList<FlightPoint> &fixes)
   return h;
 }
 
-// The process-wide map objects (map downloads off), the long flight as the
-// current flight element with the view centred on its first fix, and a map
-// widget of the given size.
+// The process-wide map objects in a temporary home (map downloads off), the
+// long flight as the current flight element with the view centred on its
+// first fix, and a map widget of the given size.
 struct Scene
 {
-  explicit Scene(const QSize &mapSize)
+  Scene(int &argc, char **argv, const QSize &mapSize)
+    : objects(argc, argv)
   {
-    matrix = std::make_unique<MapMatrix>();
-    config = std::make_unique<MapConfig>();
-    globalMapMatrix = matrix.get();
-    globalMapConfig = config.get();
-    QObject::connect(matrix.get(), &MapMatrix::displayMatrixValues, config.get(),
-                     &MapConfig::slotSetMatrixValues);
-    config->slotReadConfig();
-    matrix->slotInitMatrix();
-    BaseMapElement::setMapGlobals(matrix.get(), config.get());
-    contents = std::make_unique<MapContents>();
-    globalMapContents = contents.get();
-    globalSettings->setValue("/Internet/AutomaticMapDownload", 2);
-
-    const QList<FlightPoint> fixes = route(*matrix);
-    matrix->setMapCenter(fixes.first().position);
-    flight = contents->appendFlight(Flight::create(QStringLiteral("bench.igc"), fixes, header(fixes)));
+    const QList<FlightPoint> fixes = route(*objects.matrix);
+    objects.matrix->setMapCenter(fixes.first().position);
+    flight = objects.contents->appendFlight(Flight::create(QStringLiteral("bench.igc"), fixes, header(fixes)));
     map = std::make_unique<Map>();
     map->resize(mapSize);
   }
 
-  ~Scene()
-  {
-    map.reset();
-    globalMapContents = nullptr;
-    contents.reset();
-    BaseMapElement::setMapGlobals(nullptr, nullptr);
-    globalMapConfig = nullptr;
-    globalMapMatrix = nullptr;
-    config.reset();
-    matrix.reset();
-  }
+  ~Scene() { map.reset(); }
 
   Scene(const Scene &) = delete;
   Scene &operator=(const Scene &) = delete;
 
-  std::unique_ptr<MapMatrix> matrix;
-  std::unique_ptr<MapConfig> config;
-  std::unique_ptr<MapContents> contents;
-  Flight *flight = nullptr; // owned by contents; null when it could not be made
+  // The temporary home could be made and the flight built.
+  bool isValid() const { return objects.isValid() && flight != nullptr; }
+
+  BenchMapObjects objects;
+  Flight *flight = nullptr; // owned by the map contents; null when it could not be made
   std::unique_ptr<Map> map;
 };
 
