@@ -8,16 +8,17 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
+df -h . | tail -n 1 | awk '{print "== disk: " $4 " free of " $2}'
 fuzz_seconds=${TEVRA_FUZZ_SECONDS:-20}
 
 echo "== normal build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVRA_WERROR=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVRA_WERROR=ON -DTEVRA_SHARED_CORE=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== sanitizer build"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DTEVRA_SANITIZE=ON -DTEVRA_FUZZ=ON -DTEVRA_WERROR=ON >/dev/null
+  -DTEVRA_SANITIZE=ON -DTEVRA_FUZZ=ON -DTEVRA_WERROR=ON -DTEVRA_SHARED_CORE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
