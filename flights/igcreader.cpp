@@ -232,6 +232,8 @@ void IgcReader::readC(const char *line, qsizetype length)
   const int longitude = *lonDegrees * 600000 + *lonMinutes * 10;
 
   if (latitude == 0 || longitude == 0) {
+    if (previousDeclared == nullptr)
+      takeOffOwed = true;
     if (declaredCount != 0 && declaredCount - 1 != lastZeroIndex && previousDeclared != nullptr) {
       auto copy = std::make_unique<Waypoint>();
       copy->name = previousDeclared->name;
@@ -248,6 +250,16 @@ void IgcReader::readC(const char *line, qsizetype length)
       point->mapPosition = globalMapMatrix->wgsToMap(point->position);
     point->type = 0;
     point->legDistance = previousDeclared ? distance(previousDeclared, point.get()) : 0.0;
+    if (takeOffOwed) {
+      // Without it the start would become the take-off and the first turn
+      // point the start, and the task would lose its first leg.
+      auto copy = std::make_unique<Waypoint>();
+      copy->name = point->name;
+      copy->position = point->position;
+      copy->mapPosition = point->mapPosition;
+      flightHeader.task.push_back(std::move(copy));
+      takeOffOwed = false;
+    }
     previousDeclared = point.get();
     flightHeader.task.push_back(std::move(point));
   }

@@ -84,4 +84,7 @@ private:
   int declaredCount = 0;
   int lastZeroIndex = -1;
   const Waypoint *previousDeclared = nullptr; // in the header's task
+  // A zero take-off before any point with a position: the first such point
+  // is declared twice, as take-off and as start.
+  bool takeOffOwed = false;
 };

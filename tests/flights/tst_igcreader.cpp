@@ -3,6 +3,7 @@
 #include "../elements/mapfixture.h"
 #include "elements/waypoint.h"
 #include "flights/flightloader.h"
+#include "flights/flighttask.h"
 #include "geo/mapcalc.h"
 #include "testenv.h"
 
@@ -300,7 +301,8 @@ private slots:
   void declaredTask()
   {
     const Read r = read("C120105101500000000000104\n"             // declaration: no point
-                        "C0000000N00000000ETAKEOFF\n"             // zero take-off: nothing
+                        "C0000000N00000000ETAKEOFF\n"             // zero take-off: copy of the start
+                        "C0000000N00000000ETAKEOFF\n"             // a second zero: nothing
                         "C4807000N01130000ESTART\n"
                         "C4830000N01200000ETURN ONE\n"
                         "C4800000N01230000ETURN TWO WITH A LONG NAME\n"
@@ -308,20 +310,47 @@ private slots:
                         "C0000000N00000000ELANDING\n"             // zero landing: copy of the finish
                         "C48X\n");                                // too short: no point
     const auto &task = r.reader->header().task;
-    QCOMPARE(int(task.size()), 5);
+    QCOMPARE(int(task.size()), 6);
     QStringList names;
     for (const auto &point : task)
       names << point->name;
-    QCOMPARE(names, (QStringList{"START", "TURN ONE", "TURN TWO WITH A LONG", "FINISH", "FINISH"}));
+    QCOMPARE(names, (QStringList{"START", "START", "TURN ONE", "TURN TWO WITH A LONG", "FINISH", "FINISH"}));
+    QCOMPARE(task[0]->position, task[1]->position);
+    QCOMPARE(task[0]->mapPosition, task[1]->mapPosition);
     QCOMPARE(task[0]->legDistance, 0.0);
-    QVERIFY(qAbs(task[1]->legDistance - distance(task[0].get(), task[1].get())) < 1e-9);
-    QVERIFY(task[1]->legDistance > 55.0 && task[1]->legDistance < 58.0);
-    QCOMPARE(task[1]->position, WGSPoint(48 * 600000 + 300000, 12 * 600000));
-    QCOMPARE(task[1]->mapPosition, globalMapMatrix->wgsToMap(task[1]->position));
-    QCOMPARE(task[4]->position, task[3]->position);
-    QCOMPARE(task[4]->legDistance, 0.0);
-    QCOMPARE(task[4]->type, -1);
-    QCOMPARE(task[3]->type, 0);
+    QCOMPARE(task[0]->type, -1);
+    QCOMPARE(task[1]->legDistance, 0.0);
+    QVERIFY(qAbs(task[2]->legDistance - distance(task[1].get(), task[2].get())) < 1e-9);
+    QVERIFY(task[2]->legDistance > 55.0 && task[2]->legDistance < 58.0);
+    QCOMPARE(task[2]->position, WGSPoint(48 * 600000 + 300000, 12 * 600000));
+    QCOMPARE(task[2]->mapPosition, globalMapMatrix->wgsToMap(task[2]->position));
+    QCOMPARE(task[5]->position, task[4]->position);
+    QCOMPARE(task[5]->legDistance, 0.0);
+    QCOMPARE(task[5]->type, -1);
+    QCOMPARE(task[4]->type, 0);
+  }
+
+  // The usual declaration with zero take-off and landing is the declared
+  // closed triangle: its first leg counts.
+  void zeroTakeOffKeepsTheFirstLeg()
+  {
+    const Read r = read("C0000000N00000000ETAKEOFF\n"
+                        "C5100000N00930000ESTART\n"
+                        "C5148000N01036000ETP1\n"
+                        "C5106000N01124000ETP2\n"
+                        "C5100000N00930000EFINISH\n"
+                        "C0000000N00000000ELANDING\n");
+    QList<Waypoint *> points;
+    for (const auto &point : r.reader->header().task)
+      points.push_back(new Waypoint(*point)); // the task owns them
+    FlightTask task(points, true, QStringLiteral("t"));
+    QCOMPARE(task.getWPList().size(), 6);
+    QCOMPARE(task.getWPList().at(1)->name, QStringLiteral("START"));
+    QCOMPARE(task.getTaskType(), int(FlightTask::Triangle)); // legs 117, 96, 133 km
+    const double legs = distance(task.getWPList().at(1), task.getWPList().at(2)) +
+                        distance(task.getWPList().at(2), task.getWPList().at(3)) +
+                        distance(task.getWPList().at(3), task.getWPList().at(4));
+    QCOMPARE(task.getTaskDistanceString(), QString::asprintf("%.2f km", legs));
   }
 
   // A long flight over midnight at 1 s: every fix kept, in order.
