@@ -72,7 +72,12 @@ void computeDerivedValues(QList<FlightPoint> &route)
   fix[0].timeStep = timeStepBetween(fix[0], fix[1]);
   fix[0].bearing = computeBearing(fix[0], fix[1]);
 
+  // The two corrections below compare with the previous fix's values as
+  // measured, not as corrected: a corrected value compared with the next
+  // measured one would look like another jump and turn every following fix
+  // of a thermal the wrong way.
   double previousTurn = 0.0;
+  double previousChange = 0.0;
   // The bearing into fix i is the one out of fix i - 1.
   double in = fix[0].bearing;
   for (qsizetype i = 1; i < n; ++i) {
@@ -91,7 +96,8 @@ void computeDerivedValues(QList<FlightPoint> &route)
     }
 
     const double out = computeBearing(p, fix[i + 1]);
-    double turn = normalizedTurn(out - in);
+    const double measuredTurn = normalizedTurn(out - in);
+    double turn = measuredTurn;
     // A change of turn faster than 20 degrees per second is a turn the
     // other way.
     if (std::fabs(previousTurn - turn) * 9.0 / p.timeStep > pi)
@@ -102,15 +108,17 @@ void computeDerivedValues(QList<FlightPoint> &route)
       bearing -= twoPi;
     p.bearing = float(bearing);
 
-    double change = normalizedTurn(double(p.bearing) - double(before.bearing));
-    const double jump = (change - double(before.bearingChange)) * 9.0 / p.timeStep;
+    const double measuredChange = normalizedTurn(double(p.bearing) - double(before.bearing));
+    double change = measuredChange;
+    const double jump = (change - previousChange) * 9.0 / p.timeStep;
     if (jump > pi && change > 0.0)
       change -= twoPi;
     else if (jump < -pi && change < 0.0)
       change += twoPi;
     p.bearingChange = float(change);
 
-    previousTurn = turn;
+    previousTurn = measuredTurn;
+    previousChange = measuredChange;
     in = out;
   }
 }

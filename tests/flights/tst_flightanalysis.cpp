@@ -57,6 +57,7 @@ private slots:
   void circlingOfFixedTurns();
   void circlingOfFlownThermals_data();
   void circlingOfFlownThermals();
+  void turnsOfASharplyEnteredThermal();
   void extremes();
   void extremesOfALowFlightStayAtTheFirstFix();
 };
@@ -222,6 +223,14 @@ void TestFlightAnalysis::circlingOfFlownThermals_data()
     << QList<int>{10, 70, 120, 170, 230} << QStringLiteral(".....");
   QTest::newRow("turn of 30 s") << std::vector<Leg>{straight, {30, 12.0, 2.0}, straight} << 1
                                 << QList<int>{10, 65, 75, 85, 140} << QStringLiteral(".....");
+  // A thermal entered with one sharp turn: the corrections of the entry do
+  // not carry into the circles after it.
+  QTest::newRow("left thermal entered sharply, 4 s")
+    << std::vector<Leg>{straight, {4, -34.0, 0.0}, {160, -11.25, 2.0}, straight} << 4
+    << QList<int>{8, 100, 140, 200, 280} << QStringLiteral(".LLL.");
+  QTest::newRow("right thermal entered sharply, 4 s")
+    << std::vector<Leg>{straight, {4, 34.0, 0.0}, {160, 11.25, 2.0}, straight} << 4
+    << QList<int>{8, 100, 140, 200, 280} << QStringLiteral(".RRR.");
   QTest::newRow("two thermals with a glide between")
     << std::vector<Leg>{straight, right, straight, left, straight} << 1
     << QList<int>{120, 210, 300, 390} << QStringLiteral("R.L.");
@@ -239,6 +248,18 @@ void TestFlightAnalysis::circlingOfFlownThermals()
   for (int second : seconds)
     found += QLatin1Char(".LRM"[route.at(second / interval).state]);
   QCOMPARE(found, expected);
+}
+
+// Five left circles at 4 s after one sharp turn in: the bearing changes of
+// the circles add up to five turns, not to a turn of almost 2 pi a fix.
+void TestFlightAnalysis::turnsOfASharplyEnteredThermal()
+{
+  const QList<FlightPoint> route =
+    analysed(SyntheticRoute::fly({{60, 0.0, -1.0}, {4, -34.0, 0.0}, {160, -11.25, 2.0}, {60, 0.0, -1.0}}, 4));
+  double turned = 0.0;
+  for (int i = 18; i < 56; ++i)
+    turned += route.at(i).bearingChange;
+  QVERIFY2(std::fabs(turned / (2.0 * M_PI) + 38.0 * 45.0 / 360.0) < 0.1, qPrintable(QString::number(turned)));
 }
 
 void TestFlightAnalysis::extremes()
