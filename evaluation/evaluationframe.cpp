@@ -7,6 +7,7 @@
 #include "flights/flight.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,8 +54,12 @@ EvaluationFrame::EvaluationFrame(QWidget *parent, EvaluationDialog *window) : QW
   scrollArea->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
   scrollArea->setBackgroundRole(QPalette::Light);
   scrollArea->setAutoFillBackground(true);
+  // Room for the curves above the 60 pixels of scale and labels, also in
+  // the optimisation wizard's small page.
+  scrollArea->setMinimumHeight(220);
   view = new EvaluationView(scrollArea, window);
   scrollArea->setWidget(view);
+  scrollArea->viewport()->installEventFilter(this);
 
   auto *controls = new QWidget(splitter);
   auto *controlLayout = new QHBoxLayout(controls);
@@ -256,8 +261,9 @@ void EvaluationFrame::slotScaleTime(int value)
   slotShowGraph();
 }
 
-void EvaluationFrame::resizeEvent(QResizeEvent *event)
+bool EvaluationFrame::eventFilter(QObject *watched, QEvent *event)
 {
-  QWidget::resizeEvent(event);
-  slotShowGraph();
+  if (watched == scrollArea->viewport() && event->type() == QEvent::Resize)
+    slotShowGraph();
+  return QWidget::eventFilter(watched, event);
 }

@@ -44,7 +44,9 @@ public slots:
   void slotScaleTime(int value);
 
 protected:
-  void resizeEvent(QResizeEvent *event) override;
+  // The graph follows the height of the scroll area's viewport, which is
+  // laid out after this widget's own resize (and only once it is shown).
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   QScrollArea *scrollArea = nullptr;

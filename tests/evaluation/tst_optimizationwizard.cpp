@@ -2,12 +2,14 @@
 
 #include "evaluation/evaluationdialog.h"
 #include "evaluation/evaluationframe.h"
+#include "evaluation/evaluationview.h"
 #include "evaluationfixture.h"
 #include "flights/flighttask.h"
 #include "plainolc.h"
 #include "testenv.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -26,6 +28,7 @@ private slots:
   void stopDuringARun();
   void finishMakesTheResultTheTask();
   void withoutAFlight();
+  void graphFillsItsArea();
 
 private:
   std::unique_ptr<EvaluationFixture> fixture;
@@ -193,6 +196,24 @@ void TestOptimizationWizard::withoutAFlight()
   double points = 0.0;
   std::array<int, 9> indices{};
   QVERIFY(wizard.optimizationResult(indices.data(), &points) < 0.0);
+}
+
+// The wizard builds its graph before it is shown: once laid out, and after
+// every resize, the graph is as high as its area.
+void TestOptimizationWizard::graphFillsItsArea()
+{
+  fixture->open(EvaluationFixture::mixedRoute());
+  OptimizationWizard wizard;
+  wizard.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+  QCoreApplication::processEvents();
+  EvaluationFrame *frame = wizard.evaluationWindow()->getFrame();
+  QScrollArea *area = frame->getScrollArea();
+  QVERIFY(area->viewport()->height() > 150);
+  QCOMPARE(frame->getView()->height(), area->viewport()->height());
+  wizard.resize(wizard.width() + 100, wizard.height() + 200);
+  QCoreApplication::processEvents();
+  QCOMPARE(frame->getView()->height(), area->viewport()->height());
 }
 
 TEVRA_TEST_MAIN(TestOptimizationWizard)
