@@ -213,6 +213,21 @@ void IgcReader::readI(const char *line, qsizetype length)
   }
 }
 
+namespace {
+
+// A declared point standing for a zero take-off or landing: name and
+// position of the point it copies, no leg, type unset.
+std::unique_ptr<Waypoint> declaredCopy(const Waypoint &point)
+{
+  auto copy = std::make_unique<Waypoint>();
+  copy->name = point.name;
+  copy->position = point.position;
+  copy->mapPosition = point.mapPosition;
+  return copy;
+}
+
+} // namespace
+
 void IgcReader::readC(const char *line, qsizetype length)
 {
   const bool latitudeLetter = length > 8 && (line[8] == 'N' || line[8] == 'S');
@@ -235,11 +250,7 @@ void IgcReader::readC(const char *line, qsizetype length)
     if (previousDeclared == nullptr)
       takeOffOwed = true;
     if (declaredCount != 0 && declaredCount - 1 != lastZeroIndex && previousDeclared != nullptr) {
-      auto copy = std::make_unique<Waypoint>();
-      copy->name = previousDeclared->name;
-      copy->position = previousDeclared->position;
-      copy->mapPosition = previousDeclared->mapPosition;
-      flightHeader.task.push_back(std::move(copy));
+      flightHeader.task.push_back(declaredCopy(*previousDeclared));
     }
     lastZeroIndex = declaredCount;
   } else {
@@ -253,11 +264,7 @@ void IgcReader::readC(const char *line, qsizetype length)
     if (takeOffOwed) {
       // Without it the start would become the take-off and the first turn
       // point the start, and the task would lose its first leg.
-      auto copy = std::make_unique<Waypoint>();
-      copy->name = point->name;
-      copy->position = point->position;
-      copy->mapPosition = point->mapPosition;
-      flightHeader.task.push_back(std::move(copy));
+      flightHeader.task.push_back(declaredCopy(*point));
       takeOffOwed = false;
     }
     previousDeclared = point.get();
