@@ -127,6 +127,10 @@ void TestTaskCheck::zoneSearch_data()
     << south << QList<QPointF>{far, {60, 5}, {300, 20}} << QList<int>{0, 101, 0, 1};
   QTest::newRow("cylinder first, the sector does not end the search")
     << south << QList<QPointF>{far, {180, 0.3}, {0, 2}, {0, 1}} << QList<int>{101, 101, 102, 1};
+  QTest::newRow("on the point after the cylinder: the first hit stays the next start")
+    << south << QList<QPointF>{far, {180, 0.3}, {60, 5}, {0, 0}} << QList<int>{101, 101, 103, 1};
+  QTest::newRow("on the point after the half plane only: the point is the next start")
+    << south << QList<QPointF>{far, {60, 5}, {0, 0}} << QList<int>{102, 101, 102, 2};
   QTest::newRow("outside every zone") << south << QList<QPointF>{far, {180, 4}, {135, 30}}
                                        << QList<int>{0, 0, 0, 0};
   // The angle just below 2 pi; the fix's direction to the point just above 0.
@@ -163,16 +167,19 @@ namespace {
 int plainSearch(Waypoint &p, const QList<FlightPoint *> &route, int s)
 {
   int h = -1;
+  bool inCylinder = false;
   for (int i = s + 1; i < route.size(); ++i) {
     const FlightPoint *q = route[i];
     if (q->mapPosition == p.mapPosition) {
       for (int *t : {&p.sector1Time, &p.sector2Time, &p.faiSectorTime})
         if (*t == 0)
           *t = q->time;
-      return i;
+      // Reached in the cylinder before: the first hit stays the next start.
+      return inCylinder ? s : i;
     }
     const double dist = distance(&p, q);
     if (dist <= 0.5) {
+      inCylinder = true;
       if (p.sector1Time == 0)
         p.sector1Time = q->time;
       if (p.sector2Time == 0)
@@ -307,6 +314,8 @@ void TestTaskCheck::scoring_data()
     << QStringList{"Incorrect time interval"};
   QTest::newRow("71 s between fixes, no warnings")
     << true << "" << "" << 0 << false << "gap 71" << 600.0 << 300.0 << none;
+  QTest::newRow("landing roll over the begin point")
+    << true << "" << "" << 0 << true << "roll over home" << 600.0 << 300.0 << none;
 }
 
 void TestTaskCheck::scoring()
@@ -344,6 +353,8 @@ void TestTaskCheck::scoring()
     way1 = {b, b, b, c1, c2, moved(b, 90, 5)};
   else if (way == "nowhere")
     way1 = {moved(b, 60, 50), moved(b, 60, 50)};
+  else if (way == "roll over home")
+    way1 = {moved(b, 270, 0.3), moved(b, 270, 0.3), moved(b, 270, 0.3), c1, c2, moved(b, 90, 0.2), b};
   QList<Stop> stops;
   for (const WGSPoint &position : way1)
     stops.append({position, 36000 + 60 * int(stops.size())});
