@@ -159,7 +159,12 @@ TaskCheck::Result TaskCheck::check(FlightTask &task, const QList<FlightPoint *> 
   int start = 0;
   for (int k = 0; k < n; ++k) {
     task.calcSectorBisector(k, false);
-    start = searchZones(*points[k], route, start);
+    const int next = searchZones(*points[k], route, start);
+    // A take-off on the begin point (a declaration without a take-off gets
+    // one) is no place the flight left from: its zones lie on the course, and
+    // passing them after the start would hide the start from the begin search.
+    if (k != 0 || points[0]->mapPosition != points[1]->mapPosition)
+      start = next;
   }
 
   if (points[1]->sector1Time == 0 && showWarnings) {

@@ -316,6 +316,8 @@ void TestTaskCheck::scoring_data()
     << true << "" << "" << 0 << false << "gap 71" << 600.0 << 300.0 << none;
   QTest::newRow("landing roll over the begin point")
     << true << "" << "" << 0 << true << "roll over home" << 600.0 << 300.0 << none;
+  QTest::newRow("start crossed 1.5 km beside the begin point, take-off on it")
+    << true << "" << "" << 0 << true << "start beside" << 600.0 << 300.0 << none;
 }
 
 void TestTaskCheck::scoring()
@@ -355,6 +357,11 @@ void TestTaskCheck::scoring()
     way1 = {moved(b, 60, 50), moved(b, 60, 50)};
   else if (way == "roll over home")
     way1 = {moved(b, 270, 0.3), moved(b, 270, 0.3), moved(b, 270, 0.3), c1, c2, moved(b, 90, 0.2), b};
+  else if (way == "start beside")
+    // From a tow in the west into the start sector (behind the begin point,
+    // away from c1), out across the start line east of the point.
+    way1 = {moved(b, 270, 10), moved(b, 270, 10), moved(b, 210, 2), moved(b, 100, 1.5), c1, c2,
+            moved(b, 90, 0.2), moved(b, 270, 0.4)};
   QList<Stop> stops;
   for (const WGSPoint &position : way1)
     stops.append({position, 36000 + 60 * int(stops.size())});
@@ -381,7 +388,7 @@ void TestTaskCheck::timesAlreadySetAreKept()
   FlightTask task = triangle(true);
   task.getWPList()[2]->sector1Time = 7;
   const QList<FlightPoint> fixes =
-    route({{b, 100}, {b, 160}, {b, 220}, {c1, 280}, {c2, 340}, {b, 400}, {b, 460}});
+    route({{b, 100}, {b, 220}, {c1, 280}, {c2, 340}, {b, 400}, {b, 460}});
   task.checkWaypoints(fixes, QString());
 
   const QList<Waypoint *> points = task.getWPList();
@@ -398,7 +405,7 @@ void TestTaskCheck::averageSpeed()
   FlightTask task = triangle(true);
   // Begin at 10:00, end at 13:00: 300 km in three hours.
   task.checkWaypoints(
-    route({{b, 35000}, {b, 35500}, {b, 36000}, {c1, 40000}, {c2, 44000}, {b, 46800}, {b, 47000}}),
+    route({{b, 35000}, {b, 36000}, {c1, 40000}, {c2, 44000}, {b, 46800}, {b, 47000}}),
     QString());
   QVERIFY(std::fabs(task.getAverageSpeed() - 100.0) < 1e-9);
 
