@@ -161,8 +161,9 @@ TaskCheck::Result TaskCheck::check(FlightTask &task, const QList<FlightPoint *> 
     task.calcSectorBisector(k, false);
     const int next = searchZones(*points[k], route, start);
     // A take-off on the begin point (a declaration without a take-off gets
-    // one) is no place the flight left from: its zones lie on the course, and
-    // passing them after the start would hide the start from the begin search.
+    // one) need not be where the flight left from: the flight may first reach
+    // its zones after crossing the start, which would hide the start from the
+    // begin search.
     if (k != 0 || points[0]->mapPosition != points[1]->mapPosition)
       start = next;
   }
