@@ -72,6 +72,10 @@ int TaskCheck::searchZones(Waypoint &point, const QList<FlightPoint *> &route, i
   const double axisY = std::sin(angle);
   const double latitude = point.position.lat();
   bool hit = false;
+  // The cylinder was reached in this search: a later fix right on the point
+  // (a landing roll over the home field) must not move the next start past
+  // the rest of the flight.
+  bool reached = false;
   for (qsizetype i = qsizetype(start) + 1; i < route.size(); ++i) {
     const FlightPoint &fix = *route[i];
     const int time = fix.time;
@@ -79,7 +83,7 @@ int TaskCheck::searchZones(Waypoint &point, const QList<FlightPoint *> &route, i
       setIfUnset(point.sector1Time, time);
       setIfUnset(point.sector2Time, time);
       setIfUnset(point.faiSectorTime, time);
-      return int(i);
+      return reached ? start : int(i);
     }
 
     const bool near = std::fabs(fix.position.lat() - latitude) * kmPerUnit <= nearLimit;
@@ -87,6 +91,7 @@ int TaskCheck::searchZones(Waypoint &point, const QList<FlightPoint *> &route, i
     if (dist <= TaskGeometry::cylinderRadius) {
       setIfUnset(point.sector1Time, time);
       setIfUnset(point.sector2Time, time);
+      reached = true;
       if (!hit) {
         hit = true;
         start = int(i);
@@ -117,8 +122,10 @@ int TaskCheck::searchZones(Waypoint &point, const QList<FlightPoint *> &route, i
     }
 
     // With every time set and the next start taken, only a fix right on the
-    // point can still change the outcome.
+    // point can still change the outcome, and not once the cylinder was reached.
     if (hit && point.sector1Time != 0 && point.sector2Time != 0 && point.faiSectorTime != 0) {
+      if (reached)
+        break;
       for (++i; i < route.size(); ++i) {
         if (route[i]->mapPosition == point.mapPosition)
           return int(i);
@@ -152,7 +159,13 @@ TaskCheck::Result TaskCheck::check(FlightTask &task, const QList<FlightPoint *> 
   int start = 0;
   for (int k = 0; k < n; ++k) {
     task.calcSectorBisector(k, false);
-    start = searchZones(*points[k], route, start);
+    const int next = searchZones(*points[k], route, start);
+    // A take-off on the begin point (a declaration without a take-off gets
+    // one) need not be where the flight left from: the flight may first reach
+    // its zones after crossing the start, which would hide the start from the
+    // begin search.
+    if (k != 0 || points[0]->mapPosition != points[1]->mapPosition)
+      start = next;
   }
 
   if (points[1]->sector1Time == 0 && showWarnings) {

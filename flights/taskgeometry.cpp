@@ -151,7 +151,10 @@ std::vector<FaiAreaSector> TaskGeometry::faiAreas(const Waypoint &begin, const W
   const double lonB = -unitsToRadians(begin.position.lon());
   const double latC = unitsToRadians(turn.position.lat());
   const double lonC = -unitsToRadians(turn.position.lon());
-  const double backCourse = trueCourse(latB, lonB, latC, lonC);
+  // The initial course from C back to B. The course from B to C turned
+  // round is not it off a meridian: the meridians converge by about a degree
+  // over a leg of 150 km, which moves the far corners by kilometres.
+  const double backCourse = trueCourse(latC, lonC, latB, lonB) - pi;
 
   const std::array<double, 4> range = FlightTask::FAIRange(firstLeg);
   const double l1 = range[FlightTask::LowestBelow500];

@@ -127,6 +127,10 @@ void TestTaskCheck::zoneSearch_data()
     << south << QList<QPointF>{far, {60, 5}, {300, 20}} << QList<int>{0, 101, 0, 1};
   QTest::newRow("cylinder first, the sector does not end the search")
     << south << QList<QPointF>{far, {180, 0.3}, {0, 2}, {0, 1}} << QList<int>{101, 101, 102, 1};
+  QTest::newRow("on the point after the cylinder: the first hit stays the next start")
+    << south << QList<QPointF>{far, {180, 0.3}, {60, 5}, {0, 0}} << QList<int>{101, 101, 103, 1};
+  QTest::newRow("on the point after the half plane only: the point is the next start")
+    << south << QList<QPointF>{far, {60, 5}, {0, 0}} << QList<int>{102, 101, 102, 2};
   QTest::newRow("outside every zone") << south << QList<QPointF>{far, {180, 4}, {135, 30}}
                                        << QList<int>{0, 0, 0, 0};
   // The angle just below 2 pi; the fix's direction to the point just above 0.
@@ -163,16 +167,19 @@ namespace {
 int plainSearch(Waypoint &p, const QList<FlightPoint *> &route, int s)
 {
   int h = -1;
+  bool inCylinder = false;
   for (int i = s + 1; i < route.size(); ++i) {
     const FlightPoint *q = route[i];
     if (q->mapPosition == p.mapPosition) {
       for (int *t : {&p.sector1Time, &p.sector2Time, &p.faiSectorTime})
         if (*t == 0)
           *t = q->time;
-      return i;
+      // Reached in the cylinder before: the first hit stays the next start.
+      return inCylinder ? s : i;
     }
     const double dist = distance(&p, q);
     if (dist <= 0.5) {
+      inCylinder = true;
       if (p.sector1Time == 0)
         p.sector1Time = q->time;
       if (p.sector2Time == 0)
@@ -307,6 +314,10 @@ void TestTaskCheck::scoring_data()
     << QStringList{"Incorrect time interval"};
   QTest::newRow("71 s between fixes, no warnings")
     << true << "" << "" << 0 << false << "gap 71" << 600.0 << 300.0 << none;
+  QTest::newRow("landing roll over the begin point")
+    << true << "" << "" << 0 << true << "roll over home" << 600.0 << 300.0 << none;
+  QTest::newRow("start crossed 1.5 km beside the begin point, take-off on it")
+    << true << "" << "" << 0 << true << "start beside" << 600.0 << 300.0 << none;
 }
 
 void TestTaskCheck::scoring()
@@ -344,6 +355,13 @@ void TestTaskCheck::scoring()
     way1 = {b, b, b, c1, c2, moved(b, 90, 5)};
   else if (way == "nowhere")
     way1 = {moved(b, 60, 50), moved(b, 60, 50)};
+  else if (way == "roll over home")
+    way1 = {moved(b, 270, 0.3), moved(b, 270, 0.3), moved(b, 270, 0.3), c1, c2, moved(b, 90, 0.2), b};
+  else if (way == "start beside")
+    // From a tow in the west into the start sector (behind the begin point,
+    // away from c1), out across the start line east of the point.
+    way1 = {moved(b, 270, 10), moved(b, 270, 10), moved(b, 210, 2), moved(b, 100, 1.5), c1, c2,
+            moved(b, 90, 0.2), moved(b, 270, 0.4)};
   QList<Stop> stops;
   for (const WGSPoint &position : way1)
     stops.append({position, 36000 + 60 * int(stops.size())});
@@ -370,7 +388,7 @@ void TestTaskCheck::timesAlreadySetAreKept()
   FlightTask task = triangle(true);
   task.getWPList()[2]->sector1Time = 7;
   const QList<FlightPoint> fixes =
-    route({{b, 100}, {b, 160}, {b, 220}, {c1, 280}, {c2, 340}, {b, 400}, {b, 460}});
+    route({{b, 100}, {b, 220}, {c1, 280}, {c2, 340}, {b, 400}, {b, 460}});
   task.checkWaypoints(fixes, QString());
 
   const QList<Waypoint *> points = task.getWPList();
@@ -387,7 +405,7 @@ void TestTaskCheck::averageSpeed()
   FlightTask task = triangle(true);
   // Begin at 10:00, end at 13:00: 300 km in three hours.
   task.checkWaypoints(
-    route({{b, 35000}, {b, 35500}, {b, 36000}, {c1, 40000}, {c2, 44000}, {b, 46800}, {b, 47000}}),
+    route({{b, 35000}, {b, 36000}, {c1, 40000}, {c2, 44000}, {b, 46800}, {b, 47000}}),
     QString());
   QVERIFY(std::fabs(task.getAverageSpeed() - 100.0) < 1e-9);
 

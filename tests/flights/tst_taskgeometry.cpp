@@ -218,20 +218,26 @@ void TestTaskGeometry::faiAreaCornersAreFaiTriangles_data()
 {
   QTest::addColumn<double>("firstLeg");
   QTest::addColumn<int>("direction");
+  QTest::addColumn<double>("course"); // of the first leg, degrees
 
-  QTest::newRow("100 km, left") << 100.0 << 1;
-  QTest::newRow("100 km, right") << 100.0 << 2;
-  QTest::newRow("150 km, both") << 150.0 << 3;
+  QTest::newRow("100 km, left") << 100.0 << 1 << 0.0;
+  QTest::newRow("100 km, right") << 100.0 << 2 << 0.0;
+  QTest::newRow("150 km, both") << 150.0 << 3 << 0.0;
+  // Off a meridian the course from c back to b is not the course from b to
+  // c turned round: the meridians converge by a degree over such a leg.
+  QTest::newRow("150 km east, both") << 150.0 << 3 << 90.0;
+  QTest::newRow("200 km north-west, both") << 200.0 << 3 << 315.0;
 }
 
 void TestTaskGeometry::faiAreaCornersAreFaiTriangles()
 {
   QFETCH(double, firstLeg);
   QFETCH(int, direction);
+  QFETCH(double, course);
 
-  // A leg from b northward to c: the left side lies west of it.
+  // A leg from b to c: the left side lies to its left.
   const WGSPoint b = home();
-  const WGSPoint c = moved(b, 0, firstLeg);
+  const WGSPoint c = moved(b, course, firstLeg);
   FlightTask task(makePoints({b, b, c}, &map->matrix), false);
   task.setPlanningDirection(direction);
   task.setPlanningType(FlightTask::FAIArea);
@@ -263,7 +269,12 @@ void TestTaskGeometry::faiAreaCornersAreFaiTriangles()
         for (double side : {bc, cx, xb})
           QVERIFY(side > 0.25 * total - slack && side < 0.45 * total + slack);
       }
-      (x.lon() < b.lon() ? left : right)++;
+      // The side of the leg b c the corner lies on, from the cross product
+      // in a local east/north plane.
+      const double east = std::cos(b.lat() / 600000.0 * std::numbers::pi / 180.0);
+      const double cross = double(c.lon() - b.lon()) * east * (x.lat() - b.lat()) -
+                           double(c.lat() - b.lat()) * (x.lon() - b.lon()) * east;
+      (cross > 0 ? left : right)++;
     }
   }
   QCOMPARE(left > 0, bool(direction & FlightTask::LeftSide));
