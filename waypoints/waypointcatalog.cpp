@@ -349,7 +349,11 @@ bool WaypointCatalog::load(const QString &fileName)
 bool WaypointCatalog::save(bool askName)
 {
   // The Welt2000 file is read only: no format of ours may replace it.
-  const bool welt2000 = path.toLower().endsWith(QLatin1String("welt2000.txt"));
+  const auto isWelt2000 = [](const QString &name) {
+    return name.toLower().endsWith(QLatin1String("welt2000.txt"));
+  };
+  const bool welt2000 = isWelt2000(path);
+  const QString previousPath = path;
   QString fileName = path;
 
   if (askName || !onDisk || welt2000) {
@@ -365,21 +369,33 @@ bool WaypointCatalog::save(bool askName)
                                                         tr("Save waypoint catalog"), path, filter);
     if (fileName.isEmpty())
       return false;
+    if (isWelt2000(fileName)) {
+      UserInteraction::warning(UserInteraction::parentWindow(), tr("Error occurred!"),
+                               boldFileMessage(fileName, tr("is a Welt2000 file, which is only read. Please choose "
+                                                            "another name.")));
+      return false;
+    }
     path = fileName;
   }
 
   const QString lower = fileName.toLower();
+  bool written = false;
   if (lower.endsWith(QLatin1String(".tevrawp")))
-    return writeXml();
-  if (lower.endsWith(QLatin1String(".txt")))
-    return writeFilserTXT(fileName);
-  if (lower.endsWith(QLatin1String(".da4")))
-    return writeFilserDA4(fileName);
-  if (lower.endsWith(QLatin1String(".dat")))
-    return writeDat(fileName);
-  if (lower.endsWith(QLatin1String(".cup")))
-    return writeCup(fileName);
-  return writeBinary();
+    written = writeXml();
+  else if (lower.endsWith(QLatin1String(".txt")))
+    written = writeFilserTXT(fileName);
+  else if (lower.endsWith(QLatin1String(".da4")))
+    written = writeFilserDA4(fileName);
+  else if (lower.endsWith(QLatin1String(".dat")))
+    written = writeDat(fileName);
+  else if (lower.endsWith(QLatin1String(".cup")))
+    written = writeCup(fileName);
+  else
+    written = writeBinary();
+  // A file that was not written does not become the catalogue's file.
+  if (!written)
+    path = previousPath;
+  return written;
 }
 
 bool WaypointCatalog::openForReading(QFile &file, OpenMessages messages) const

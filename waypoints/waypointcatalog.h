@@ -116,7 +116,8 @@ public:
 
   // Writes the catalogue; asks for a file name when askName is set, when
   // the catalogue is not on disk yet or when its file is a Welt2000 file
-  // (which no writer may overwrite).
+  // (which no writer may overwrite: a Welt2000 name chosen is refused).
+  // A failed save leaves path as it was.
   bool save(bool askName);
 
   // The readers: true when the file was read (also when the user stopped

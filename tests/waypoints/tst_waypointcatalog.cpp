@@ -49,6 +49,8 @@ private slots:
   void saveWritesAgainWithoutDialog();
   void saveAsAsksAndCancelKeepsPath();
   void saveOfWelt2000CatalogAsksForName();
+  void failedSaveAsKeepsPath_data();
+  void failedSaveAsKeepsPath();
   void failedSaveKeepsOldFile_data();
   void failedSaveKeepsOldFile();
 
@@ -420,6 +422,58 @@ void TestWaypointCatalog::saveOfWelt2000CatalogAsksForName()
   QVERIFY(catalog.save(false));
   QCOMPARE(readFile(welt), original);
   QVERIFY(readFile(chosen).contains("\"Hilltop Meadow\",\"HILLT1\""));
+
+  // The Welt2000 file itself, as proposed or chosen in save-as from any
+  // catalogue, is refused with a message.
+  ui->asked.clear();
+  WaypointCatalog other(dir.path() + QStringLiteral("/other.tevrawp"));
+  QVERIFY(other.insertWaypoint(make("A", 1, 1)));
+  for (WaypointCatalog *saved : {&catalog, &other}) {
+    const QString before = saved->path;
+    ui->paths << dir.path() + QStringLiteral("/welt2000.txt");
+    QVERIFY(!saved->save(true));
+    QCOMPARE(saved->path, before);
+    QCOMPARE(readFile(welt), original);
+  }
+  QCOMPARE(ui->asked.size(), 2);
+  QVERIFY(ui->asked.first().text.contains(QStringLiteral("Welt2000")));
+}
+
+void TestWaypointCatalog::failedSaveAsKeepsPath_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::newRow("xml") << "new.tevrawp";
+  QTest::newRow("binary") << "new.pmw";
+  QTest::newRow("filser txt") << "new.txt";
+  QTest::newRow("filser da4") << "new.da4";
+  QTest::newRow("cup") << "new.cup";
+  QTest::newRow("dat") << "new.dat";
+}
+
+void TestWaypointCatalog::failedSaveAsKeepsPath()
+{
+  QFETCH(QString, fileName);
+
+  const QString own = dir.path() + QStringLiteral("/own.tevrawp");
+  QFile::remove(own);
+  WaypointCatalog catalog(own);
+  QVERIFY(catalog.insertWaypoint(make("A", 1, 1)));
+  ui->paths << own;
+  QVERIFY(catalog.save(true));
+
+  // A folder that does not exist: the file cannot be written.
+  ui->paths << dir.path() + QStringLiteral("/missing/") + fileName;
+  catalog.modified = true;
+  QVERIFY(!catalog.save(true));
+  QCOMPARE(catalog.path, own);
+  QVERIFY(catalog.modified);
+
+  // The next plain save writes the catalogue's own file, without a question.
+  QVERIFY(catalog.insertWaypoint(make("B", 2, 2)));
+  ui->asked.clear();
+  QVERIFY(catalog.save(false));
+  QCOMPARE(ui->saveStarts.size(), 2);
+  QVERIFY(readFile(own).contains("Name=\"B\""));
 }
 
 void TestWaypointCatalog::failedSaveKeepsOldFile_data()
