@@ -360,7 +360,25 @@ void CupFile::read(QIODevice &device, WaypointCatalog &catalog)
   }
 }
 
-bool CupFile::write(QIODevice &device, const QList<Waypoint *> &waypoints)
+QString CupFile::taskSection(const QByteArray &bytes)
+{
+  const QStringList lines = WaypointTextCodec::lines(WaypointTextCodec::decode(bytes));
+  QString tasks;
+  bool behindMarker = false;
+  for (const QString &line : lines) {
+    if (behindMarker) {
+      tasks += line + QLatin1Char('\n');
+      continue;
+    }
+    QString trimmed = line;
+    bool ok = false;
+    const QStringList fields = WaypointCatalog::splitCsvLine(trimmed, ok);
+    behindMarker = !fields.isEmpty() && fields.first() == endMarker;
+  }
+  return tasks;
+}
+
+bool CupFile::write(QIODevice &device, const QList<Waypoint *> &waypoints, const QString &tasks)
 {
   const bool feet = Altitude::altitudeUnit == Altitude::Feet;
   QString text = QStringLiteral("name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n");
@@ -392,6 +410,6 @@ bool CupFile::write(QIODevice &device, const QList<Waypoint *> &waypoints)
             QLatin1Char(',') + length + QLatin1Char(',') + frequency + QLatin1Char(',') + comment +
             QLatin1Char('\n');
   }
-  text += endMarker + QLatin1Char('\n');
+  text += endMarker + QLatin1Char('\n') + tasks;
   return WaypointTextCodec::write(device, text);
 }

@@ -626,8 +626,15 @@ bool WaypointCatalog::writeCup(const QString &fileName)
 {
   qDebug().noquote() << "WaypointCatalog::writeCup:" << QLatin1Char('"') + fileName + QLatin1Char('"');
   const WaitCursor wait;
-  return writeAtomically(fileName, true, [this](QIODevice &device) {
-    return CupFile::write(device, waypoints);
+  // The tasks of the file written over stay: the catalogue holds none.
+  QString tasks;
+  {
+    QFile old(fileName);
+    if (old.exists() && old.open(QIODevice::ReadOnly))
+      tasks = CupFile::taskSection(old.readAll());
+  }
+  return writeAtomically(fileName, true, [this, &tasks](QIODevice &device) {
+    return CupFile::write(device, waypoints, tasks);
   });
 }
 
