@@ -375,6 +375,14 @@ bool WaypointCatalog::save(bool askName)
                                                             "another name.")));
       return false;
     }
+    // load() reads nothing from a ".dbt" file: a catalogue saved as one
+    // could not be opened again.
+    if (fileName.toLower().endsWith(QLatin1String(".dbt"))) {
+      UserInteraction::warning(UserInteraction::parentWindow(), tr("Error occurred!"),
+                               boldFileMessage(fileName, tr("Volkslogger files cannot be written. Please choose "
+                                                            "another format.")));
+      return false;
+    }
     path = fileName;
   }
 

@@ -116,7 +116,8 @@ public:
 
   // Writes the catalogue; asks for a file name when askName is set, when
   // the catalogue is not on disk yet or when its file is a Welt2000 file
-  // (which no writer may overwrite: a Welt2000 name chosen is refused).
+  // (which no writer may overwrite: a Welt2000 name chosen is refused, as
+  // is a ".dbt" name, which load() would not read back).
   // A failed save leaves path as it was.
   bool save(bool askName);
 

@@ -49,6 +49,7 @@ private slots:
   void saveWritesAgainWithoutDialog();
   void saveAsAsksAndCancelKeepsPath();
   void saveOfWelt2000CatalogAsksForName();
+  void saveAsVolksloggerIsRefused();
   void failedSaveAsKeepsPath_data();
   void failedSaveAsKeepsPath();
   void failedSaveKeepsOldFile_data();
@@ -437,6 +438,20 @@ void TestWaypointCatalog::saveOfWelt2000CatalogAsksForName()
   }
   QCOMPARE(ui->asked.size(), 2);
   QVERIFY(ui->asked.first().text.contains(QStringLiteral("Welt2000")));
+}
+
+void TestWaypointCatalog::saveAsVolksloggerIsRefused()
+{
+  // Nothing reads a ".dbt" file back: saving one would lose the catalogue.
+  WaypointCatalog catalog(QStringLiteral("volks"));
+  QVERIFY(catalog.insertWaypoint(make("A", 1, 1)));
+  const QString before = catalog.path;
+  const QString chosen = dir.path() + QStringLiteral("/volks.DBT");
+  ui->paths << chosen;
+  QVERIFY(!catalog.save(true));
+  QVERIFY(!QFileInfo::exists(chosen));
+  QCOMPARE(catalog.path, before);
+  QCOMPARE(ui->asked.size(), 1);
 }
 
 void TestWaypointCatalog::failedSaveAsKeepsPath_data()
