@@ -567,7 +567,7 @@ bool WaypointCatalog::writeFilserTXT(const QString &fileName)
 {
   qDebug("WaypointCatalog::writeFilserTXT (%s)", qPrintable(fileName));
   const WaitCursor wait;
-  return writeAtomically(fileName, false, [this](QIODevice &device) {
+  return writeAtomically(fileName, true, [this](QIODevice &device) {
     return FilserTxtFile::write(device, waypoints);
   });
 }
@@ -616,7 +616,7 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
   }
 
   const WaitCursor wait;
-  return writeAtomically(fileName, false, [this, &tasks](QIODevice &device) {
+  return writeAtomically(fileName, true, [this, &tasks](QIODevice &device) {
     return FilserDa4File::write(device, waypoints, tasks);
   });
 }

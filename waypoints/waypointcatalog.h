@@ -132,7 +132,7 @@ public:
   bool readWelt2000(const QString &fileName);
 
   // The writers replace their file atomically: on any failure the old file
-  // stays as it was and the result is false.
+  // stays as it was, the user is told and the result is false.
   bool writeXml();
   bool writeBinary();
   bool writeFilserTXT(const QString &fileName);

@@ -494,19 +494,17 @@ void TestWaypointCatalog::failedSaveAsKeepsPath()
 void TestWaypointCatalog::failedSaveKeepsOldFile_data()
 {
   QTest::addColumn<QString>("fileName");
-  QTest::addColumn<bool>("message");
-  QTest::newRow("xml") << "old.tevrawp" << true;
-  QTest::newRow("binary") << "old.pmw" << true;
-  QTest::newRow("filser txt") << "old.txt" << false;
-  QTest::newRow("filser da4") << "old.da4" << false;
-  QTest::newRow("cup") << "old.cup" << true;
-  QTest::newRow("dat") << "old.dat" << true;
+  QTest::newRow("xml") << "old.tevrawp";
+  QTest::newRow("binary") << "old.pmw";
+  QTest::newRow("filser txt") << "old.txt";
+  QTest::newRow("filser da4") << "old.da4";
+  QTest::newRow("cup") << "old.cup";
+  QTest::newRow("dat") << "old.dat";
 }
 
 void TestWaypointCatalog::failedSaveKeepsOldFile()
 {
   QFETCH(QString, fileName);
-  QFETCH(bool, message);
 
   QTemporaryDir saveDir;
   const QString path = saveDir.path() + QLatin1Char('/') + fileName;
@@ -532,9 +530,9 @@ void TestWaypointCatalog::failedSaveKeepsOldFile()
   QVERIFY(!saved1);
   QCOMPARE(readFile(path), old);
   QCOMPARE(QDir(saveDir.path()).entryList(QDir::Files), QStringList{fileName});
-  QCOMPARE(ui->asked.size(), message ? 1 : 0);
-  if (message)
-    QVERIFY(ui->asked.first().text.contains(QStringLiteral("could not be written")));
+  // Every format tells the user: a silent failure looks like a save.
+  QCOMPARE(ui->asked.size(), 1);
+  QVERIFY(ui->asked.first().text.contains(QStringLiteral("could not be written")));
 
   // With room again the same save succeeds.
   QVERIFY(catalog.save(false));
