@@ -456,13 +456,8 @@ void TestWaypointCatalog::saveAsVolksloggerIsRefused()
 
 void TestWaypointCatalog::failedSaveAsKeepsPath_data()
 {
-  QTest::addColumn<QString>("fileName");
-  QTest::newRow("xml") << "new.tevrawp";
-  QTest::newRow("binary") << "new.pmw";
-  QTest::newRow("filser txt") << "new.txt";
-  QTest::newRow("filser da4") << "new.da4";
-  QTest::newRow("cup") << "new.cup";
-  QTest::newRow("dat") << "new.dat";
+  // One file name of each format.
+  failedSaveKeepsOldFile_data();
 }
 
 void TestWaypointCatalog::failedSaveAsKeepsPath()
