@@ -317,6 +317,17 @@ bool isHeader(const QStringList &fields)
          is(2, QLatin1String("country"));
 }
 
+// Whether the line holds a readable latitude and longitude where the layout
+// has them.
+bool holdsPosition(const QStringList &fields, const Layout &layout)
+{
+  int value = 0;
+  return readCoordinate(WaypointCatalog::unquoteCsvField(field(fields, layout, Lat)), true, value) ==
+           CoordinateFault::None &&
+         readCoordinate(WaypointCatalog::unquoteCsvField(field(fields, layout, Lon)), false, value) ==
+           CoordinateFault::None;
+}
+
 } // namespace
 
 void CupFile::read(QIODevice &device, WaypointCatalog &catalog)
@@ -340,7 +351,8 @@ void CupFile::read(QIODevice &device, WaypointCatalog &catalog)
       continue;
     if (fields.first() == endMarker)
       break;
-    if (isHeader(fields)) {
+    // A waypoint named "Name" or coded "Code" is no header: it has a position.
+    if (isHeader(fields) && !holdsPosition(fields, layout)) {
       Layout::fromHeader(fields, layout);
       continue;
     }

@@ -434,6 +434,7 @@ void TestCupFile::roundTrip_data()
   QTest::newRow("outlanding") << "OUT" << "Field" << 15 << 15 << 0 << 0 << false;
   QTest::newRow("VORTAC") << "VTC" << "Beacon" << 18 << 16 << dm(50, 0) << dm(8, 0) << false;
   QTest::newRow("thermal") << "THERM" << "Hotspot" << 62 << 44 << dm(46, 30) << dm(7, 45) << false;
+  QTest::newRow("named like the header") << "CODE" << "Name" << 44 << 44 << dm(47, 1) << dm(8, 1) << false;
   QTest::newRow("beyond ISO 8859-15") << "LODZ" << QString::fromUtf8("Łódź Lublinek") << 5 << 5 << dm(51, 43.3)
                                       << dm(19, 23.9) << false;
   QTest::newRow("ISO 8859-15 that looks like UTF-8") << "MOJI" << QString::fromUtf8("Ã©tat") << 44 << 44
