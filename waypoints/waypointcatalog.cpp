@@ -536,8 +536,14 @@ bool WaypointCatalog::writeXml()
 
 bool WaypointCatalog::readBinary(const QString &fileName)
 {
-  return readFile(fileName, OpenMessages::Binary, [this](QIODevice &device) {
-    return WaypointBinaryFile::read(device, *this);
+  return readFile(fileName, OpenMessages::Binary, [this, &fileName](QIODevice &device) {
+    if (WaypointBinaryFile::read(device, *this))
+      return true;
+    // Every file of an unknown suffix ends here: the user learns why the
+    // catalogue stays empty before saving it over that file.
+    UserInteraction::critical(UserInteraction::parentWindow(), tr("Error occurred!"),
+                              boldFileMessage(fileName, tr("is not a waypoint catalog file!")));
+    return false;
   });
 }
 
