@@ -330,8 +330,9 @@ bool holdsPosition(const QStringList &fields, const Layout &layout)
 
 } // namespace
 
-void CupFile::read(QIODevice &device, WaypointCatalog &catalog)
+int CupFile::read(QIODevice &device, WaypointCatalog &catalog)
 {
+  int skipped = 0;
   QSet<QString> names;
   for (const Waypoint *waypoint : catalog.getWaypointList())
     names.insert(waypoint->name);
@@ -360,8 +361,10 @@ void CupFile::read(QIODevice &device, WaypointCatalog &catalog)
       continue;
 
     std::unique_ptr<Waypoint> waypoint = readWaypoint(fields, layout, lineNo);
-    if (!waypoint)
+    if (!waypoint) {
+      ++skipped;
       continue;
+    }
     waypoint->name = UniqueWaypointName::make(waypoint->name, names);
     const QString name = waypoint->name;
     if (!catalog.insertWaypoint(waypoint.release())) {
@@ -370,6 +373,7 @@ void CupFile::read(QIODevice &device, WaypointCatalog &catalog)
     }
     names.insert(name);
   }
+  return skipped;
 }
 
 QString CupFile::taskSection(const QByteArray &bytes)

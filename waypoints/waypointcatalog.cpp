@@ -508,6 +508,17 @@ bool WaypointCatalog::readFile(const QString &fileName, OpenMessages messages,
   return true;
 }
 
+void WaypointCatalog::reportSkippedLines(const QString &fileName, int skipped) const
+{
+  if (skipped <= 0)
+    return;
+  UserInteraction::warning(
+    UserInteraction::parentWindow(), tr("Lines skipped"),
+    boldFileMessage(fileName, tr("%n line(s) could not be read and were skipped. Saving the catalog to this file "
+                                 "would lose them.",
+                                 nullptr, skipped)));
+}
+
 void WaypointCatalog::finishReading(const QString &fileName)
 {
   path = fileName;
@@ -630,8 +641,8 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
 bool WaypointCatalog::readCupFile(const QString &fileName)
 {
   qDebug().noquote() << "WaypointCatalog::readCupFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
-  return readFile(fileName, OpenMessages::Text, [this](QIODevice &device) {
-    CupFile::read(device, *this);
+  return readFile(fileName, OpenMessages::Text, [this, &fileName](QIODevice &device) {
+    reportSkippedLines(fileName, CupFile::read(device, *this));
     return true;
   });
 }
@@ -655,8 +666,8 @@ bool WaypointCatalog::writeCup(const QString &fileName)
 bool WaypointCatalog::readDatFile(const QString &fileName)
 {
   qDebug().noquote() << "WaypointCatalog::readDatFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
-  return readFile(fileName, OpenMessages::TextUnreadable, [this](QIODevice &device) {
-    CambridgeDatFile::read(device, *this);
+  return readFile(fileName, OpenMessages::TextUnreadable, [this, &fileName](QIODevice &device) {
+    reportSkippedLines(fileName, CambridgeDatFile::read(device, *this));
     return true;
   });
 }

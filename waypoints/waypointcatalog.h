@@ -176,6 +176,8 @@ private:
   // read the file, makes it the catalogue's file.
   bool readFile(const QString &fileName, OpenMessages messages, const std::function<bool(QIODevice &)> &reader);
   void finishReading(const QString &fileName);
+  // Tells the user that a reader skipped lines, which a save would drop.
+  void reportSkippedLines(const QString &fileName, int skipped) const;
 
   WGSPoint centerPoint;
   QList<Waypoint *> waypoints;

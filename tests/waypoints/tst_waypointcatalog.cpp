@@ -49,6 +49,8 @@ private slots:
   void saveWritesAgainWithoutDialog();
   void saveAsAsksAndCancelKeepsPath();
   void saveOfWelt2000CatalogAsksForName();
+  void skippedLinesAreReported_data();
+  void skippedLinesAreReported();
   void saveAsVolksloggerIsRefused();
   void failedSaveAsKeepsPath_data();
   void failedSaveAsKeepsPath();
@@ -438,6 +440,45 @@ void TestWaypointCatalog::saveOfWelt2000CatalogAsksForName()
   }
   QCOMPARE(ui->asked.size(), 2);
   QVERIFY(ui->asked.first().text.contains(QStringLiteral("Welt2000")));
+}
+
+void TestWaypointCatalog::skippedLinesAreReported_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<int>("skipped"); // 0: no message
+
+  const QByteArray header = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n";
+  const QByteArray good = "\"Alpha\",A,DE,5107.830N,01410.467E,500.0m,2,,,,\n";
+  QTest::newRow("cup, clean") << "clean.cup" << header + good << 0;
+  QTest::newRow("cup, two bad lines") << "bad.cup"
+                                      << header + good + "\"B\",B,DE,5107.83N,01410.467E,500.0m,2,,,,\n"
+                                         "\"C\",C,DE,5107.830N,01410.467E,500,2,,,,\n"
+                                      << 2;
+  const QByteArray record = "1,51:07.830N,014:10.467E,500M,A,Alpha,\n";
+  QTest::newRow("dat, clean") << "clean.dat" << "* comment\n" + record << 0;
+  QTest::newRow("dat, two bad lines") << "bad.dat"
+                                      << record + "2,51:07.830N,014:10.467E,500M\n"
+                                                  "3,51:07.830N,014:10.467E,500,A,Beta,\n"
+                                      << 2;
+}
+
+void TestWaypointCatalog::skippedLinesAreReported()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+  QFETCH(int, skipped);
+
+  // The lines a reader skips are not in the catalogue: a save over the file
+  // would drop them, so the user hears of them.
+  const QString file = dir.path() + QLatin1Char('/') + fileName;
+  QVERIFY(writeFile(file, content));
+  WaypointCatalog catalog(QStringLiteral("skipped"));
+  QVERIFY(catalog.load(file));
+  QCOMPARE(catalog.count(), 1);
+  QCOMPARE(ui->asked.size(), skipped ? 1 : 0);
+  if (skipped)
+    QVERIFY(ui->asked.first().text.contains(QStringLiteral("%1 line(s) could not be read").arg(skipped)));
 }
 
 void TestWaypointCatalog::saveAsVolksloggerIsRefused()
