@@ -129,8 +129,9 @@ QString elevationText(float metres, bool feet)
 
 } // namespace
 
-void CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog)
+int CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog)
 {
+  int skipped = 0;
   QSet<QString> names;
   for (const Waypoint *waypoint : catalog.getWaypointList())
     names.insert(waypoint->name);
@@ -150,14 +151,17 @@ void CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog)
     QStringList fields = WaypointCatalog::splitCsvLine(line, ok);
     if (fields.size() < 6) {
       qWarning() << "Line" << lineNo << "is ignored, contains too less elements!";
+      ++skipped;
       continue;
     }
     for (QString &field : fields)
       field = WaypointCatalog::unquoteCsvField(field);
 
     std::unique_ptr<Waypoint> waypoint = readWaypoint(fields, lineNo, country);
-    if (!waypoint)
+    if (!waypoint) {
+      ++skipped;
       continue;
+    }
     waypoint->name = UniqueWaypointName::make(waypoint->name, names);
     const QString name = waypoint->name;
     if (!catalog.insertWaypoint(waypoint.release())) {
@@ -166,6 +170,7 @@ void CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog)
     }
     names.insert(name);
   }
+  return skipped;
 }
 
 bool CambridgeDatFile::write(QIODevice &device, const QList<Waypoint *> &waypoints, const QString &creator)

@@ -25,8 +25,8 @@ class CambridgeDatFile
 {
 public:
   // Adds the record lines through insertWaypoint; a bad line is reported
-  // and skipped.
-  static void read(QIODevice &device, WaypointCatalog &catalog);
+  // and skipped. The number of lines skipped for a fault.
+  static int read(QIODevice &device, WaypointCatalog &catalog);
 
   // The header lines (creator, when not empty, named in the second) and
   // one record per waypoint; elevations in the user's altitude unit. False

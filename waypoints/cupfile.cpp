@@ -317,10 +317,22 @@ bool isHeader(const QStringList &fields)
          is(2, QLatin1String("country"));
 }
 
+// Whether the line holds a readable latitude and longitude where the layout
+// has them.
+bool holdsPosition(const QStringList &fields, const Layout &layout)
+{
+  int value = 0;
+  return readCoordinate(WaypointCatalog::unquoteCsvField(field(fields, layout, Lat)), true, value) ==
+           CoordinateFault::None &&
+         readCoordinate(WaypointCatalog::unquoteCsvField(field(fields, layout, Lon)), false, value) ==
+           CoordinateFault::None;
+}
+
 } // namespace
 
-void CupFile::read(QIODevice &device, WaypointCatalog &catalog)
+int CupFile::read(QIODevice &device, WaypointCatalog &catalog)
 {
+  int skipped = 0;
   QSet<QString> names;
   for (const Waypoint *waypoint : catalog.getWaypointList())
     names.insert(waypoint->name);
@@ -340,7 +352,8 @@ void CupFile::read(QIODevice &device, WaypointCatalog &catalog)
       continue;
     if (fields.first() == endMarker)
       break;
-    if (isHeader(fields)) {
+    // A waypoint named "Name" or coded "Code" is no header: it has a position.
+    if (isHeader(fields) && !holdsPosition(fields, layout)) {
       Layout::fromHeader(fields, layout);
       continue;
     }
@@ -348,8 +361,10 @@ void CupFile::read(QIODevice &device, WaypointCatalog &catalog)
       continue;
 
     std::unique_ptr<Waypoint> waypoint = readWaypoint(fields, layout, lineNo);
-    if (!waypoint)
+    if (!waypoint) {
+      ++skipped;
       continue;
+    }
     waypoint->name = UniqueWaypointName::make(waypoint->name, names);
     const QString name = waypoint->name;
     if (!catalog.insertWaypoint(waypoint.release())) {
@@ -358,9 +373,28 @@ void CupFile::read(QIODevice &device, WaypointCatalog &catalog)
     }
     names.insert(name);
   }
+  return skipped;
 }
 
-bool CupFile::write(QIODevice &device, const QList<Waypoint *> &waypoints)
+QString CupFile::taskSection(const QByteArray &bytes)
+{
+  const QStringList lines = WaypointTextCodec::lines(WaypointTextCodec::decode(bytes));
+  QString tasks;
+  bool behindMarker = false;
+  for (const QString &line : lines) {
+    if (behindMarker) {
+      tasks += line + QLatin1Char('\n');
+      continue;
+    }
+    QString trimmed = line;
+    bool ok = false;
+    const QStringList fields = WaypointCatalog::splitCsvLine(trimmed, ok);
+    behindMarker = !fields.isEmpty() && fields.first() == endMarker;
+  }
+  return tasks;
+}
+
+bool CupFile::write(QIODevice &device, const QList<Waypoint *> &waypoints, const QString &tasks)
 {
   const bool feet = Altitude::altitudeUnit == Altitude::Feet;
   QString text = QStringLiteral("name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n");
@@ -392,6 +426,6 @@ bool CupFile::write(QIODevice &device, const QList<Waypoint *> &waypoints)
             QLatin1Char(',') + length + QLatin1Char(',') + frequency + QLatin1Char(',') + comment +
             QLatin1Char('\n');
   }
-  text += endMarker + QLatin1Char('\n');
+  text += endMarker + QLatin1Char('\n') + tasks;
   return WaypointTextCodec::write(device, text);
 }

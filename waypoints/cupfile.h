@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <QString>
 
 class QIODevice;
 class Waypoint;
@@ -22,15 +24,21 @@ class WaypointCatalog;
 // surface unless concrete (grass for airfields), the second heading (made
 // the reciprocal), the width and further runways, line breaks in texts
 // (written as blanks), and task values. Names that clash within a file
-// are made unique.
+// are made unique. The task section behind the end marker is not read;
+// writing over a file keeps that file's task section as it stands.
 class CupFile
 {
 public:
   // Adds the waypoint lines through insertWaypoint up to the end marker or
-  // the first refused insertion; a bad line is reported and skipped.
-  static void read(QIODevice &device, WaypointCatalog &catalog);
+  // the first refused insertion; a bad line is reported and skipped. The
+  // number of lines skipped for a fault.
+  static int read(QIODevice &device, WaypointCatalog &catalog);
 
-  // The whole catalogue and the end marker; elevations in the user's
-  // altitude unit. False when the device fails.
-  static bool write(QIODevice &device, const QList<Waypoint *> &waypoints);
+  // The lines behind the end marker of a file's bytes, each ended by a line
+  // feed; empty without a marker.
+  static QString taskSection(const QByteArray &bytes);
+
+  // The whole catalogue, the end marker and then tasks (from taskSection);
+  // elevations in the user's altitude unit. False when the device fails.
+  static bool write(QIODevice &device, const QList<Waypoint *> &waypoints, const QString &tasks = QString());
 };

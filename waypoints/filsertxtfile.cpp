@@ -32,6 +32,13 @@ unsigned short headingOf(const QString &text)
   return ok && value <= 36 ? static_cast<unsigned short>(value) : 0;
 }
 
+// Degrees with 9 significant digits: 1e-6 degree at 100 degrees and more,
+// so the position reads back to the unit (1/600000 degree).
+QString degreesText(int units)
+{
+  return QString::number(units / 600000.0, 'g', 9);
+}
+
 } // namespace
 
 void FilserTxtFile::read(QIODevice &device, const QString &fileName, WaypointCatalog &catalog)
@@ -129,8 +136,8 @@ bool FilserTxtFile::write(QIODevice &device, const QList<Waypoint *> &waypoints)
     }
 
     text += QLatin1Char(',') + WaypointCatalog::quoteCsvField(waypoint->name) + QLatin1Char(',') + type +
-            QLatin1Char(',') + QString::number(waypoint->position.lat() / 600000.0, 'g', 6) + QLatin1Char(',') +
-            QString::number(waypoint->position.lon() / 600000.0, 'g', 6) + QLatin1Char(',') +
+            QLatin1Char(',') + degreesText(waypoint->position.lat()) + QLatin1Char(',') +
+            degreesText(waypoint->position.lon()) + QLatin1Char(',') +
             QString::number(truncToInt(waypoint->elevation / FeetToMetres)) + QLatin1Char(',') +
             // to the nearest kHz: 122.475 MHz in single precision is 122474.998 kHz
             QString::number(roundToInt(double(waypoint->frequency) * 1000.0)) + QLatin1Char(',') +

@@ -16,8 +16,7 @@ class WaypointCatalog;
 //
 // What it cannot hold: description, ICAO code, comment, country and
 // importance; types other than airfield, outlanding and turn point (every
-// other type comes back as a landmark); more than 6 significant digits of a
-// position; fractions of a foot and of a kHz; the surface unless grass or
+// other type comes back as a landmark); fractions of a foot and of a kHz; the surface unless grass or
 // concrete; the second heading (made the reciprocal), further runways and
 // the width; task values.
 class FilserTxtFile

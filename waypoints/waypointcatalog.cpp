@@ -349,7 +349,11 @@ bool WaypointCatalog::load(const QString &fileName)
 bool WaypointCatalog::save(bool askName)
 {
   // The Welt2000 file is read only: no format of ours may replace it.
-  const bool welt2000 = path.toLower().endsWith(QLatin1String("welt2000.txt"));
+  const auto isWelt2000 = [](const QString &name) {
+    return name.toLower().endsWith(QLatin1String("welt2000.txt"));
+  };
+  const bool welt2000 = isWelt2000(path);
+  const QString previousPath = path;
   QString fileName = path;
 
   if (askName || !onDisk || welt2000) {
@@ -365,21 +369,41 @@ bool WaypointCatalog::save(bool askName)
                                                         tr("Save waypoint catalog"), path, filter);
     if (fileName.isEmpty())
       return false;
+    if (isWelt2000(fileName)) {
+      UserInteraction::warning(UserInteraction::parentWindow(), tr("Error occurred!"),
+                               boldFileMessage(fileName, tr("is a Welt2000 file, which is only read. Please choose "
+                                                            "another name.")));
+      return false;
+    }
+    // load() reads nothing from a ".dbt" file: a catalogue saved as one
+    // could not be opened again.
+    if (fileName.toLower().endsWith(QLatin1String(".dbt"))) {
+      UserInteraction::warning(UserInteraction::parentWindow(), tr("Error occurred!"),
+                               boldFileMessage(fileName, tr("Volkslogger files cannot be written. Please choose "
+                                                            "another format.")));
+      return false;
+    }
     path = fileName;
   }
 
   const QString lower = fileName.toLower();
+  bool written = false;
   if (lower.endsWith(QLatin1String(".tevrawp")))
-    return writeXml();
-  if (lower.endsWith(QLatin1String(".txt")))
-    return writeFilserTXT(fileName);
-  if (lower.endsWith(QLatin1String(".da4")))
-    return writeFilserDA4(fileName);
-  if (lower.endsWith(QLatin1String(".dat")))
-    return writeDat(fileName);
-  if (lower.endsWith(QLatin1String(".cup")))
-    return writeCup(fileName);
-  return writeBinary();
+    written = writeXml();
+  else if (lower.endsWith(QLatin1String(".txt")))
+    written = writeFilserTXT(fileName);
+  else if (lower.endsWith(QLatin1String(".da4")))
+    written = writeFilserDA4(fileName);
+  else if (lower.endsWith(QLatin1String(".dat")))
+    written = writeDat(fileName);
+  else if (lower.endsWith(QLatin1String(".cup")))
+    written = writeCup(fileName);
+  else
+    written = writeBinary();
+  // A file that was not written does not become the catalogue's file.
+  if (!written)
+    path = previousPath;
+  return written;
 }
 
 bool WaypointCatalog::openForReading(QFile &file, OpenMessages messages) const
@@ -484,6 +508,17 @@ bool WaypointCatalog::readFile(const QString &fileName, OpenMessages messages,
   return true;
 }
 
+void WaypointCatalog::reportSkippedLines(const QString &fileName, int skipped) const
+{
+  if (skipped <= 0)
+    return;
+  UserInteraction::warning(
+    UserInteraction::parentWindow(), tr("Lines skipped"),
+    boldFileMessage(fileName, tr("%n line(s) could not be read and were skipped. Saving the catalog to this file "
+                                 "would lose them.",
+                                 nullptr, skipped)));
+}
+
 void WaypointCatalog::finishReading(const QString &fileName)
 {
   path = fileName;
@@ -512,8 +547,14 @@ bool WaypointCatalog::writeXml()
 
 bool WaypointCatalog::readBinary(const QString &fileName)
 {
-  return readFile(fileName, OpenMessages::Binary, [this](QIODevice &device) {
-    return WaypointBinaryFile::read(device, *this);
+  return readFile(fileName, OpenMessages::Binary, [this, &fileName](QIODevice &device) {
+    if (WaypointBinaryFile::read(device, *this))
+      return true;
+    // Every file of an unknown suffix ends here: the user learns why the
+    // catalogue stays empty before saving it over that file.
+    UserInteraction::critical(UserInteraction::parentWindow(), tr("Error occurred!"),
+                              boldFileMessage(fileName, tr("is not a waypoint catalog file!")));
+    return false;
   });
 }
 
@@ -543,7 +584,7 @@ bool WaypointCatalog::writeFilserTXT(const QString &fileName)
 {
   qDebug("WaypointCatalog::writeFilserTXT (%s)", qPrintable(fileName));
   const WaitCursor wait;
-  return writeAtomically(fileName, false, [this](QIODevice &device) {
+  return writeAtomically(fileName, true, [this](QIODevice &device) {
     return FilserTxtFile::write(device, waypoints);
   });
 }
@@ -592,7 +633,7 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
   }
 
   const WaitCursor wait;
-  return writeAtomically(fileName, false, [this, &tasks](QIODevice &device) {
+  return writeAtomically(fileName, true, [this, &tasks](QIODevice &device) {
     return FilserDa4File::write(device, waypoints, tasks);
   });
 }
@@ -600,8 +641,8 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
 bool WaypointCatalog::readCupFile(const QString &fileName)
 {
   qDebug().noquote() << "WaypointCatalog::readCupFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
-  return readFile(fileName, OpenMessages::Text, [this](QIODevice &device) {
-    CupFile::read(device, *this);
+  return readFile(fileName, OpenMessages::Text, [this, &fileName](QIODevice &device) {
+    reportSkippedLines(fileName, CupFile::read(device, *this));
     return true;
   });
 }
@@ -610,16 +651,23 @@ bool WaypointCatalog::writeCup(const QString &fileName)
 {
   qDebug().noquote() << "WaypointCatalog::writeCup:" << QLatin1Char('"') + fileName + QLatin1Char('"');
   const WaitCursor wait;
-  return writeAtomically(fileName, true, [this](QIODevice &device) {
-    return CupFile::write(device, waypoints);
+  // The tasks of the file written over stay: the catalogue holds none.
+  QString tasks;
+  {
+    QFile old(fileName);
+    if (old.exists() && old.open(QIODevice::ReadOnly))
+      tasks = CupFile::taskSection(old.readAll());
+  }
+  return writeAtomically(fileName, true, [this, &tasks](QIODevice &device) {
+    return CupFile::write(device, waypoints, tasks);
   });
 }
 
 bool WaypointCatalog::readDatFile(const QString &fileName)
 {
   qDebug().noquote() << "WaypointCatalog::readDatFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
-  return readFile(fileName, OpenMessages::TextUnreadable, [this](QIODevice &device) {
-    CambridgeDatFile::read(device, *this);
+  return readFile(fileName, OpenMessages::TextUnreadable, [this, &fileName](QIODevice &device) {
+    reportSkippedLines(fileName, CambridgeDatFile::read(device, *this));
     return true;
   });
 }

@@ -116,7 +116,9 @@ public:
 
   // Writes the catalogue; asks for a file name when askName is set, when
   // the catalogue is not on disk yet or when its file is a Welt2000 file
-  // (which no writer may overwrite).
+  // (which no writer may overwrite: a Welt2000 name chosen is refused, as
+  // is a ".dbt" name, which load() would not read back).
+  // A failed save leaves path as it was.
   bool save(bool askName);
 
   // The readers: true when the file was read (also when the user stopped
@@ -130,7 +132,7 @@ public:
   bool readWelt2000(const QString &fileName);
 
   // The writers replace their file atomically: on any failure the old file
-  // stays as it was and the result is false.
+  // stays as it was, the user is told and the result is false.
   bool writeXml();
   bool writeBinary();
   bool writeFilserTXT(const QString &fileName);
@@ -174,6 +176,8 @@ private:
   // read the file, makes it the catalogue's file.
   bool readFile(const QString &fileName, OpenMessages messages, const std::function<bool(QIODevice &)> &reader);
   void finishReading(const QString &fileName);
+  // Tells the user that a reader skipped lines, which a save would drop.
+  void reportSkippedLines(const QString &fileName, int skipped) const;
 
   WGSPoint centerPoint;
   QList<Waypoint *> waypoints;

@@ -68,8 +68,9 @@ WaypointDialog::WaypointDialog(QWidget *parent) : QDialog(parent)
   typeBox->setInsertPolicy(QComboBox::NoInsert);
   typeBox->completer()->setCompletionMode(QCompleter::PopupCompletion);
   elevationEdit = new QLineEdit(this);
+  // A minus sign for the airfields below the sea.
   elevationEdit->setValidator(
-    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), elevationEdit));
+    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), elevationEdit));
   elevationEdit->setText(QStringLiteral("0"));
   elevationLabel = new QLabel(this);
   elevationLabel->setBuddy(elevationEdit);

@@ -73,9 +73,31 @@ WaypointListItem::~WaypointListItem() = default;
 bool WaypointListItem::operator<(const QTreeWidgetItem &other) const
 {
   const QTreeWidget *tree = treeWidget();
-  if (other.type() == Type && (!tree || tree->sortColumn() == ColName))
-    return record->name < static_cast<const WaypointListItem &>(other).record->name;
-  return QTreeWidgetItem::operator<(other);
+  if (other.type() != Type)
+    return QTreeWidgetItem::operator<(other);
+  const Waypoint &a = *record;
+  const Waypoint &b = *static_cast<const WaypointListItem &>(other).record;
+  const int column = tree ? tree->sortColumn() : ColName;
+  // The numbers, not their texts: 500 m comes before 1000 m, south before
+  // north; equal values keep the name order.
+  const auto byValue = [&a, &b](double x, double y) { return x != y ? x < y : a.name < b.name; };
+  const auto length = [](const Waypoint &w) { return w.runways.isEmpty() ? 0.0 : double(w.runways.first().length); };
+  switch (column) {
+  case ColName:
+    return a.name < b.name;
+  case ColLatitude:
+    return byValue(a.position.lat(), b.position.lat());
+  case ColLongitude:
+    return byValue(a.position.lon(), b.position.lon());
+  case ColElevation:
+    return byValue(a.elevation, b.elevation);
+  case ColFrequency:
+    return byValue(a.frequency, b.frequency);
+  case ColLength:
+    return byValue(length(a), length(b));
+  default:
+    return QTreeWidgetItem::operator<(other);
+  }
 }
 
 QStringList WaypointListItem::headerLabels()

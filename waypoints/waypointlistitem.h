@@ -50,7 +50,8 @@ public:
   ~WaypointListItem() override;
 
   // By name without going through the item's variants (the list is sorted
-  // by name at every fill); other columns as any item.
+  // by name at every fill); position, elevation, frequency and length by
+  // their values; other columns as any item.
   bool operator<(const QTreeWidgetItem &other) const override;
 
   Waypoint *waypoint() const { return record; }

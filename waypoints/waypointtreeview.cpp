@@ -675,13 +675,18 @@ void WaypointTreeView::editRecord(Waypoint *record)
   record->position.setPos(d.latitudeEdit->getCoordinate(), d.longitudeEdit->getCoordinate());
   record->elevation = d.getElevation();
   record->frequency = QLocale::c().toFloat(d.frequencyEdit->text());
+  const int heading = d.runwayBox->currentIndex();
+  const float length = QLocale::c().toFloat(d.lengthEdit->text());
   if (!record->runways.isEmpty()) {
     const Runway &old = record->runways.first();
-    const int heading = d.runwayBox->currentIndex();
     record->runways.first() =
-      Runway(QLocale::c().toFloat(d.lengthEdit->text()), (unsigned short)(heading),
-             (unsigned short)(WaypointDialog::oppositeHeading(heading)), d.getSurface(), d.landableBox->isChecked(),
-             old.isBidirectional, old.width);
+      Runway(length, (unsigned short)(heading), (unsigned short)(WaypointDialog::oppositeHeading(heading)),
+             d.getSurface(), d.landableBox->isChecked(), old.isBidirectional, old.width);
+  } else if (heading != 0 || length > 0.0f || d.landableBox->isChecked()) {
+    // A runway entered for a waypoint that had none is kept, as for a new one.
+    record->runways.append(Runway(length, (unsigned short)(heading),
+                                  (unsigned short)(WaypointDialog::oppositeHeading(heading)), d.getSurface(),
+                                  d.landableBox->isChecked(), true, 0.0f));
   }
   currentCatalog->rebuildNameIndex();
   currentCatalog->modified = true;

@@ -6,6 +6,7 @@
 #include "waypointfixture.h"
 #include "waypoints/cupfile.h"
 #include "waypoints/waypointcatalog.h"
+#include "waypoints/waypointtextcodec.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@ private slots:
   void realFiles_data();
   void realFiles();
   void endMarkerOnly();
+  void savingOverKeepsTasks();
 
   void lineFields_data();
   void lineFields();
@@ -128,6 +130,36 @@ void TestCupFile::endMarkerOnly()
   QVERIFY(catalog);
   QCOMPARE(catalog->count(), 0);
   QCOMPARE(catalog->path, dir.path() + QStringLiteral("/empty.cup"));
+}
+
+void TestCupFile::savingOverKeepsTasks()
+{
+  const QByteArray tasks = "\"Dreieck\",\"???\",\"Alpha\",\"M\xc3\xbcnster\",\"Alpha\",\"???\"\r\n"
+                           "Options,NoStart=12:00:00,TaskTime=03:00:00\r\n"
+                           "ObsZone=0,Style=2,R1=400m\r\n";
+  const QString path = dir.path() + QStringLiteral("/tasks.cup");
+  QVERIFY(writeFile(path, "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
+                          "\"Alpha\",A,DE,5107.830N,01410.467E,500.0m,2,,,,\r\n"
+                          "\"M\xc3\xbcnster\",MS,DE,5200.000N,00730.000E,60.0m,1,,,,\r\n"
+                          "-----Related Tasks-----\r\n" +
+                            tasks));
+
+  WaypointCatalog catalog(QStringLiteral("tasks"));
+  QVERIFY(catalog.load(path));
+  QVERIFY(catalog.insertWaypoint(make("B", 10, 10, 44)));
+  // Saved twice: the section is carried over, not piled up.
+  QVERIFY(catalog.save(false));
+  QVERIFY(catalog.save(false));
+
+  const QString text = WaypointTextCodec::decode(readFile(path));
+  QString expected = QString::fromUtf8(tasks);
+  expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QVERIFY2(text.endsWith(QStringLiteral("\n-----Related Tasks-----\n") + expected), qPrintable(text));
+  QCOMPARE(text.count(QStringLiteral("-----Related Tasks-----")), 1);
+  WaypointCatalog back(QStringLiteral("back"));
+  QVERIFY(back.load(path));
+  QCOMPARE(names(back), (QStringList{"A", "MS", "B"}));
+  QCOMPARE(back.getWaypointList().at(1)->description, QString::fromUtf8("Münster"));
 }
 
 void TestCupFile::lineFields_data()
@@ -402,6 +434,7 @@ void TestCupFile::roundTrip_data()
   QTest::newRow("outlanding") << "OUT" << "Field" << 15 << 15 << 0 << 0 << false;
   QTest::newRow("VORTAC") << "VTC" << "Beacon" << 18 << 16 << dm(50, 0) << dm(8, 0) << false;
   QTest::newRow("thermal") << "THERM" << "Hotspot" << 62 << 44 << dm(46, 30) << dm(7, 45) << false;
+  QTest::newRow("named like the header") << "CODE" << "Name" << 44 << 44 << dm(47, 1) << dm(8, 1) << false;
   QTest::newRow("beyond ISO 8859-15") << "LODZ" << QString::fromUtf8("Łódź Lublinek") << 5 << 5 << dm(51, 43.3)
                                       << dm(19, 23.9) << false;
   QTest::newRow("ISO 8859-15 that looks like UTF-8") << "MOJI" << QString::fromUtf8("Ã©tat") << 44 << 44

@@ -135,7 +135,7 @@ void TestFilserTxtFile::writtenLine()
 
 void TestFilserTxtFile::roundTrip_data()
 {
-  // Held: name, the types 5, 15 and 44, position to 6 significant digits,
+  // Held: name, the types 5, 15 and 44, position to the unit,
   // elevation to the foot, frequency to the kHz, first runway's length,
   // heading and grass or concrete. Not held: description, ICAO code,
   // comment, country, importance, other types (landmarks), second heading,
@@ -163,7 +163,7 @@ void TestFilserTxtFile::roundTrip()
   QFETCH(int, surfaceRead);
 
   WaypointCatalog written(QStringLiteral("written"));
-  Waypoint *wp = make(name, -dm(33, 12.34), dm(151, 10.5), type, 500.0f);
+  Waypoint *wp = make(name, -(33 * 600000 + 123457), 151 * 600000 + 101237, type, 500.0f);
   wp->frequency = 122.475f;
   wp->runways.append(Runway(800.0f, 9, 27, surface, true, true, 0.0f));
   QVERIFY(written.insertWaypoint(wp));
@@ -177,9 +177,8 @@ void TestFilserTxtFile::roundTrip()
   const Waypoint *back = read.getWaypointList().first();
   QCOMPARE(back->name, name);
   QCOMPARE(back->type, typeRead);
-  // 6 significant digits of 151.175 degrees: 1e-3 degree.
-  QVERIFY(qAbs(back->position.lat() - wp->position.lat()) <= 300);
-  QVERIFY(qAbs(back->position.lon() - wp->position.lon()) <= 300);
+  // To the unit: 6 significant digits would move it by up to 30 m.
+  QCOMPARE(back->position, wp->position);
   QCOMPARE(back->elevation, 500.0f);
   QCOMPARE(back->frequency, 122.475f);
   QCOMPARE(back->runways.first().surface, surfaceRead);

@@ -31,6 +31,7 @@ private:
   QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
 
   QTemporaryDir dir;
+  ScriptedUserInteraction *ui = nullptr;
 };
 
 namespace {
@@ -86,7 +87,7 @@ QByteArray file(quint16 version, const QStringList &names, bool withCount = true
 
 void TestWaypointBinaryFile::init()
 {
-  ScriptedUserInteraction::installNew();
+  ui = ScriptedUserInteraction::installNew();
 }
 
 void TestWaypointBinaryFile::emptyCatalogue()
@@ -193,6 +194,9 @@ void TestWaypointBinaryFile::notOurFiles()
   QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(debug)));
   QVERIFY(!catalog.readBinary(path("other.pmw")));
   QVERIFY(!catalog.onDisk);
+  // An opened file that shows nothing must say why.
+  QCOMPARE(ui->asked.size(), 1);
+  QVERIFY(ui->asked.first().text.contains(QStringLiteral("is not a waypoint catalog file!")));
 }
 
 void TestWaypointBinaryFile::brokenRecords_data()

@@ -49,6 +49,11 @@ private slots:
   void saveWritesAgainWithoutDialog();
   void saveAsAsksAndCancelKeepsPath();
   void saveOfWelt2000CatalogAsksForName();
+  void skippedLinesAreReported_data();
+  void skippedLinesAreReported();
+  void saveAsVolksloggerIsRefused();
+  void failedSaveAsKeepsPath_data();
+  void failedSaveAsKeepsPath();
   void failedSaveKeepsOldFile_data();
   void failedSaveKeepsOldFile();
 
@@ -420,24 +425,122 @@ void TestWaypointCatalog::saveOfWelt2000CatalogAsksForName()
   QVERIFY(catalog.save(false));
   QCOMPARE(readFile(welt), original);
   QVERIFY(readFile(chosen).contains("\"Hilltop Meadow\",\"HILLT1\""));
+
+  // The Welt2000 file itself, as proposed or chosen in save-as from any
+  // catalogue, is refused with a message.
+  ui->asked.clear();
+  WaypointCatalog other(dir.path() + QStringLiteral("/other.tevrawp"));
+  QVERIFY(other.insertWaypoint(make("A", 1, 1)));
+  for (WaypointCatalog *saved : {&catalog, &other}) {
+    const QString before = saved->path;
+    ui->paths << dir.path() + QStringLiteral("/welt2000.txt");
+    QVERIFY(!saved->save(true));
+    QCOMPARE(saved->path, before);
+    QCOMPARE(readFile(welt), original);
+  }
+  QCOMPARE(ui->asked.size(), 2);
+  QVERIFY(ui->asked.first().text.contains(QStringLiteral("Welt2000")));
+}
+
+void TestWaypointCatalog::skippedLinesAreReported_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<int>("skipped"); // 0: no message
+
+  const QByteArray header = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n";
+  const QByteArray good = "\"Alpha\",A,DE,5107.830N,01410.467E,500.0m,2,,,,\n";
+  QTest::newRow("cup, clean") << "clean.cup" << header + good << 0;
+  QTest::newRow("cup, two bad lines") << "bad.cup"
+                                      << header + good + "\"B\",B,DE,5107.83N,01410.467E,500.0m,2,,,,\n"
+                                         "\"C\",C,DE,5107.830N,01410.467E,500,2,,,,\n"
+                                      << 2;
+  const QByteArray record = "1,51:07.830N,014:10.467E,500M,A,Alpha,\n";
+  QTest::newRow("dat, clean") << "clean.dat" << "* comment\n" + record << 0;
+  QTest::newRow("dat, two bad lines") << "bad.dat"
+                                      << record + "2,51:07.830N,014:10.467E,500M\n"
+                                                  "3,51:07.830N,014:10.467E,500,A,Beta,\n"
+                                      << 2;
+}
+
+void TestWaypointCatalog::skippedLinesAreReported()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+  QFETCH(int, skipped);
+
+  // The lines a reader skips are not in the catalogue: a save over the file
+  // would drop them, so the user hears of them.
+  const QString file = dir.path() + QLatin1Char('/') + fileName;
+  QVERIFY(writeFile(file, content));
+  WaypointCatalog catalog(QStringLiteral("skipped"));
+  QVERIFY(catalog.load(file));
+  QCOMPARE(catalog.count(), 1);
+  QCOMPARE(ui->asked.size(), skipped ? 1 : 0);
+  if (skipped)
+    QVERIFY(ui->asked.first().text.contains(QStringLiteral("%1 line(s) could not be read").arg(skipped)));
+}
+
+void TestWaypointCatalog::saveAsVolksloggerIsRefused()
+{
+  // Nothing reads a ".dbt" file back: saving one would lose the catalogue.
+  WaypointCatalog catalog(QStringLiteral("volks"));
+  QVERIFY(catalog.insertWaypoint(make("A", 1, 1)));
+  const QString before = catalog.path;
+  const QString chosen = dir.path() + QStringLiteral("/volks.DBT");
+  ui->paths << chosen;
+  QVERIFY(!catalog.save(true));
+  QVERIFY(!QFileInfo::exists(chosen));
+  QCOMPARE(catalog.path, before);
+  QCOMPARE(ui->asked.size(), 1);
+}
+
+void TestWaypointCatalog::failedSaveAsKeepsPath_data()
+{
+  // One file name of each format.
+  failedSaveKeepsOldFile_data();
+}
+
+void TestWaypointCatalog::failedSaveAsKeepsPath()
+{
+  QFETCH(QString, fileName);
+
+  const QString own = dir.path() + QStringLiteral("/own.tevrawp");
+  QFile::remove(own);
+  WaypointCatalog catalog(own);
+  QVERIFY(catalog.insertWaypoint(make("A", 1, 1)));
+  ui->paths << own;
+  QVERIFY(catalog.save(true));
+
+  // A folder that does not exist: the file cannot be written.
+  ui->paths << dir.path() + QStringLiteral("/missing/") + fileName;
+  catalog.modified = true;
+  QVERIFY(!catalog.save(true));
+  QCOMPARE(catalog.path, own);
+  QVERIFY(catalog.modified);
+
+  // The next plain save writes the catalogue's own file, without a question.
+  QVERIFY(catalog.insertWaypoint(make("B", 2, 2)));
+  ui->asked.clear();
+  QVERIFY(catalog.save(false));
+  QCOMPARE(ui->saveStarts.size(), 2);
+  QVERIFY(readFile(own).contains("Name=\"B\""));
 }
 
 void TestWaypointCatalog::failedSaveKeepsOldFile_data()
 {
   QTest::addColumn<QString>("fileName");
-  QTest::addColumn<bool>("message");
-  QTest::newRow("xml") << "old.tevrawp" << true;
-  QTest::newRow("binary") << "old.pmw" << true;
-  QTest::newRow("filser txt") << "old.txt" << false;
-  QTest::newRow("filser da4") << "old.da4" << false;
-  QTest::newRow("cup") << "old.cup" << true;
-  QTest::newRow("dat") << "old.dat" << true;
+  QTest::newRow("xml") << "old.tevrawp";
+  QTest::newRow("binary") << "old.pmw";
+  QTest::newRow("filser txt") << "old.txt";
+  QTest::newRow("filser da4") << "old.da4";
+  QTest::newRow("cup") << "old.cup";
+  QTest::newRow("dat") << "old.dat";
 }
 
 void TestWaypointCatalog::failedSaveKeepsOldFile()
 {
   QFETCH(QString, fileName);
-  QFETCH(bool, message);
 
   QTemporaryDir saveDir;
   const QString path = saveDir.path() + QLatin1Char('/') + fileName;
@@ -463,9 +566,9 @@ void TestWaypointCatalog::failedSaveKeepsOldFile()
   QVERIFY(!saved1);
   QCOMPARE(readFile(path), old);
   QCOMPARE(QDir(saveDir.path()).entryList(QDir::Files), QStringList{fileName});
-  QCOMPARE(ui->asked.size(), message ? 1 : 0);
-  if (message)
-    QVERIFY(ui->asked.first().text.contains(QStringLiteral("could not be written")));
+  // Every format tells the user: a silent failure looks like a save.
+  QCOMPARE(ui->asked.size(), 1);
+  QVERIFY(ui->asked.first().text.contains(QStringLiteral("could not be written")));
 
   // With room again the same save succeeds.
   QVERIFY(catalog.save(false));

@@ -54,6 +54,7 @@ private slots:
   void runwayHeadings_data();
   void runwayHeadings();
   void elevationInFeet();
+  void elevationBelowSeaLevel();
   void applySendsAndCloses();
   void editModeSendsNothing();
 
@@ -210,6 +211,21 @@ void TestWaypointDialog::elevationInFeet()
   QCOMPARE(d.elevationEdit->text(), QString("452"));
   QCOMPARE(d.getElevation(), 452.0f);
   QVERIFY(d.elevationLabel->text().contains("(m)"));
+}
+
+void TestWaypointDialog::elevationBelowSeaLevel()
+{
+  // Airfields below the sea: the minus sign can be typed.
+  WaypointDialog d;
+  QSignalSpy spy(&d, &WaypointDialog::addWaypoint);
+  fillValid(d);
+  d.elevationEdit->clear();
+  QTest::keyClicks(d.elevationEdit, "-4");
+  QCOMPARE(d.elevationEdit->text(), QString("-4"));
+  QTest::mouseClick(d.applyButton, Qt::LeftButton);
+  const std::unique_ptr<Waypoint> record = sent(spy);
+  QVERIFY(record);
+  QCOMPARE(record->elevation, -4.0f);
 }
 
 void TestWaypointDialog::applySendsAndCloses()

@@ -254,7 +254,8 @@ void TestWaypointPanelActions::editRunway_data()
   QTest::addColumn<int>("runways");
   QTest::addColumn<int>("first");
   QTest::addColumn<int>("second");
-  QTest::newRow("none, choose 09") << false << 9 << 0 << 0 << 0;
+  QTest::newRow("none, choose 09") << false << 9 << 1 << 9 << 27;
+  QTest::newRow("none, nothing chosen") << false << 0 << 0 << 0 << 0;
   QTest::newRow("one, choose 27") << true << 27 << 1 << 27 << 9;
   QTest::newRow("one, choose --") << true << 0 << 1 << 0 << 0;
 }
@@ -286,10 +287,10 @@ void TestWaypointPanelActions::editRunway()
   if (runways) {
     QCOMPARE(int(wp->runways.first().heading.first), first);
     QCOMPARE(int(wp->runways.first().heading.second), second);
-    // Kept from the old runway.
-    QCOMPARE(wp->runways.first().width, 25.0f);
-    QVERIFY(!wp->runways.first().isBidirectional);
-    QCOMPARE(wp->runways.first().length, 800.0f);
+    // Kept from the old runway; a new one is made as the dialog makes it.
+    QCOMPARE(wp->runways.first().width, hasRunway ? 25.0f : 0.0f);
+    QCOMPARE(wp->runways.first().isBidirectional, !hasRunway);
+    QCOMPARE(wp->runways.first().length, hasRunway ? 800.0f : 0.0f);
   }
   QCOMPARE(wp->frequency, 123.5f);
   QVERIFY(panel.current()->modified);

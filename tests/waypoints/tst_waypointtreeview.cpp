@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace PanelFixture;
 
 namespace {
@@ -42,6 +44,8 @@ private slots:
   void startsEmpty();
   void columns_data();
   void columns();
+  void sortByValue_data();
+  void sortByValue();
   void filters_data();
   void filters();
   void filterDialogRoundTrip();
@@ -135,6 +139,44 @@ void TestWaypointTreeView::columns()
   QCOMPARE(shown, texts);
   QCOMPARE(item->textAlignment(WaypointListItem::ColElevation) & Qt::AlignRight, int(Qt::AlignRight));
   QCOMPARE(item->textAlignment(WaypointListItem::ColCountry) & Qt::AlignHCenter, int(Qt::AlignHCenter));
+}
+
+void TestWaypointTreeView::sortByValue_data()
+{
+  QTest::addColumn<int>("column");
+  QTest::addColumn<QStringList>("order");
+  // A: 47 N 8 E, 500 m, 123.5, 800 m; B: 5 S 120 W, 1000 m, none, 1200 m;
+  // C: 33 S 151 E, -4 m, 118.005, none.
+  QTest::newRow("latitude") << int(WaypointListItem::ColLatitude) << QStringList{"C", "B", "A"};
+  QTest::newRow("longitude") << int(WaypointListItem::ColLongitude) << QStringList{"B", "A", "C"};
+  QTest::newRow("elevation") << int(WaypointListItem::ColElevation) << QStringList{"C", "A", "B"};
+  QTest::newRow("frequency") << int(WaypointListItem::ColFrequency) << QStringList{"B", "C", "A"};
+  QTest::newRow("length") << int(WaypointListItem::ColLength) << QStringList{"C", "A", "B"};
+}
+
+void TestWaypointTreeView::sortByValue()
+{
+  QFETCH(int, column);
+  QFETCH(QStringList, order);
+
+  Waypoint *a = make("A", 47 * 600000, 8 * 600000);
+  a->elevation = 500.0f;
+  a->frequency = 123.5f;
+  a->runways.append(Runway(800.0f, 9, 27, RunwaySurface::Grass, true, true, 0.0f));
+  Waypoint *b = make("B", -5 * 600000, -120 * 600000);
+  b->elevation = 1000.0f;
+  b->runways.append(Runway(1200.0f, 9, 27, RunwaySurface::Grass, true, true, 0.0f));
+  Waypoint *c = make("C", -33 * 600000, 151 * 600000);
+  c->elevation = -4.0f;
+  c->frequency = 118.005f;
+
+  WaypointTreeView panel;
+  panel.slotAddCatalog(catalog("sorted", {a, b, c}));
+  panel.list()->sortItems(column, Qt::AscendingOrder);
+  QCOMPARE(rowNames(panel), order);
+  panel.list()->sortItems(column, Qt::DescendingOrder);
+  std::reverse(order.begin(), order.end());
+  QCOMPARE(rowNames(panel), order);
 }
 
 void TestWaypointTreeView::filters_data()
