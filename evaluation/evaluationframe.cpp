@@ -7,6 +7,7 @@
 #include "flights/flight.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +56,7 @@ EvaluationFrame::EvaluationFrame(QWidget *parent, EvaluationDialog *window) : QW
   scrollArea->setAutoFillBackground(true);
   view = new EvaluationView(scrollArea, window);
   scrollArea->setWidget(view);
+  scrollArea->viewport()->installEventFilter(this);
 
   auto *controls = new QWidget(splitter);
   auto *controlLayout = new QHBoxLayout(controls);
@@ -200,6 +202,7 @@ void EvaluationFrame::slotUpdateCursorText(const QString &text)
 
 void EvaluationFrame::slotShowGraph()
 {
+  graphArea = scrollArea->viewport()->size();
   view->showGraph(varioSwitch->isChecked(), speedSwitch->isChecked(), altitudeSwitch->isChecked(),
                   varioSmoothness, speedSmoothness, altitudeSmoothness, timeScale, speedScale, varioScale);
   if (flight != nullptr && flight->getTypeID() == int(MapElementType::Flight)) {
@@ -259,5 +262,16 @@ void EvaluationFrame::slotScaleTime(int value)
 void EvaluationFrame::resizeEvent(QResizeEvent *event)
 {
   QWidget::resizeEvent(event);
-  slotShowGraph();
+  // The area of a shown frame has its new size already (and the graph, by
+  // the event filter); one of a frame being shown may not yet.
+  if (scrollArea->viewport()->size() != graphArea)
+    slotShowGraph();
+}
+
+bool EvaluationFrame::eventFilter(QObject *watched, QEvent *event)
+{
+  if (watched == scrollArea->viewport() && event->type() == QEvent::Resize &&
+      scrollArea->viewport()->size() != graphArea)
+    slotShowGraph();
+  return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 
 #include <ctime>
@@ -45,6 +46,9 @@ public slots:
 
 protected:
   void resizeEvent(QResizeEvent *event) override;
+  // Follows the size of the graph's area: when the window was hidden, the
+  // area gets its size only after the frame's resize.
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   QScrollArea *scrollArea = nullptr;
@@ -67,5 +71,6 @@ private:
   int varioScale = 0;
   int speedScale = 0;
   std::time_t focusTime = 0;
+  QSize graphArea; // the area's size the graph was last built for
   Flight *flight = nullptr; // not owned
 };
