@@ -59,6 +59,8 @@ private slots:
   void statisticsThatCannotBeComputed_data();
   void statisticsThatCannotBeComputed();
   void statisticsNeverReadInfiniteOrNaN();
+  void glideOfKnownFigures_data();
+  void glideOfKnownFigures();
   void sectionsOfARange();
   void sectionsFromTheMiddleOfARun();
   void sectionOfASingleFixIsNeutral();
@@ -146,6 +148,44 @@ void TestFlightStatistics::statisticsNeverReadInfiniteOrNaN()
       }
     }
   }
+}
+
+void TestFlightStatistics::glideOfKnownFigures_data()
+{
+  QTest::addColumn<int>("interval");
+  QTest::addColumn<double>("heading");
+  QTest::newRow("1 s, north") << 1 << 0.0;
+  QTest::newRow("1 s, north-east") << 1 << 63.0;
+  QTest::newRow("2 s") << 2 << 0.0;
+  QTest::newRow("4 s") << 4 << 200.0;
+}
+
+void TestFlightStatistics::glideOfKnownFigures()
+{
+  // 20 km in 12 minutes (100 km/h), losing 500 m: L/D 40. Every figure
+  // within 1 %, whatever the logging interval: metre steps must not lose
+  // their fractions.
+  QFETCH(int, interval);
+  QFETCH(double, heading);
+  QList<FlightPoint> route = SyntheticRoute::fly({{720, 0.0, -500.0 / 720.0, 100.0 / 3.6}}, interval, heading);
+  FixAnalysis::computeDerivedValues(route);
+  FixAnalysis::detectCircling(route);
+  const int last = int(route.size()) - 1;
+  auto near = [](double value, double expected) { return std::fabs(value / expected - 1.0) < 0.01; };
+
+  const QStringList texts = FlightStatistics::statistics(route, 0, last);
+  QCOMPARE(texts.at(20), QStringLiteral("40"));
+  QVERIFY2(near(texts.at(21).section(QLatin1Char(' '), 0, 0).toDouble(), 100.0), qPrintable(texts.at(21)));
+  QCOMPARE(texts.at(25), QStringLiteral("20 km"));
+
+  const std::vector<FlightSection> sections = FlightStatistics::sections(route, 0, last);
+  QCOMPARE(sections.size(), size_t(1));
+  // The section ends at fix last - 1.
+  const double seconds = 720.0 - interval;
+  QVERIFY2(near(sections[0].distanceKm, 20.0 * seconds / 720.0), qPrintable(QString::number(sections[0].distanceKm)));
+  QVERIFY2(near(sections[0].speed, 100.0), qPrintable(QString::number(sections[0].speed)));
+  QVERIFY2(near(sections[0].glideRatio, 40.0), qPrintable(QString::number(sections[0].glideRatio)));
+  QVERIFY2(near(sections[0].vario, -500.0 / 720.0), qPrintable(QString::number(sections[0].vario)));
 }
 
 void TestFlightStatistics::sectionsOfARange()
