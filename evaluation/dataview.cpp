@@ -96,13 +96,15 @@ QString DataView::taskTableHtml(FlightTask *task) const
     const int t = pointTime(point);
     if (previous != nullptr) {
       const int tPrevious = pointTime(previous);
-      // No speed without both times, nor over no time.
-      const bool timed = t != 0 && tPrevious != 0 && t != tPrevious;
+      // No speed without both times, nor over no time or back in time (a
+      // point reached, by another of its times, before the one before it).
+      const bool bothTimes = t != 0 && tPrevious != 0;
+      const bool timed = bothTimes && t > tPrevious;
       const double course = courseDegrees(point->position.lat(), point->position.lon(),
                                           previous->position.lat(), previous->position.lon());
       QString leg = QString::asprintf("%.2f km / %03.0f\u00b0 / ", point->legDistance + 0.0, course + 0.0);
       leg += timed ? QString::asprintf("%.1f km/h", point->legDistance / double(t - tPrevious) * 3600.0 + 0.0)
-                   : QString(t != 0 && t == tPrevious ? QStringLiteral("\u2013 km/h") : QStringLiteral("0.0 km/h"));
+                   : QString(bothTimes ? QStringLiteral("\u2013 km/h") : QStringLiteral("0.0 km/h"));
       text += QStringLiteral("<TR><TD ALIGN=center COLSPAN=3 BGCOLOR=#EEEEEE>") + leg + QStringLiteral("</TD></TR>");
     }
     const QString time = t != 0 ? formatTime(std::time_t(t), true, true) : QStringLiteral("--");

@@ -72,9 +72,11 @@ void TestDataView::taskTable()
   const int lat = 48 * 600000;
   const int lon = 8 * 600000;
   points << new Waypoint(QStringLiteral("A"), WGSPoint(lat, lon)) << new Waypoint(QStringLiteral("B"), WGSPoint(lat + 60000, lon))
-         << new Waypoint(QStringLiteral("C"), WGSPoint(lat + 60000, lon - 60000));
+         << new Waypoint(QStringLiteral("C"), WGSPoint(lat + 60000, lon - 60000))
+         << new Waypoint(QStringLiteral("D"), WGSPoint(lat, lon - 60000));
   points.at(1)->sector1Time = 36000 + 600;
   points.at(2)->sector1Time = 36000 + 600; // the same time: no speed
+  points.at(3)->faiSectorTime = 36000 + 300; // earlier than C: no speed either
   task->setWaypointList(points);
   DataView panel;
   panel.slotSetFlightData();
@@ -85,6 +87,9 @@ void TestDataView::taskTable()
   QVERIFY(html.contains(QStringLiteral("/ 000\u00b0 / 0.0 km/h")));
   // West from B at the same time as B: no speed that could be computed.
   QVERIFY(html.contains(QStringLiteral("/ 270\u00b0 / \u2013 km/h")));
+  // South from C, reached before C: no speed, and never a negative one.
+  QVERIFY2(html.contains(QStringLiteral("/ 180\u00b0 / \u2013 km/h")), qPrintable(html.mid(html.indexOf(QLatin1String("HREF=3")) - 150, 150)));
+  QVERIFY(!html.contains(QStringLiteral("/ -")));
   QVERIFY(html.contains(QLatin1String("N&nbsp;</TD>")));
   QVERIFY(html.contains(QLatin1String("E&nbsp;</TD></TR>")));
   QVERIFY(html.contains(QLatin1String("<B>total Distance:</B>")));
