@@ -41,6 +41,23 @@ QList<FlightPoint> handMadeRoute()
   return route;
 }
 
+// The hand-made route with every fix recorded twice at the same second, the
+// copy with the steps the derived values give it (1 s, nothing else).
+QList<FlightPoint> recordedTwice()
+{
+  QList<FlightPoint> route;
+  for (const FlightPoint &fix : handMadeRoute()) {
+    route.append(fix);
+    FlightPoint copy = fix;
+    copy.timeStep = 1;
+    copy.heightStep = 0;
+    copy.distanceStep = 0;
+    copy.bearingChange = 0.0f;
+    route.append(copy);
+  }
+  return route;
+}
+
 QList<FlightPoint> levelStraight(int fixes)
 {
   QList<FlightPoint> route = SyntheticRoute::fly({{fixes - 1, 0.0, 0.0, 25.0}});
@@ -62,6 +79,7 @@ private slots:
   void glideOfKnownFigures_data();
   void glideOfKnownFigures();
   void sectionsOfARange();
+  void fixesAtTheSameSecondAddNoTime();
   void sectionsFromTheMiddleOfARun();
   void sectionOfASingleFixIsNeutral();
   void sectionsOfAnEmptyRange();
@@ -224,6 +242,29 @@ void TestFlightStatistics::sectionsOfARange()
   QVERIFY(qAbs(left.circles - float(2.0 / (2.0 * std::numbers::pi))) < 1e-5f);
   QCOMPARE(left.altitudeGain, 30);
   QCOMPARE(left.altitudeLoss, 0);
+}
+
+void TestFlightStatistics::fixesAtTheSameSecondAddNoTime()
+{
+  // A recorder that writes a fix twice: the second of the same time takes
+  // no time, so circling can never outlast the stretch and straight time
+  // never goes negative.
+  const QList<FlightPoint> twice = recordedTwice();
+  // (From fix 1 on: the step of fix 0 is the one after it.)
+  QCOMPARE(FlightStatistics::statistics(twice, 2, 18), FlightStatistics::statistics(handMadeRoute(), 1, 9));
+
+  // The same runs, each lasting from its start to its end (the copy of fix
+  // 8, the last but one, closes one run more: that of fix 8).
+  const std::vector<FlightSection> expected = FlightStatistics::sections(handMadeRoute(), 1, 9);
+  const std::vector<FlightSection> found = FlightStatistics::sections(twice, 2, 18);
+  QCOMPARE(found.size(), expected.size() + 1);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    QCOMPARE(found[i].startTime, expected[i].startTime);
+    QCOMPARE(found[i].duration, found[i].endTime - found[i].startTime);
+    QCOMPARE(found[i].duration, expected[i].duration);
+    QCOMPARE(found[i].speed, expected[i].speed);
+    QCOMPARE(found[i].vario, expected[i].vario);
+  }
 }
 
 void TestFlightStatistics::sectionsFromTheMiddleOfARun()
