@@ -10,6 +10,9 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <cmath>
+#include <numbers>
+
 class TestDataView : public QObject
 {
   Q_OBJECT
@@ -19,6 +22,8 @@ private slots:
   void cleanup();
   void flightTextsAreEscaped();
   void taskTable();
+  void legCourseIsTheTrueCourse_data();
+  void legCourseIsTheTrueCourse();
   void taskLinksNamePoints_data();
   void taskLinksNamePoints();
   void groupLinksActOnTheRightFlight();
@@ -94,6 +99,38 @@ void TestDataView::taskTable()
   QVERIFY(html.contains(QLatin1String("E&nbsp;</TD></TR>")));
   QVERIFY(html.contains(QLatin1String("<B>total Distance:</B>")));
   QVERIFY(!html.contains(QLatin1String("inf")) && !html.contains(QLatin1String("nan")));
+}
+
+void TestDataView::legCourseIsTheTrueCourse_data()
+{
+  QTest::addColumn<double>("course"); // degrees from north
+  QTest::addColumn<double>("latitude");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("north-east at 48 N") << 45.0 << 48.0 << "045";
+  QTest::newRow("south-west at 48 N") << 225.0 << 48.0 << "225";
+  QTest::newRow("east-south-east at 60 N") << 110.0 << 60.0 << "110";
+  QTest::newRow("north-west at 30 S") << 315.0 << -30.0 << "315";
+  QTest::newRow("just west of north") << 359.8 << 48.0 << "000";
+}
+
+void TestDataView::legCourseIsTheTrueCourse()
+{
+  // A leg of 20 km flown on the given course: the panel shows that course,
+  // not the angle on the grid of degrees (wider apart east-west than on the
+  // ground away from the equator).
+  QFETCH(double, course);
+  QFETCH(double, latitude);
+  const double north = 20.0 * std::cos(course * std::numbers::pi / 180.0) / 111.195;
+  const double east =
+    20.0 * std::sin(course * std::numbers::pi / 180.0) / 111.195 / std::cos(latitude * std::numbers::pi / 180.0);
+  auto *task = fixture->contents->appendFlight(std::make_unique<FlightTask>(QStringLiteral("TASK002")));
+  task->setWaypointList({new Waypoint(QStringLiteral("A"), WGSPoint(int(std::lround(latitude * 600000)), 4800000)),
+                         new Waypoint(QStringLiteral("B"), WGSPoint(int(std::lround((latitude + north) * 600000)),
+                                                                    int(std::lround((8.0 + east) * 600000))))});
+  DataView panel;
+  panel.slotSetFlightData();
+  QFETCH(QString, shown);
+  QVERIFY2(panel.html().contains(QStringLiteral("/ %1\u00b0 /").arg(shown)), qPrintable(panel.html().section(QStringLiteral("#EEEEEE>"), 1).left(40)));
 }
 
 void TestDataView::taskLinksNamePoints_data()
