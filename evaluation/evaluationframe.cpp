@@ -205,6 +205,7 @@ void EvaluationFrame::slotUpdateCursorText(const QString &text)
 
 void EvaluationFrame::slotShowGraph()
 {
+  graphArea = scrollArea->viewport()->size();
   view->showGraph(varioSwitch->isChecked(), speedSwitch->isChecked(), altitudeSwitch->isChecked(),
                   varioSmoothness, speedSmoothness, altitudeSmoothness, timeScale, speedScale, varioScale);
   if (flight != nullptr && flight->getTypeID() == int(MapElementType::Flight)) {
@@ -261,9 +262,19 @@ void EvaluationFrame::slotScaleTime(int value)
   slotShowGraph();
 }
 
+void EvaluationFrame::resizeEvent(QResizeEvent *event)
+{
+  QWidget::resizeEvent(event);
+  // The area of a shown frame has its new size already (and the graph, by
+  // the event filter); one of a frame being shown may not yet.
+  if (scrollArea->viewport()->size() != graphArea)
+    slotShowGraph();
+}
+
 bool EvaluationFrame::eventFilter(QObject *watched, QEvent *event)
 {
-  if (watched == scrollArea->viewport() && event->type() == QEvent::Resize)
+  if (watched == scrollArea->viewport() && event->type() == QEvent::Resize &&
+      scrollArea->viewport()->size() != graphArea)
     slotShowGraph();
   return QWidget::eventFilter(watched, event);
 }

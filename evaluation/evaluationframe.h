@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 
 #include <ctime>
@@ -44,8 +45,9 @@ public slots:
   void slotScaleTime(int value);
 
 protected:
-  // The graph follows the height of the scroll area's viewport, which is
-  // laid out after this widget's own resize (and only once it is shown).
+  void resizeEvent(QResizeEvent *event) override;
+  // Follows the size of the graph's area: when the window was hidden, the
+  // area gets its size only after the frame's resize.
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -69,5 +71,6 @@ private:
   int varioScale = 0;
   int speedScale = 0;
   std::time_t focusTime = 0;
+  QSize graphArea; // the area's size the graph was last built for
   Flight *flight = nullptr; // not owned
 };

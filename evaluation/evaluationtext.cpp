@@ -7,6 +7,7 @@
 
 #include <QChar>
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -21,6 +22,17 @@ QString tr(const char *text)
 QString notComputable()
 {
   return QString(QChar(0x2013));
+}
+
+// The value in a printf format; a value that rounds to zero reads without a
+// sign ("0.0", not "-0.0").
+QString fixed(const char *format, double value)
+{
+  static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
+  const QString text = QString::asprintf(format, value + 0.0);
+  if (text.startsWith(QLatin1Char('-')) && !text.contains(nonZeroDigit))
+    return text.mid(1);
+  return text;
 }
 
 QString clock(int time)
@@ -80,10 +92,10 @@ QString EvaluationText::fixText(const FlightPoint &fix)
   // An empty fix has no steps: neither figure exists.
   const bool noSteps = fix.timeStep <= 0;
   const QString climb = noSteps || !std::isfinite(vario) ? QStringLiteral("-m/s")
-                                                        : QString::asprintf("%.1fm/s", vario + 0.0);
+                                                        : fixed("%.1fm/s", vario);
   const QString fast = noSteps || !std::isfinite(speed)
                          ? QStringLiteral("-km/h")
-                         : QString::asprintf("%.1fkm/h", double(speed) + 0.0);
+                         : fixed("%.1fkm/h", double(speed));
   return tr("Time=") + clock(fix.time) + tr(" MSL=") + QString::number(fix.pressureAltitude) +
          QStringLiteral("m") + tr(" Vario=") + climb + tr(" Speed=") + fast;
 }
@@ -135,7 +147,7 @@ QString EvaluationText::glideRatioText(const FlightSection &section)
   const double truncated = std::trunc(double(section.glideRatio));
   if (truncated < -1000.0 || truncated > 1000.0)
     return tr("inf");
-  return QString::asprintf("%.0f", double(section.glideRatio) + 0.0);
+  return fixed("%.0f", double(section.glideRatio));
 }
 
 QString EvaluationText::sectionsTable(const std::vector<FlightSection> &sections)
@@ -167,7 +179,7 @@ QString EvaluationText::sectionsTable(const std::vector<FlightSection> &sections
       speed = timed ? QString::asprintf("%.1f %s", double(section.speed) + 0.0, "km/h") : notComputable();
     text += cell + speed + QStringLiteral("</TD>");
     text += cell + (straight ? glideRatioText(section) : QString()) + QStringLiteral("</TD>");
-    text += cell + (timed ? QString::asprintf("%.1f", double(section.vario) + 0.0) : notComputable()) +
+    text += cell + (timed ? fixed("%.1f", double(section.vario)) : notComputable()) +
             QStringLiteral(" m/s</TD>");
     text += QStringLiteral("</TR>");
   }

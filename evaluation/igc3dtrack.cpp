@@ -14,12 +14,11 @@
 namespace {
 
 constexpr float earthRadius = 6371.0f;
-constexpr float toRadians = std::numbers::pi_v<float> / 180.0f;
 
 // arccos of a cosine that rounding may have pushed just beyond [-1, 1].
-float safeAcos(float value)
+double safeAcos(double value)
 {
-  return std::acos(std::clamp(value, -1.0f, 1.0f));
+  return std::acos(std::clamp(value, -1.0, 1.0));
 }
 
 } // namespace
@@ -62,21 +61,25 @@ void Igc3DTrack::readFlight(BaseFlightElement *element)
 void Igc3DTrack::convertToKm()
 {
   calcBoundingBox();
-  const float lat0 = (scene->minY + scene->maxY) / 2.0f * toRadians;
-  const float lon0 = (scene->minX + scene->maxX) / 2.0f * toRadians;
-  const float c0 = std::cos(lat0);
-  const float s0 = std::sin(lat0);
+  // In double precision: the cosine of a few kilometres differs from 1 by
+  // less than the float steps near 1, so in float every point within about
+  // 3 km of the centre would fall onto it (a thermal there onto one point).
+  constexpr double radians = std::numbers::pi / 180.0;
+  const double lat0 = (double(scene->minY) + double(scene->maxY)) / 2.0 * radians;
+  const double lon0 = (double(scene->minX) + double(scene->maxX)) / 2.0 * radians;
+  const double c0 = std::cos(lat0);
+  const double s0 = std::sin(lat0);
   for (Point &p : points) {
-    const float lon = p.x * toRadians;
-    const float lat = p.y * toRadians;
-    float x = earthRadius * safeAcos(std::cos(lon - lon0) * c0 * c0 + s0 * s0);
-    float y = earthRadius * safeAcos(std::cos(lat) * c0 + std::sin(lat) * s0);
+    const double lon = double(p.x) * radians;
+    const double lat = double(p.y) * radians;
+    double x = double(earthRadius) * safeAcos(std::cos(lon - lon0) * c0 * c0 + s0 * s0);
+    double y = double(earthRadius) * safeAcos(std::cos(lat) * c0 + std::sin(lat) * s0);
     if (lon < lon0)
       x = -x;
     if (lat < lat0)
       y = -y;
-    p.x = x;
-    p.y = y;
+    p.x = float(x);
+    p.y = float(y);
   }
   pointsChanged();
 }

@@ -85,9 +85,12 @@ void computeDerivedValues(QList<FlightPoint> &route)
     const FlightPoint &before = fix[i - 1];
     p.heightStep = clampToInt(qint64(p.pressureAltitude) - qint64(before.pressureAltitude));
     p.timeStep = timeStepBetween(before, p);
-    p.distanceStep = int(haversineDistance(before.position.lat(), before.position.lon(),
-                                           p.position.lat(), p.position.lon()) *
-                         1000.0);
+    // Rounded, not truncated: cutting the fraction of every metre step
+    // would take half a metre a fix off every sum (3 % of a glide logged
+    // every second).
+    p.distanceStep = int(std::lround(haversineDistance(before.position.lat(), before.position.lon(),
+                                                       p.position.lat(), p.position.lon()) *
+                                     1000.0));
 
     if (i == n - 1) {
       p.bearing = computeBearing(before, p);

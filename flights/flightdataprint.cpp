@@ -7,6 +7,7 @@
 #include "geo/wgspoint.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
 
@@ -172,7 +173,8 @@ void FlightDataPrint::printFlightPoint(QPainter *painter, const FlightPoint &fix
 
 void FlightDataPrint::printWaypoint(QPainter *painter, const Waypoint *point, int y)
 {
-  painter->drawText(50, y, point->name);
+  // A long name is cut short of the position column, not printed over it.
+  painter->drawText(50, y, painter->fontMetrics().elidedText(point->name, Qt::ElideRight, 145 - 50 - 6));
   positionColumns(painter, point->position, y);
 
   if (point->fixTime != 0) {

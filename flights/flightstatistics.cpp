@@ -74,9 +74,9 @@ struct StateSums
   qint64 loss = 0;
   qint64 distance = 0;
 
-  void add(const FlightPoint &fix)
+  void add(const FlightPoint &fix, int seconds)
   {
-    time += fix.timeStep;
+    time += seconds;
     distance += fix.distanceStep;
     if (fix.heightStep > 0)
       gain += fix.heightStep;
@@ -84,6 +84,16 @@ struct StateSums
       loss += fix.heightStep;
   }
 };
+
+// The time step of fix i, but 0 for a fix at the second of its neighbour:
+// the derived step of such a fix is 1 s that did not pass, and a recorder
+// that writes each fix twice would otherwise double every duration.
+int stepSeconds(const QList<FlightPoint> &route, int i)
+{
+  const qint64 passed = i > 0 ? qint64(route.at(i).time) - route.at(i - 1).time
+                              : route.size() > 1 ? qint64(route.at(1).time) - route.at(0).time : 0;
+  return passed < 1 ? 0 : route.at(i).timeStep;
+}
 
 // The last index of a range: end cut to the last fix.
 int lastOfRange(const QList<FlightPoint> &route, int end)
@@ -104,18 +114,19 @@ QStringList statistics(const QList<FlightPoint> &route, int start, int end)
     start = std::clamp(start, 0, last);
     for (int i = start; i < last; ++i) {
       const FlightPoint &fix = route.at(i);
+      const int seconds = stepSeconds(route, i);
       switch (fix.state) {
       case CirclingRight:
-        right.add(fix);
+        right.add(fix, seconds);
         break;
       case CirclingLeft:
-        left.add(fix);
+        left.add(fix, seconds);
         break;
       case CirclingMixed:
-        mixed.add(fix);
+        mixed.add(fix, seconds);
         break;
       default:
-        straight.add(fix);
+        straight.add(fix, seconds);
         break;
       }
     }
@@ -216,7 +227,7 @@ std::vector<FlightSection> sections(const QList<FlightPoint> &route, int start, 
       addHeight(fix);
     }
     turned += fix.bearingChange;
-    sums.time += fix.timeStep;
+    sums.time += stepSeconds(route, i);
     sums.distance += fix.distanceStep;
   }
   return found;

@@ -9,7 +9,8 @@ class FlightPoint;
 class FlightSection;
 
 // Figures over a stretch of an analysed route (fix indices start .. end,
-// end cut to the last fix) and the search of a fix by time.
+// end cut to the last fix) and the search of a fix by time. A fix recorded
+// at the same second as the one before it adds no time.
 namespace FlightStatistics {
 
 // Thirty texts of circling and straight flight, in the order of the

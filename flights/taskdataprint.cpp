@@ -6,8 +6,11 @@
 #include "geo/wgspoint.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,7 +70,10 @@ void TaskDataPrint::printSheet(QPainter *painter, FlightTask *task)
     const Waypoint *point = points.at(k);
     const int y = 210 + 15 * k;
     painter->drawText(50, y, point->name);
-    painter->drawText(125, y, WGSPoint::positionText(point->position.lat(), true) + QStringLiteral(" / ")
-                                + WGSPoint::positionText(point->position.lon(), false));
+    // The position after a long name, not over it.
+    const QFontMetrics metrics = painter->fontMetrics();
+    const int x = std::max(125, 50 + metrics.horizontalAdvance(point->name + QStringLiteral("  ")));
+    painter->drawText(x, y, WGSPoint::positionText(point->position.lat(), true) + QStringLiteral(" / ")
+                              + WGSPoint::positionText(point->position.lon(), false));
   }
 }

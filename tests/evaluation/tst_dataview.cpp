@@ -10,6 +10,9 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <cmath>
+#include <numbers>
+
 class TestDataView : public QObject
 {
   Q_OBJECT
@@ -19,6 +22,8 @@ private slots:
   void cleanup();
   void flightTextsAreEscaped();
   void taskTable();
+  void legCourseIsTheTrueCourse_data();
+  void legCourseIsTheTrueCourse();
   void taskLinksNamePoints_data();
   void taskLinksNamePoints();
   void groupLinksActOnTheRightFlight();
@@ -72,9 +77,11 @@ void TestDataView::taskTable()
   const int lat = 48 * 600000;
   const int lon = 8 * 600000;
   points << new Waypoint(QStringLiteral("A"), WGSPoint(lat, lon)) << new Waypoint(QStringLiteral("B"), WGSPoint(lat + 60000, lon))
-         << new Waypoint(QStringLiteral("C"), WGSPoint(lat + 60000, lon - 60000));
+         << new Waypoint(QStringLiteral("C"), WGSPoint(lat + 60000, lon - 60000))
+         << new Waypoint(QStringLiteral("D"), WGSPoint(lat, lon - 60000));
   points.at(1)->sector1Time = 36000 + 600;
   points.at(2)->sector1Time = 36000 + 600; // the same time: no speed
+  points.at(3)->faiSectorTime = 36000 + 300; // earlier than C: no speed either
   task->setWaypointList(points);
   DataView panel;
   panel.slotSetFlightData();
@@ -85,10 +92,45 @@ void TestDataView::taskTable()
   QVERIFY(html.contains(QStringLiteral("/ 000\u00b0 / 0.0 km/h")));
   // West from B at the same time as B: no speed that could be computed.
   QVERIFY(html.contains(QStringLiteral("/ 270\u00b0 / \u2013 km/h")));
+  // South from C, reached before C: no speed, and never a negative one.
+  QVERIFY2(html.contains(QStringLiteral("/ 180\u00b0 / \u2013 km/h")), qPrintable(html.mid(html.indexOf(QLatin1String("HREF=3")) - 150, 150)));
+  QVERIFY(!html.contains(QStringLiteral("/ -")));
   QVERIFY(html.contains(QLatin1String("N&nbsp;</TD>")));
   QVERIFY(html.contains(QLatin1String("E&nbsp;</TD></TR>")));
   QVERIFY(html.contains(QLatin1String("<B>total Distance:</B>")));
   QVERIFY(!html.contains(QLatin1String("inf")) && !html.contains(QLatin1String("nan")));
+}
+
+void TestDataView::legCourseIsTheTrueCourse_data()
+{
+  QTest::addColumn<double>("course"); // degrees from north
+  QTest::addColumn<double>("latitude");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("north-east at 48 N") << 45.0 << 48.0 << "045";
+  QTest::newRow("south-west at 48 N") << 225.0 << 48.0 << "225";
+  QTest::newRow("east-south-east at 60 N") << 110.0 << 60.0 << "110";
+  QTest::newRow("north-west at 30 S") << 315.0 << -30.0 << "315";
+  QTest::newRow("just west of north") << 359.8 << 48.0 << "000";
+}
+
+void TestDataView::legCourseIsTheTrueCourse()
+{
+  // A leg of 20 km flown on the given course: the panel shows that course,
+  // not the angle on the grid of degrees (wider apart east-west than on the
+  // ground away from the equator).
+  QFETCH(double, course);
+  QFETCH(double, latitude);
+  const double north = 20.0 * std::cos(course * std::numbers::pi / 180.0) / 111.195;
+  const double east =
+    20.0 * std::sin(course * std::numbers::pi / 180.0) / 111.195 / std::cos(latitude * std::numbers::pi / 180.0);
+  auto *task = fixture->contents->appendFlight(std::make_unique<FlightTask>(QStringLiteral("TASK002")));
+  task->setWaypointList({new Waypoint(QStringLiteral("A"), WGSPoint(int(std::lround(latitude * 600000)), 4800000)),
+                         new Waypoint(QStringLiteral("B"), WGSPoint(int(std::lround((latitude + north) * 600000)),
+                                                                    int(std::lround((8.0 + east) * 600000))))});
+  DataView panel;
+  panel.slotSetFlightData();
+  QFETCH(QString, shown);
+  QVERIFY2(panel.html().contains(QStringLiteral("/ %1\u00b0 /").arg(shown)), qPrintable(panel.html().section(QStringLiteral("#EEEEEE>"), 1).left(40)));
 }
 
 void TestDataView::taskLinksNamePoints_data()

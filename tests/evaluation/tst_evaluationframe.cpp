@@ -6,7 +6,10 @@
 #include "testenv.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QScrollArea>
+#include <QSplitter>
+#include <QVBoxLayout>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
@@ -24,6 +27,7 @@ private slots:
   void storedValuesAreClamped_data();
   void storedValuesAreClamped();
   void newTimeScaleKeepsTheMiddleInView();
+  void graphFillsTheAreaWhenFirstShown();
 
 private:
   std::unique_ptr<EvaluationFixture> fixture;
@@ -129,6 +133,34 @@ void TestEvaluationFrame::newTimeScaleKeepsTheMiddleInView()
   const int x = frame->getView()->timeToX(shownMiddle);
   const int left = area->horizontalScrollBar()->value();
   QVERIFY2(x >= left && x <= left + area->viewport()->width(), qPrintable(QString::number(x)));
+}
+
+void TestEvaluationFrame::graphFillsTheAreaWhenFirstShown()
+{
+  // The flight arrives while the window is hidden (a closed dock); the
+  // graph must take the height the area has once the window is shown.
+  fixture->open(EvaluationFixture::mixedRoute());
+  QWidget dock;
+  auto *window = new EvaluationDialog(&dock);
+  auto *layout = new QVBoxLayout(&dock);
+  layout->addWidget(window);
+  window->slotShowFlightData();
+  dock.resize(900, 700);
+  dock.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dock));
+  QScrollArea *area = window->getFrame()->getScrollArea();
+  EvaluationView *view = window->getFrame()->getView();
+  QVERIFY(area->viewport()->height() > 100);
+  QCOMPARE(view->graphHeight(), area->viewport()->height());
+  QCOMPARE(view->height(), area->viewport()->height());
+
+  // And follows it when only the area changes, the frame keeping its size.
+  auto *splitter = qobject_cast<QSplitter *>(area->parentWidget());
+  QVERIFY(splitter);
+  area->setMinimumHeight(0);
+  window->getFrame()->findChild<QLabel *>()->setFixedHeight(120);
+  QCoreApplication::processEvents();
+  QCOMPARE(view->graphHeight(), area->viewport()->height());
 }
 
 TEVRA_TEST_MAIN(TestEvaluationFrame)

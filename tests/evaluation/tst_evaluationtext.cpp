@@ -19,6 +19,7 @@ private slots:
   void sectionCells_data();
   void sectionCells();
   void statisticsOfAStretch();
+  void levelSectionReadsZeroWithoutSign();
 };
 
 void TestEvaluationText::fixText_data()
@@ -32,6 +33,8 @@ void TestEvaluationText::fixText_data()
   QTest::newRow("a metre in three seconds") << 1 << 3 << 0 << "Time=13:05:09 MSL=1520m Vario=0.3m/s Speed=0.0km/h";
   QTest::newRow("sinking") << -6 << 4 << 100 << "Time=13:05:09 MSL=1520m Vario=-1.5m/s Speed=90.0km/h";
   QTest::newRow("no steps") << 0 << 0 << 0 << "Time=13:05:09 MSL=1520m Vario=-m/s Speed=-km/h";
+  // -0.03 m/s rounds to zero, without a sign.
+  QTest::newRow("a metre lost in thirty seconds") << -1 << 30 << 900 << "Time=13:05:09 MSL=1520m Vario=0.0m/s Speed=108.0km/h";
 }
 
 void TestEvaluationText::fixText()
@@ -145,6 +148,19 @@ void TestEvaluationText::sectionCells()
   QFETCH(QString, vario);
   QCOMPARE(cells.at(10), vario + QStringLiteral(" m/s"));
   QVERIFY(!table.contains(QLatin1String("nan")));
+}
+
+void TestEvaluationText::levelSectionReadsZeroWithoutSign()
+{
+  FlightSection section;
+  section.duration = 1200;
+  section.distanceKm = 30.0f;
+  section.speed = 90.0f;
+  section.glideRatio = 1000.0f;
+  section.vario = -0.03f; // 36 m lost in 20 minutes
+  const QString table = EvaluationText::sectionsTable({section});
+  QVERIFY2(table.contains(QLatin1String("<TD align='right'>0.0 m/s</TD>")), qPrintable(table.right(120)));
+  QVERIFY(!table.contains(QLatin1String("-0.0")));
 }
 
 void TestEvaluationText::statisticsOfAStretch()

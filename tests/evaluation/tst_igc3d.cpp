@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -44,6 +45,8 @@ private slots:
   void trackOfFlights();
   void heightsCentredInTheBox();
   void kilometresAroundTheCentre();
+  void shortDistancesFromTheCentre_data();
+  void shortDistancesFromTheCentre();
   void sameLatitudeStaysFinite_data();
   void sameLatitudeStaysFinite();
   void bottomFaceFromAboveAndBelow();
@@ -160,6 +163,33 @@ void TestIgc3D::kilometresAroundTheCentre()
   QVERIFY(std::fabs(p[1].x - tenth) < 0.02f * tenth);
   QVERIFY(std::fabs(p[1].y - tenth) < 0.02f * tenth);
   QVERIFY(p[2].x > 0.0f);
+}
+
+void TestIgc3D::shortDistancesFromTheCentre_data()
+{
+  QTest::addColumn<double>("offset"); // degrees north and east of the centre
+  QTest::newRow("100 m") << 0.001;
+  QTest::newRow("1 km") << 0.01;
+  QTest::newRow("3 km") << 0.03;
+  QTest::newRow("6 km") << 0.06;
+}
+
+void TestIgc3D::shortDistancesFromTheCentre()
+{
+  // A thermal near the middle of the flight must keep its shape: points a
+  // few hundred metres from the centre stay where they are, to the metre.
+  QFETCH(double, offset);
+  Flight *flight = fixture->open(
+    fixesAt({{48, 8, 1000}, {47.9, 7.9, 1000}, {48.1, 8.1, 1000}, {48 + offset, 8 + offset, 1000}, {48, 8, 1000}}));
+  Igc3DScene scene;
+  Igc3DTrack track(&scene);
+  track.readFlight(flight);
+  track.convertToKm();
+  const Igc3DTrack::Point &p = track.trackPoints().at(2);
+  const double north = 6371.0 * offset * std::numbers::pi / 180.0;
+  const double east = north * std::cos(48.0 * std::numbers::pi / 180.0);
+  QVERIFY2(std::fabs(p.y - north) < 0.002, qPrintable(QStringLiteral("%1 km north, not %2").arg(p.y).arg(north)));
+  QVERIFY2(std::fabs(p.x - east) < 0.002, qPrintable(QStringLiteral("%1 km east, not %2").arg(p.x).arg(east)));
 }
 
 void TestIgc3D::sameLatitudeStaysFinite_data()

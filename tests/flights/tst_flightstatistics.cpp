@@ -41,6 +41,23 @@ QList<FlightPoint> handMadeRoute()
   return route;
 }
 
+// The hand-made route with every fix recorded twice at the same second, the
+// copy with the steps the derived values give it (1 s, nothing else).
+QList<FlightPoint> recordedTwice()
+{
+  QList<FlightPoint> route;
+  for (const FlightPoint &fix : handMadeRoute()) {
+    route.append(fix);
+    FlightPoint copy = fix;
+    copy.timeStep = 1;
+    copy.heightStep = 0;
+    copy.distanceStep = 0;
+    copy.bearingChange = 0.0f;
+    route.append(copy);
+  }
+  return route;
+}
+
 QList<FlightPoint> levelStraight(int fixes)
 {
   QList<FlightPoint> route = SyntheticRoute::fly({{fixes - 1, 0.0, 0.0, 25.0}});
@@ -59,7 +76,10 @@ private slots:
   void statisticsThatCannotBeComputed_data();
   void statisticsThatCannotBeComputed();
   void statisticsNeverReadInfiniteOrNaN();
+  void glideOfKnownFigures_data();
+  void glideOfKnownFigures();
   void sectionsOfARange();
+  void fixesAtTheSameSecondAddNoTime();
   void sectionsFromTheMiddleOfARun();
   void sectionOfASingleFixIsNeutral();
   void sectionsOfAnEmptyRange();
@@ -148,6 +168,44 @@ void TestFlightStatistics::statisticsNeverReadInfiniteOrNaN()
   }
 }
 
+void TestFlightStatistics::glideOfKnownFigures_data()
+{
+  QTest::addColumn<int>("interval");
+  QTest::addColumn<double>("heading");
+  QTest::newRow("1 s, north") << 1 << 0.0;
+  QTest::newRow("1 s, north-east") << 1 << 63.0;
+  QTest::newRow("2 s") << 2 << 0.0;
+  QTest::newRow("4 s") << 4 << 200.0;
+}
+
+void TestFlightStatistics::glideOfKnownFigures()
+{
+  // 20 km in 12 minutes (100 km/h), losing 500 m: L/D 40. Every figure
+  // within 1 %, whatever the logging interval: metre steps must not lose
+  // their fractions.
+  QFETCH(int, interval);
+  QFETCH(double, heading);
+  QList<FlightPoint> route = SyntheticRoute::fly({{720, 0.0, -500.0 / 720.0, 100.0 / 3.6}}, interval, heading);
+  FixAnalysis::computeDerivedValues(route);
+  FixAnalysis::detectCircling(route);
+  const int last = int(route.size()) - 1;
+  auto near = [](double value, double expected) { return std::fabs(value / expected - 1.0) < 0.01; };
+
+  const QStringList texts = FlightStatistics::statistics(route, 0, last);
+  QCOMPARE(texts.at(20), QStringLiteral("40"));
+  QVERIFY2(near(texts.at(21).section(QLatin1Char(' '), 0, 0).toDouble(), 100.0), qPrintable(texts.at(21)));
+  QCOMPARE(texts.at(25), QStringLiteral("20 km"));
+
+  const std::vector<FlightSection> sections = FlightStatistics::sections(route, 0, last);
+  QCOMPARE(sections.size(), size_t(1));
+  // The section ends at fix last - 1.
+  const double seconds = 720.0 - interval;
+  QVERIFY2(near(sections[0].distanceKm, 20.0 * seconds / 720.0), qPrintable(QString::number(sections[0].distanceKm)));
+  QVERIFY2(near(sections[0].speed, 100.0), qPrintable(QString::number(sections[0].speed)));
+  QVERIFY2(near(sections[0].glideRatio, 40.0), qPrintable(QString::number(sections[0].glideRatio)));
+  QVERIFY2(near(sections[0].vario, -500.0 / 720.0), qPrintable(QString::number(sections[0].vario)));
+}
+
 void TestFlightStatistics::sectionsOfARange()
 {
   const std::vector<FlightSection> sections = FlightStatistics::sections(handMadeRoute(), 0, 9);
@@ -184,6 +242,29 @@ void TestFlightStatistics::sectionsOfARange()
   QVERIFY(qAbs(left.circles - float(2.0 / (2.0 * std::numbers::pi))) < 1e-5f);
   QCOMPARE(left.altitudeGain, 30);
   QCOMPARE(left.altitudeLoss, 0);
+}
+
+void TestFlightStatistics::fixesAtTheSameSecondAddNoTime()
+{
+  // A recorder that writes a fix twice: the second of the same time takes
+  // no time, so circling can never outlast the stretch and straight time
+  // never goes negative.
+  const QList<FlightPoint> twice = recordedTwice();
+  // (From fix 1 on: the step of fix 0 is the one after it.)
+  QCOMPARE(FlightStatistics::statistics(twice, 2, 18), FlightStatistics::statistics(handMadeRoute(), 1, 9));
+
+  // The same runs, each lasting from its start to its end (the copy of fix
+  // 8, the last but one, closes one run more: that of fix 8).
+  const std::vector<FlightSection> expected = FlightStatistics::sections(handMadeRoute(), 1, 9);
+  const std::vector<FlightSection> found = FlightStatistics::sections(twice, 2, 18);
+  QCOMPARE(found.size(), expected.size() + 1);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    QCOMPARE(found[i].startTime, expected[i].startTime);
+    QCOMPARE(found[i].duration, found[i].endTime - found[i].startTime);
+    QCOMPARE(found[i].duration, expected[i].duration);
+    QCOMPARE(found[i].speed, expected[i].speed);
+    QCOMPARE(found[i].vario, expected[i].vario);
+  }
 }
 
 void TestFlightStatistics::sectionsFromTheMiddleOfARun()

@@ -15,6 +15,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -40,6 +42,33 @@ int pdfPages(const QString &path)
     if (line.startsWith(QLatin1String("Pages:")))
       return line.mid(6).trimmed().toInt();
   return -1;
+}
+
+// The first two words of the PDF whose boxes overlap on one line, or an
+// empty text: a word printed over another cannot be read.
+QString overlappingWords(const QString &path)
+{
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+  if (!process.waitForFinished(20000) || process.exitCode() != 0)
+    return QStringLiteral("no pdftotext output");
+  const QString html = QString::fromUtf8(process.readAllStandardOutput());
+  static const QRegularExpression word(
+    QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  QList<QPair<QRectF, QString>> words;
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    words.append({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                  m.captured(5)});
+  }
+  for (qsizetype i = 0; i < words.size(); ++i)
+    for (qsizetype j = i + 1; j < words.size(); ++j) {
+      const QRectF both = words[i].first.intersected(words[j].first);
+      if (both.width() > 0.5 && both.height() > 0.5 * words[i].first.height())
+        return words[i].second + QStringLiteral(" / ") + words[j].second;
+    }
+  return QString();
 }
 
 QString lineWith(const QString &text, const QString &word)
@@ -132,6 +161,33 @@ private slots:
     QVERIFY2(!lineWith(text, "PT3").contains("km/h"), qPrintable(lineWith(text, "PT3")));
     QVERIFY(lineWith(text, "PT4").contains("100.0 km/h"));
     QVERIFY(!text.contains("Optimized Task"));
+  }
+
+  void longNamesStayReadable()
+  {
+    const QString longName = QStringLiteral("HAHNWEIDE KIRCHHEIM TECK");
+    std::unique_ptr<Flight> printed = flight();
+    QVERIFY(printed);
+    for (Waypoint *point : printed->getOriginalWPList())
+      point->name = longName;
+    scripted->dialogs.append([](QDialog &) { return int(QDialog::Accepted); });
+    { FlightDataPrint print(printed.get()); }
+    const QString flightSheet = folder + QStringLiteral("/tevra-flight.pdf");
+    QVERIFY(QFile::exists(flightSheet));
+    QCOMPARE(overlappingWords(flightSheet), QString());
+
+    QList<Waypoint *> points;
+    for (int i = 0; i < 3; ++i)
+      points << new Waypoint(longName, WGSPoint(28800000 + 60000 * i, 4800000));
+    FlightTask task(points, false, QStringLiteral("Planned"));
+    scripted->dialogs.append([](QDialog &) { return int(QDialog::Accepted); });
+    { TaskDataPrint print(&task); }
+    const QString taskSheet = folder + QStringLiteral("/tevra-task.pdf");
+    QCOMPARE(overlappingWords(taskSheet), QString());
+    // The whole name and the whole position are on the task sheet.
+    const QString row = lineWith(pdfText(taskSheet), QStringLiteral("HAHNWEIDE"));
+    QVERIFY2(row.contains(longName), qPrintable(row));
+    QVERIFY2(row.contains(WGSPoint::positionText(points.first()->position.lat(), true)), qPrintable(row));
   }
 
   void cancelledPrintLeavesTheFile()
