@@ -107,13 +107,13 @@ std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, int lineNo, co
   if (attributes.contains(QLatin1Char('A')))
     waypoint->type = 5;
 
-  const QString name = fields.at(5);
+  const QString name = fields.at(5).trimmed();
   if (name.isEmpty()) {
     qWarning("DAT Read (%d): Missing turnpoint name", lineNo);
     return nullptr;
   }
   waypoint->name = WaypointCatalog::shortName(name).trimmed();
-  waypoint->description = name.trimmed();
+  waypoint->description = name;
 
   if (fields.size() > 6 && !fields.at(6).trimmed().isEmpty())
     waypoint->comment += fields.at(6).trimmed();

@@ -26,6 +26,7 @@ private slots:
   void realFile();
   void lines_data();
   void lines();
+  void shortNameOfABlankedName();
   void header();
   void writtenRecord_data();
   void writtenRecord();
@@ -113,6 +114,20 @@ void TestCambridgeDatFile::lines_data()
   QTest::newRow("minutes of 61") << QByteArray("1,51:61.000N,014:10.467E,,T,A") << false << 0 << 0 << 0.0f << "";
   QTest::newRow("latitude beyond the pole") << QByteArray("1,91:07.830N,014:10.467E,,T,A") << false << 0 << 0
                                             << 0.0f << "";
+}
+
+// The short name is made of the name without the blanks around it, as the
+// description is, so a written file reads back with the same short name.
+void TestCambridgeDatFile::shortNameOfABlankedName()
+{
+  QByteArray bytes = "1,51:07.830N,014:10.467E,500M,T,\" Hohe Warte \",\n";
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  WaypointCatalog catalog(QStringLiteral("blanks"));
+  CambridgeDatFile::read(buffer, catalog);
+  QCOMPARE(catalog.count(), 1);
+  QCOMPARE(catalog.getWaypointList().first()->name, QStringLiteral("HOHE WAR"));
+  QCOMPARE(catalog.getWaypointList().first()->description, QStringLiteral("Hohe Warte"));
 }
 
 void TestCambridgeDatFile::lines()
