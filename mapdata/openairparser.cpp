@@ -236,9 +236,9 @@ void OpenAirParser::parseLine(const QString &line)
   if (hasKeyword(line, QLatin1StringView("AN"))) {
     name = rest;
   } else if (hasKeyword(line, QLatin1StringView("AH"))) {
-    parseAltitude(rest, upperReference, upperValue);
+    parseAltitude(rest, upperReference, upperValue, upperMeters);
   } else if (hasKeyword(line, QLatin1StringView("AL"))) {
-    parseAltitude(rest, lowerReference, lowerValue);
+    parseAltitude(rest, lowerReference, lowerValue, lowerMeters);
   } else if (hasKeyword(line, QLatin1StringView("DP"))) {
     QPoint point;
     if (parseCoordinate(rest, point))
@@ -280,6 +280,13 @@ void OpenAirParser::parseType(const QString &text)
 }
 
 void OpenAirParser::parseAltitude(const QString &text, int &referenceOut, int &valueOut)
+{
+  double meters = 0.0;
+  parseAltitude(text, referenceOut, valueOut, meters);
+}
+
+void OpenAirParser::parseAltitude(const QString &text, int &referenceOut, int &valueOut,
+                                  double &metersOut)
 {
   int reference = AirspaceLimitType::NotSet;
   bool feet = false;
@@ -346,10 +353,13 @@ void OpenAirParser::parseAltitude(const QString &text, int &referenceOut, int &v
 
   // The last number that converts wins; values in metres become feet.
   double number = 0.0;
+  double exactMeters = 0.0;
   for (const QStringView digits : std::as_const(numbers)) {
     double v = 0.0;
-    if (toNumber(digits, v))
+    if (toNumber(digits, v)) {
       number = meters ? v / metersPerFoot : v;
+      exactMeters = meters ? v : v * metersPerFoot;
+    }
   }
   number = std::nearbyint(number);
 
@@ -373,6 +383,7 @@ void OpenAirParser::parseAltitude(const QString &text, int &referenceOut, int &v
     reference = AirspaceLimitType::GND;
   referenceOut = reference;
   valueOut = value;
+  metersOut = exactMeters;
 }
 
 bool OpenAirParser::parseCoordinate(const QString &text, int &latitude, int &longitude)
@@ -504,6 +515,8 @@ void OpenAirParser::newAirspace()
   upperReference = AirspaceLimitType::NotSet;
   lowerValue = 0;
   lowerReference = AirspaceLimitType::NotSet;
+  upperMeters = 0.0;
+  lowerMeters = 0.0;
   recordValid = true;
   arcDirection = 1;
 }
@@ -520,8 +533,19 @@ void OpenAirParser::finishAirspace()
   for (qsizetype i = 0; i < outline.size(); ++i)
     projected[i] = globalMapMatrix->wgsToMap(outline[i].x(), outline[i].y());
 
-  airspaces.emplace_back(name, typeId, projected, float(upperValue), upperReference,
-                         float(lowerValue), lowerReference, -1, QString());
+  Airspace &airspace = airspaces.emplace_back(name, typeId, projected, float(upperValue),
+                                              upperReference, float(lowerValue), lowerReference,
+                                              -1, QString());
+  // A limit written in metres (or in feet with a fraction) keeps its exact
+  // height: the whole feet above would put 1500 m at 1499.92 m.
+  const auto isHeight = [](int reference) {
+    return reference == AirspaceLimitType::MSL || reference == AirspaceLimitType::GND ||
+           reference == AirspaceLimitType::STD;
+  };
+  if (isHeight(upperReference))
+    airspace.upperLimit.setMeters(upperMeters);
+  if (isHeight(lowerReference))
+    airspace.lowerLimit.setMeters(lowerMeters);
   ++objectCount;
   recordValid = false;
 }

@@ -43,6 +43,9 @@ public:
   // flight level number) out. An altitude above FL 999 or 100 km is refused
   // with a warning and leaves both unchanged.
   void parseAltitude(const QString &text, int &reference, int &value);
+  // The same, with the limit in metres as written for the references MSL,
+  // GND and STD: not rounded to whole feet, so 1500 m stays 1500 m.
+  void parseAltitude(const QString &text, int &reference, int &value, double &meters);
   // A coordinate such as "53:30:00 N 010:15:30 E"; true when both halves
   // parse. The point form holds latitude as x and longitude as y, also after
   // a failure (0 for what did not parse).
@@ -102,6 +105,8 @@ private:
   int upperReference = 0;
   int lowerValue = 0;
   int lowerReference = 0;
+  double upperMeters = 0.0; // the upper limit in metres, not rounded to feet
+  double lowerMeters = 0.0;
   QPoint arcCentre;
   int arcDirection = 1;
   QMap<QString, int> typeMapping;

@@ -1,5 +1,7 @@
 #include "elements/airspace.h"
 #include "elements/airspacelimittype.h"
+#include "elements/airspacewarningdistance.h"
+#include "elements/altitudecollection.h"
 #include "elements/basemapelement.h"
 #include "elements/sortableairspacelist.h"
 #include "geo/mapmatrix.h"
@@ -234,6 +236,57 @@ private slots:
     QCOMPARE(high.outline.size(), 3);
   }
 
+  // The upper limit of a record as the airspace holds it, in metres: a
+  // height in metres stays as written, feet and flight levels convert
+  // exactly.
+  void limitInMeters_data()
+  {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("reference");
+    QTest::addColumn<double>("meters");
+    using L = AirspaceLimitType;
+    QTest::newRow("metres") << QByteArray("1500 m") << int(L::MSL) << 1500.0;
+    QTest::newRow("metres glued") << QByteArray("450m") << int(L::MSL) << 450.0;
+    QTest::newRow("metres MSL") << QByteArray("2000 m MSL") << int(L::MSL) << 2000.0;
+    QTest::newRow("metres AGL") << QByteArray("300 m AGL") << int(L::GND) << 300.0;
+    QTest::newRow("feet AMSL") << QByteArray("1500 ft AMSL") << int(L::MSL) << 457.2;
+    QTest::newRow("MSL") << QByteArray("1500 MSL") << int(L::MSL) << 457.2;
+    QTest::newRow("feet AGL") << QByteArray("1000ft AGL") << int(L::GND) << 304.8;
+    QTest::newRow("decimal feet") << QByteArray("4500.5 ft") << int(L::MSL) << 4500.5 * 0.3048;
+    QTest::newRow("FL65") << QByteArray("FL65") << int(L::FL) << 1981.2;
+    QTest::newRow("fl 65") << QByteArray("fl 65") << int(L::FL) << 1981.2;
+    QTest::newRow("UNLIM") << QByteArray("UNLIM") << int(L::Unlimited) << 99999.0;
+    QTest::newRow("SFC") << QByteArray("SFC") << int(L::GND) << 0.0;
+  }
+
+  void limitInMeters()
+  {
+    QFETCH(QByteArray, text);
+    QFETCH(int, reference);
+    QFETCH(double, meters);
+    const SortableAirspaceList list =
+        parseText("AC D\nAL GND\nAH " + text + "\nDP 1:00:00 N 1:00:00 E\nDP 1:10:00 N 1:00:00 E\n");
+    QCOMPARE(list.size(), 1);
+    const Airspace &as = list.at(0);
+    QCOMPARE(as.upperLimitType, reference);
+    QVERIFY2(std::fabs(as.upperLimit.getMeters() - meters) < 1e-6,
+             qPrintable(QString::number(as.upperLimit.getMeters(), 'f', 6)));
+  }
+
+  // A fix exactly on a limit given in metres is inside the airspace.
+  void fixOnMetreLimit()
+  {
+    const SortableAirspaceList list =
+        parseText("AC D\nAL 450m\nAH 1500 m\nDP 1:00:00 N 1:00:00 E\nDP 1:10:00 N 1:00:00 E\n");
+    QCOMPARE(list.size(), 1);
+    AltitudeCollection altitudes;
+    AirspaceWarningDistance distances;
+    for (const double msl : {450.0, 1500.0}) {
+      altitudes.mslAltitude.setMeters(msl);
+      QCOMPARE(list.at(0).checkConflict(altitudes, distances), AirspaceConflict::Inside);
+    }
+  }
+
   void altitudeTwoReferences()
   {
     OpenAirParser parser;
@@ -314,11 +367,11 @@ private slots:
         << QByteArray("ac TMZ\nan low\nal 1500 m\nah fl 100\n"
                       "dp 1:00:00 N 1:00:00 E\ndp 1:10:00 N 1:00:00 E\ndp 1:10:00 N 1:10:00 E\n")
         << 1 << "low" << int(MapElementType::Tmz) << 3 << int(AirspaceLimitType::MSL)
-        << 4921 * 0.3048;
+        << 1500.0;
     QTest::newRow("tabs and trailing blanks")
         << QByteArray("AC\tGSEC   \nAN\t  wave  one \t\nAL  300   m   AGL \n" + square) << 1
         << "wave one" << int(MapElementType::GliderSector) << 4 << int(AirspaceLimitType::GND)
-        << 984 * 0.3048;
+        << 300.0;
     QTest::newRow("unknown keywords")
         << QByteArray("AC W\nAN w\nAY WAVE\nAF 123.500\nSP 0,1,0,0,0\n"
                       "AT 1:00:00 N 1:00:00 E\n" +
