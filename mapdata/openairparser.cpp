@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -24,9 +25,11 @@ namespace {
 
 constexpr double unitsPerDegree = 600000.0;
 constexpr double unitsPerMinute = 10000.0;
-constexpr double metersPerNauticalMile = 1853.2487774093122;
+constexpr double metersPerNauticalMile = 1852.0;
 constexpr double metersPerFoot = 0.3048;
 constexpr double unitToRadians = 2.908882086657216e-8;
+// The sphere of the distance calculations (haversineDistance).
+constexpr double earthRadius = 6371000.0;
 constexpr double pi = std::numbers::pi;
 constexpr double arcStep = pi / 180.0;
 constexpr int circlePoints = 360;
@@ -37,6 +40,13 @@ constexpr int circlePoints = 360;
 constexpr double maxLatitude = 90.0 * unitsPerDegree;
 constexpr double maxLongitude = 180.0 * unitsPerDegree;
 constexpr double maxArcLongitude = 360.0 * unitsPerDegree;
+
+// Whether a circle of that angular radius (radians) around a centre at that
+// latitude (radians) stays off both poles; NaN and infinite radii do not.
+bool clearOfPoles(double centreLatitude, double angularRadius)
+{
+  return std::fabs(angularRadius) + std::fabs(centreLatitude) < pi / 2.0;
+}
 
 // Numbers in the files use a decimal point and no group separators, whatever
 // the user's locale: "5", "+5", "4500.5", "1e3", blanks around it allowed.
@@ -236,9 +246,9 @@ void OpenAirParser::parseLine(const QString &line)
   if (hasKeyword(line, QLatin1StringView("AN"))) {
     name = rest;
   } else if (hasKeyword(line, QLatin1StringView("AH"))) {
-    parseAltitude(rest, upperReference, upperValue);
+    parseAltitude(rest, upperReference, upperValue, upperMeters);
   } else if (hasKeyword(line, QLatin1StringView("AL"))) {
-    parseAltitude(rest, lowerReference, lowerValue);
+    parseAltitude(rest, lowerReference, lowerValue, lowerMeters);
   } else if (hasKeyword(line, QLatin1StringView("DP"))) {
     QPoint point;
     if (parseCoordinate(rest, point))
@@ -280,6 +290,13 @@ void OpenAirParser::parseType(const QString &text)
 }
 
 void OpenAirParser::parseAltitude(const QString &text, int &referenceOut, int &valueOut)
+{
+  double meters = 0.0;
+  parseAltitude(text, referenceOut, valueOut, meters);
+}
+
+void OpenAirParser::parseAltitude(const QString &text, int &referenceOut, int &valueOut,
+                                  double &metersOut)
 {
   int reference = AirspaceLimitType::NotSet;
   bool feet = false;
@@ -346,10 +363,13 @@ void OpenAirParser::parseAltitude(const QString &text, int &referenceOut, int &v
 
   // The last number that converts wins; values in metres become feet.
   double number = 0.0;
+  double exactMeters = 0.0;
   for (const QStringView digits : std::as_const(numbers)) {
     double v = 0.0;
-    if (toNumber(digits, v))
+    if (toNumber(digits, v)) {
       number = meters ? v / metersPerFoot : v;
+      exactMeters = meters ? v : v * metersPerFoot;
+    }
   }
   number = std::nearbyint(number);
 
@@ -373,6 +393,7 @@ void OpenAirParser::parseAltitude(const QString &text, int &referenceOut, int &v
     reference = AirspaceLimitType::GND;
   referenceOut = reference;
   valueOut = value;
+  metersOut = exactMeters;
 }
 
 bool OpenAirParser::parseCoordinate(const QString &text, int &latitude, int &longitude)
@@ -504,6 +525,8 @@ void OpenAirParser::newAirspace()
   upperReference = AirspaceLimitType::NotSet;
   lowerValue = 0;
   lowerReference = AirspaceLimitType::NotSet;
+  upperMeters = 0.0;
+  lowerMeters = 0.0;
   recordValid = true;
   arcDirection = 1;
 }
@@ -520,29 +543,35 @@ void OpenAirParser::finishAirspace()
   for (qsizetype i = 0; i < outline.size(); ++i)
     projected[i] = globalMapMatrix->wgsToMap(outline[i].x(), outline[i].y());
 
-  airspaces.emplace_back(name, typeId, projected, float(upperValue), upperReference,
-                         float(lowerValue), lowerReference, -1, QString());
+  Airspace &airspace = airspaces.emplace_back(name, typeId, projected, float(upperValue),
+                                              upperReference, float(lowerValue), lowerReference,
+                                              -1, QString());
+  // A limit written in metres (or in feet with a fraction) keeps its exact
+  // height: the whole feet above would put 1500 m at 1499.92 m.
+  const auto isHeight = [](int reference) {
+    return reference == AirspaceLimitType::MSL || reference == AirspaceLimitType::GND ||
+           reference == AirspaceLimitType::STD;
+  };
+  if (isHeight(upperReference))
+    airspace.upperLimit.setMeters(upperMeters);
+  if (isHeight(lowerReference))
+    airspace.lowerLimit.setMeters(lowerMeters);
   ++objectCount;
   recordValid = false;
 }
 
-void OpenAirParser::radii(double radiusKm, double &radiusNorth, double &radiusEast) const
+bool OpenAirParser::appendArcPoint(QPolygon &polygon, double angularRadius, double t) const
 {
-  const double lat = arcCentre.x();
-  const double lon = arcCentre.y();
-  const double kmNorth = haversineDistance(lat, lon, lat + unitsPerMinute, lon);
-  const double kmEast = haversineDistance(lat, lon, lat, lon + unitsPerMinute);
-  // At a pole kmEast is 0: the radius becomes infinite (or NaN) and the
-  // points of the circle are refused as out of range.
-  radiusNorth = radiusKm / (kmNorth / unitsPerMinute);
-  radiusEast = radiusKm / (kmEast / unitsPerMinute);
-}
-
-bool OpenAirParser::appendArcPoint(QPolygon &polygon, double radiusNorth, double radiusEast,
-                                   double t) const
-{
-  const double lat = arcCentre.x() + radiusNorth * std::cos(t);
-  const double lon = arcCentre.y() + radiusEast * std::sin(t);
+  // The point at that bearing and great-circle distance from the centre, so
+  // that every vertex lies at the radius measured on the sphere.
+  const double lat1 = arcCentre.x() * unitToRadians;
+  const double sinLat = std::sin(lat1) * std::cos(angularRadius) +
+                        std::cos(lat1) * std::sin(angularRadius) * std::cos(t);
+  const double lat2 = std::asin(std::clamp(sinLat, -1.0, 1.0));
+  const double dLon = std::atan2(std::sin(t) * std::sin(angularRadius) * std::cos(lat1),
+                                 std::cos(angularRadius) - std::sin(lat1) * sinLat);
+  const double lat = lat2 / unitToRadians;
+  const double lon = arcCentre.y() + dLon / unitToRadians;
   // The negated test also refuses NaN.
   if (!(std::fabs(lat) <= maxLatitude && std::fabs(lon) <= maxArcLongitude))
     return false;
@@ -552,25 +581,23 @@ bool OpenAirParser::appendArcPoint(QPolygon &polygon, double radiusNorth, double
 
 bool OpenAirParser::makeCircle(double radius)
 {
-  const double radiusKm = radius * metersPerNauticalMile / 1000.0;
-  double radiusNorth = 0.0;
-  double radiusEast = 0.0;
-  radii(radiusKm, radiusNorth, radiusEast);
-
+  const double angularRadius = radius * metersPerNauticalMile / earthRadius;
   QPolygon circle;
-  circle.reserve(circlePoints);
-  for (int i = 0; i < circlePoints; ++i) {
-    if (!appendArcPoint(circle, radiusNorth, radiusEast, i * pi / 180.0)) {
-      qWarning("OAP: Line=%d circle out of the range of positions. Line ignored.", lineNumber);
-      return false;
-    }
+  bool ok = clearOfPoles(arcCentre.x() * unitToRadians, angularRadius);
+  if (ok) {
+    circle.reserve(circlePoints);
+    for (int i = 0; i < circlePoints && ok; ++i)
+      ok = appendArcPoint(circle, angularRadius, i * pi / 180.0);
+  }
+  if (!ok) {
+    qWarning("OAP: Line=%d circle out of the range of positions. Line ignored.", lineNumber);
+    return false;
   }
   outline << circle;
   return true;
 }
 
-bool OpenAirParser::makeArc(double radiusNorth, double radiusEast, double startAngle,
-                            double endAngle)
+bool OpenAirParser::makeArc(double radius, double startAngle, double endAngle)
 {
   double a = startAngle;
   double b = endAngle;
@@ -589,16 +616,19 @@ bool OpenAirParser::makeArc(double radiusNorth, double radiusEast, double startA
 
   const int n = std::abs(int(std::trunc(span * 180.0 / pi)));
   const double step = arcDirection == 1 ? arcStep : -arcStep;
+  const double angularRadius = radius / earthRadius;
 
   QPolygon arc;
-  arc.reserve(n + 2);
-  bool ok = true;
-  double t = a;
-  for (int i = 0; i <= n && ok; ++i) {
-    ok = appendArcPoint(arc, radiusNorth, radiusEast, t);
-    t += step;
+  bool ok = clearOfPoles(arcCentre.x() * unitToRadians, angularRadius);
+  if (ok) {
+    arc.reserve(n + 2);
+    double t = a;
+    for (int i = 0; i <= n && ok; ++i) {
+      ok = appendArcPoint(arc, angularRadius, t);
+      t += step;
+    }
+    ok = ok && appendArcPoint(arc, angularRadius, b);
   }
-  ok = ok && appendArcPoint(arc, radiusNorth, radiusEast, b);
   if (!ok) {
     qWarning("OAP: Line=%d arc out of the range of positions. Line ignored.", lineNumber);
     return false;
@@ -618,10 +648,7 @@ bool OpenAirParser::makeAngleArc(const QString &text)
   if (!toNumber(fields[0], radius) || !toNumber(fields[1], start) || !toNumber(fields[2], end))
     return false;
 
-  double radiusNorth = 0.0;
-  double radiusEast = 0.0;
-  radii(radius * metersPerNauticalMile / 1000.0, radiusNorth, radiusEast);
-  return makeArc(radiusNorth, radiusEast, start * pi / 180.0, end * pi / 180.0);
+  return makeArc(radius * metersPerNauticalMile, start * pi / 180.0, end * pi / 180.0);
 }
 
 bool OpenAirParser::makeCoordinateArc(const QString &text)
@@ -647,29 +674,24 @@ bool OpenAirParser::makeCoordinateArc(const QString &text)
   const WGSPoint p2(second.x(), second.y());
   const double radiusKm = (distance(&centre, &p1) + distance(&centre, &p2)) / 2.0;
 
-  double radiusNorth = 0.0;
-  double radiusEast = 0.0;
-  radii(radiusKm, radiusNorth, radiusEast);
-  return makeArc(radiusNorth, radiusEast, bearing(arcCentre, first), bearing(arcCentre, second));
+  return makeArc(radiusKm * 1000.0, bearing(arcCentre, first), bearing(arcCentre, second));
 }
 
 double OpenAirParser::bearing(const QPoint &c, const QPoint &p) const
 {
-  const double dLat = double(p.x()) - c.x();
-  const double dLon = double(p.y()) - c.y();
-  if (dLat == 0.0 && dLon == 0.0)
+  if (c == p)
     return 0.0;
 
-  const double east = std::cos((double(c.x()) + p.x()) * 0.5 * unitToRadians) * dLon *
-                      metersPerNauticalMile / unitsPerMinute;
-  const double north = dLat * metersPerNauticalMile / unitsPerMinute;
-  const double a = std::asin(std::fabs(east) / std::sqrt(north * north + east * east));
-
-  if (dLon > 0)
-    return dLat >= 0 ? a : pi - a;
-  if (dLon < 0)
-    return dLat >= 0 ? 2.0 * pi - a : pi + a;
-  return dLat > 0 ? 0.0 : pi;
+  // The initial great-circle course, the bearing along which makeArc walks
+  // from the centre.
+  const double lat1 = c.x() * unitToRadians;
+  const double lat2 = p.x() * unitToRadians;
+  const double dLon = (double(p.y()) - c.y()) * unitToRadians;
+  const double north =
+      std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dLon);
+  const double a = std::atan2(std::sin(dLon) * std::cos(lat2), north);
+  const double turned = a < 0.0 ? a + 2.0 * pi : a;
+  return turned < 2.0 * pi ? turned : 0.0;
 }
 
 void OpenAirParser::resetState()

@@ -43,6 +43,9 @@ public:
   // flight level number) out. An altitude above FL 999 or 100 km is refused
   // with a warning and leaves both unchanged.
   void parseAltitude(const QString &text, int &reference, int &value);
+  // The same, with the limit in metres as written for the references MSL,
+  // GND and STD: not rounded to whole feet, so 1500 m stays 1500 m.
+  void parseAltitude(const QString &text, int &reference, int &value, double &meters);
   // A coordinate such as "53:30:00 N 010:15:30 E"; true when both halves
   // parse. The point form holds latitude as x and longitude as y, also after
   // a failure (0 for what did not parse).
@@ -56,20 +59,22 @@ public:
   void newAirspace();
   void finishAirspace();
 
-  // Circle of 360 points around the arc centre; radius in nautical miles.
-  // False, with a warning, when the circle leaves the range of positions.
+  // Circle of 360 points around the arc centre, each at the radius measured
+  // on the sphere of the distance calculations; radius in nautical miles of
+  // 1852 m. False, with a warning, when the circle reaches a pole or leaves
+  // the range of positions.
   bool makeCircle(double radius);
-  // Arc around the centre from angle a to angle b (radians from north,
-  // clockwise) in the current direction; radii along latitude and longitude
-  // in position units. False, with a warning, for a span of more than a full
-  // turn or points out of range.
-  bool makeArc(double radiusNorth, double radiusEast, double startAngle, double endAngle);
+  // Arc around the centre from bearing a to bearing b (radians from north,
+  // clockwise) in the current direction; radius in metres, on the sphere.
+  // False, with a warning, for a span of more than a full turn, an arc that
+  // reaches a pole or points out of range.
+  bool makeArc(double radius, double startAngle, double endAngle);
   // "DA radius, start angle, end angle" (nautical miles, degrees).
   bool makeAngleArc(const QString &text);
   // "DB coordinate, coordinate".
   bool makeCoordinateArc(const QString &text);
-  // Bearing from c to p in radians, [0, 2 pi), 0 north, clockwise; 0 for
-  // equal points.
+  // Initial great-circle bearing from c to p in radians, [0, 2 pi), 0 north,
+  // clockwise; 0 for equal points.
   double bearing(const QPoint &c, const QPoint &p) const;
 
   void resetState();
@@ -83,12 +88,10 @@ public:
   const QMap<QString, int> &getTypeMapping() const { return typeMapping; }
 
 private:
-  // Radii in position units along latitude and longitude of a radius in km
-  // at the arc centre.
-  void radii(double radiusKm, double &radiusNorth, double &radiusEast) const;
-  // Appends the point of angle t on the ellipse around the centre to polygon;
-  // false when it lies out of range.
-  bool appendArcPoint(QPolygon &polygon, double radiusNorth, double radiusEast, double t) const;
+  // Appends the point at bearing t and angular distance angularRadius
+  // (radians) from the arc centre to polygon; false when it lies out of
+  // range.
+  bool appendArcPoint(QPolygon &polygon, double angularRadius, double t) const;
   void handleFileLine(const QString &rawLine);
 
   std::vector<Airspace> airspaces; // made from the current file
@@ -102,6 +105,8 @@ private:
   int upperReference = 0;
   int lowerValue = 0;
   int lowerReference = 0;
+  double upperMeters = 0.0; // the upper limit in metres, not rounded to feet
+  double lowerMeters = 0.0;
   QPoint arcCentre;
   int arcDirection = 1;
   QMap<QString, int> typeMapping;

@@ -1,5 +1,7 @@
 #include "elements/airspace.h"
 #include "elements/airspacelimittype.h"
+#include "elements/airspacewarningdistance.h"
+#include "elements/altitudecollection.h"
 #include "elements/basemapelement.h"
 #include "elements/sortableairspacelist.h"
 #include "geo/mapmatrix.h"
@@ -39,6 +41,45 @@ SortableAirspaceList parseText(const QByteArray &content)
   OpenAirParser parser;
   return parseText(parser, content);
 }
+
+constexpr double earthRadius = 6371000.0;
+constexpr double toRadians = std::numbers::pi / 108000000.0;
+
+// Great-circle distance (m) and initial bearing (radians, [0, 2 pi)) between
+// two positions in units, x latitude and y longitude.
+double metersBetween(const QPoint &a, const QPoint &b)
+{
+  const double lat1 = a.x() * toRadians;
+  const double lat2 = b.x() * toRadians;
+  const double dLon = (b.y() - a.y()) * toRadians;
+  const double c =
+      std::sin(lat1) * std::sin(lat2) + std::cos(lat1) * std::cos(lat2) * std::cos(dLon);
+  const double s = std::hypot(std::cos(lat2) * std::sin(dLon),
+                              std::cos(lat1) * std::sin(lat2) -
+                                  std::sin(lat1) * std::cos(lat2) * std::cos(dLon));
+  return earthRadius * std::atan2(s, c);
+}
+
+double bearingBetween(const QPoint &a, const QPoint &b)
+{
+  const double lat1 = a.x() * toRadians;
+  const double lat2 = b.x() * toRadians;
+  const double dLon = (b.y() - a.y()) * toRadians;
+  const double t = std::atan2(std::sin(dLon) * std::cos(lat2),
+                              std::cos(lat1) * std::sin(lat2) -
+                                  std::sin(lat1) * std::cos(lat2) * std::cos(dLon));
+  return t < 0 ? t + 2 * std::numbers::pi : t;
+}
+
+// Angle between two bearings, radians.
+double angleBetween(double a, double b)
+{
+  return std::fabs(std::remainder(a - b, 2 * std::numbers::pi));
+}
+
+// How far (m) a point may miss the circle: half a unit of latitude and of
+// longitude.
+constexpr double roundingMeters = 0.14;
 
 QPolygon projected(const QPolygon &wgs)
 {
@@ -234,6 +275,57 @@ private slots:
     QCOMPARE(high.outline.size(), 3);
   }
 
+  // The upper limit of a record as the airspace holds it, in metres: a
+  // height in metres stays as written, feet and flight levels convert
+  // exactly.
+  void limitInMeters_data()
+  {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("reference");
+    QTest::addColumn<double>("meters");
+    using L = AirspaceLimitType;
+    QTest::newRow("metres") << QByteArray("1500 m") << int(L::MSL) << 1500.0;
+    QTest::newRow("metres glued") << QByteArray("450m") << int(L::MSL) << 450.0;
+    QTest::newRow("metres MSL") << QByteArray("2000 m MSL") << int(L::MSL) << 2000.0;
+    QTest::newRow("metres AGL") << QByteArray("300 m AGL") << int(L::GND) << 300.0;
+    QTest::newRow("feet AMSL") << QByteArray("1500 ft AMSL") << int(L::MSL) << 457.2;
+    QTest::newRow("MSL") << QByteArray("1500 MSL") << int(L::MSL) << 457.2;
+    QTest::newRow("feet AGL") << QByteArray("1000ft AGL") << int(L::GND) << 304.8;
+    QTest::newRow("decimal feet") << QByteArray("4500.5 ft") << int(L::MSL) << 4500.5 * 0.3048;
+    QTest::newRow("FL65") << QByteArray("FL65") << int(L::FL) << 1981.2;
+    QTest::newRow("fl 65") << QByteArray("fl 65") << int(L::FL) << 1981.2;
+    QTest::newRow("UNLIM") << QByteArray("UNLIM") << int(L::Unlimited) << 99999.0;
+    QTest::newRow("SFC") << QByteArray("SFC") << int(L::GND) << 0.0;
+  }
+
+  void limitInMeters()
+  {
+    QFETCH(QByteArray, text);
+    QFETCH(int, reference);
+    QFETCH(double, meters);
+    const SortableAirspaceList list =
+        parseText("AC D\nAL GND\nAH " + text + "\nDP 1:00:00 N 1:00:00 E\nDP 1:10:00 N 1:00:00 E\n");
+    QCOMPARE(list.size(), 1);
+    const Airspace &as = list.at(0);
+    QCOMPARE(as.upperLimitType, reference);
+    QVERIFY2(std::fabs(as.upperLimit.getMeters() - meters) < 1e-6,
+             qPrintable(QString::number(as.upperLimit.getMeters(), 'f', 6)));
+  }
+
+  // A fix exactly on a limit given in metres is inside the airspace.
+  void fixOnMetreLimit()
+  {
+    const SortableAirspaceList list =
+        parseText("AC D\nAL 450m\nAH 1500 m\nDP 1:00:00 N 1:00:00 E\nDP 1:10:00 N 1:00:00 E\n");
+    QCOMPARE(list.size(), 1);
+    AltitudeCollection altitudes;
+    AirspaceWarningDistance distances;
+    for (const double msl : {450.0, 1500.0}) {
+      altitudes.mslAltitude.setMeters(msl);
+      QCOMPARE(list.at(0).checkConflict(altitudes, distances), AirspaceConflict::Inside);
+    }
+  }
+
   void altitudeTwoReferences()
   {
     OpenAirParser parser;
@@ -314,11 +406,11 @@ private slots:
         << QByteArray("ac TMZ\nan low\nal 1500 m\nah fl 100\n"
                       "dp 1:00:00 N 1:00:00 E\ndp 1:10:00 N 1:00:00 E\ndp 1:10:00 N 1:10:00 E\n")
         << 1 << "low" << int(MapElementType::Tmz) << 3 << int(AirspaceLimitType::MSL)
-        << 4921 * 0.3048;
+        << 1500.0;
     QTest::newRow("tabs and trailing blanks")
         << QByteArray("AC\tGSEC   \nAN\t  wave  one \t\nAL  300   m   AGL \n" + square) << 1
         << "wave one" << int(MapElementType::GliderSector) << 4 << int(AirspaceLimitType::GND)
-        << 984 * 0.3048;
+        << 300.0;
     QTest::newRow("unknown keywords")
         << QByteArray("AC W\nAN w\nAY WAVE\nAF 123.500\nSP 0,1,0,0,0\n"
                       "AT 1:00:00 N 1:00:00 E\n" +
@@ -451,24 +543,38 @@ private slots:
     parseText("AC A\r\n\r\nAC XX\r\n");
   }
 
+  // Every vertex of a circle lies at the radius (1 NM = 1852 m) measured on
+  // the sphere, at the bearing of its index, north first and clockwise.
+  void circle_data()
+  {
+    QTest::addColumn<QString>("centre");
+    QTest::addColumn<double>("radius");
+    QTest::newRow("equator 1 NM") << "00:00:00 N 000:00:00 E" << 1.0;
+    QTest::newRow("equator west 10 NM") << "00:30:00 S 075:10:00 W" << 10.0;
+    QTest::newRow("48 N 5 NM") << "48:00:00 N 011:10:00 E" << 5.0;
+    QTest::newRow("48 N 20 NM west") << "48:12:30 N 004:30:00 W" << 20.0;
+    QTest::newRow("65 N 10 NM") << "65:00:00 N 025:00:00 E" << 10.0;
+    QTest::newRow("48 S 8.5 NM") << "48:00:00 S 070:00:00 W" << 8.5;
+  }
+
   void circle()
   {
+    QFETCH(QString, centre);
+    QFETCH(double, radius);
     OpenAirParser parser;
     parser.newAirspace();
-    parser.parseVariable(QStringLiteral("X=00:00:00 N 000:00:00 E"));
-    QVERIFY(parser.makeCircle(1.0));
+    parser.parseVariable(QStringLiteral("X=") + centre);
+    QVERIFY(parser.makeCircle(radius));
     const QPolygon &c = parser.currentOutline();
     QCOMPARE(c.size(), 360);
-    // One nautical mile (of 1853.25 m) is one arc-minute: 10000 units.
-    QCOMPARE(c.at(0), QPoint(10000, 0));
-    QCOMPARE(c.at(90), QPoint(0, 10000));
-    QCOMPARE(c.at(180), QPoint(-10000, 0));
-    QCOMPARE(c.at(270), QPoint(0, -10000));
-    // At 60 degrees north a degree of longitude is half as long.
-    parser.clearPolygon();
-    parser.parseVariable(QStringLiteral("X=60:00:00 N 010:00:00 E"));
-    QVERIFY(parser.makeCircle(1.0));
-    QCOMPARE(parser.currentOutline().at(90).y() - 10 * deg, 20000);
+    const QPoint middle = parser.getArcCentre();
+    for (int i = 0; i < c.size(); ++i) {
+      const double miss = metersBetween(middle, c.at(i)) - radius * 1852.0;
+      QVERIFY2(std::fabs(miss) < roundingMeters,
+               qPrintable(QStringLiteral("vertex %1 misses by %2 m").arg(i).arg(miss)));
+      QVERIFY2(angleBetween(bearingBetween(middle, c.at(i)), i * std::numbers::pi / 180) < 2e-4,
+               qPrintable(QStringLiteral("vertex %1").arg(i)));
+    }
   }
 
   void circleLines()
@@ -531,18 +637,81 @@ private slots:
     QCOMPARE(parser.currentOutline().size(), points);
   }
 
-  void angleArcGeometry()
+  // Arcs run at the radius from the start bearing to the end bearing in the
+  // direction of "V D"; a "DB" arc ends on its points.
+  void arcGeometry_data()
   {
+    QTest::addColumn<QString>("centre");
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<double>("radius"); // metres; 0 for DB (from its points)
+    QTest::addColumn<double>("start");  // degrees
+    QTest::addColumn<double>("end");
+    QTest::addColumn<double>("through"); // a bearing the arc passes
+
+    const QString equator = QStringLiteral("00:00:00 N 000:00:00 E");
+    const QString n48 = QStringLiteral("48:00:00 N 011:10:00 E");
+    const QString n65 = QStringLiteral("65:00:00 N 025:00:00 E");
+    QTest::newRow("DA counter-clockwise equator")
+        << equator << "-" << "DA 1,90,0" << 1852.0 << 90.0 << 0.0 << 45.0;
+    QTest::newRow("DA clockwise 48 N")
+        << n48 << "+" << "DA 10,270,180" << 18520.0 << 270.0 << 180.0 << 45.0;
+    QTest::newRow("DA counter-clockwise 48 N")
+        << n48 << "-" << "DA 10,270,180" << 18520.0 << 270.0 << 180.0 << 225.0;
+    QTest::newRow("DA fraction of a degree 65 N")
+        << n65 << "+" << "DA 7.5,10.5,100.25" << 13890.0 << 10.5 << 100.25 << 55.0;
+    // Two points mirrored about the centre's meridian are equally far from
+    // it, so the arc ends on both.
+    QTest::newRow("DB clockwise 48 N")
+        << n48 << "+" << "DB 48:10:00 N 011:00:00 E, 48:10:00 N 011:20:00 E" << 0.0 << 0.0
+        << 0.0 << 0.0;
+    QTest::newRow("DB counter-clockwise 65 N")
+        << n65 << "-" << "DB 65:08:00 N 024:40:00 E, 65:08:00 N 025:20:00 E" << 0.0 << 0.0
+        << 0.0 << 180.0;
+  }
+
+  void arcGeometry()
+  {
+    QFETCH(QString, centre);
+    QFETCH(QString, direction);
+    QFETCH(QString, line);
+    QFETCH(double, radius);
+    QFETCH(double, start);
+    QFETCH(double, end);
+    QFETCH(double, through);
+    const double pi = std::numbers::pi;
     OpenAirParser parser;
     parser.newAirspace();
-    parser.parseVariable(QStringLiteral("X=00:00:00 N 000:00:00 E"));
-    parser.parseVariable(QStringLiteral("D=-"));
-    QVERIFY(parser.makeAngleArc(QStringLiteral("1,90,0")));
+    parser.parseVariable(QStringLiteral("X=") + centre);
+    parser.parseVariable(QStringLiteral("D=") + direction);
+    parser.parseLine(line);
     const QPolygon &a = parser.currentOutline();
-    QCOMPARE(a.first(), QPoint(0, 10000));
-    QCOMPARE(a.at(45), QPoint(7071, 7071));
-    QCOMPARE(a.last(), QPoint(10000, 0));
-    QCOMPARE(a.at(a.size() - 2), a.last());
+    QVERIFY(a.size() > 2);
+    const QPoint middle = parser.getArcCentre();
+
+    if (line.startsWith(QLatin1String("DB"))) {
+      QPoint first;
+      QPoint second;
+      const QStringList points = line.mid(3).split(QLatin1Char(','));
+      QVERIFY(parser.parseCoordinate(points.at(0), first));
+      QVERIFY(parser.parseCoordinate(points.at(1), second));
+      radius = metersBetween(middle, first);
+      QVERIFY(std::fabs(metersBetween(middle, second) - radius) < 0.01);
+      QVERIFY2(metersBetween(a.first(), first) < roundingMeters,
+               qPrintable(QString::number(metersBetween(a.first(), first))));
+      QVERIFY2(metersBetween(a.last(), second) < roundingMeters,
+               qPrintable(QString::number(metersBetween(a.last(), second))));
+    } else {
+      QVERIFY(angleBetween(bearingBetween(middle, a.first()), start * pi / 180) < 2e-4);
+      QVERIFY(angleBetween(bearingBetween(middle, a.last()), end * pi / 180) < 2e-4);
+    }
+    bool passes = false;
+    for (const QPoint &p : a) {
+      const double miss = metersBetween(middle, p) - radius;
+      QVERIFY2(std::fabs(miss) < roundingMeters, qPrintable(QString::number(miss)));
+      passes = passes || angleBetween(bearingBetween(middle, p), through * pi / 180) < 0.01;
+    }
+    QVERIFY2(passes, "the arc runs the wrong way round");
   }
 
   void coordinateArc()
