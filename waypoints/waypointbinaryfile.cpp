@@ -43,6 +43,15 @@ QString readText(QDataStream &in)
   char16_t *out = reinterpret_cast<char16_t *>(text.data());
   for (quint32 i = 0; i < count / 2; ++i)
     out[i] = qFromBigEndian<quint16>(bytes.constData() + 2 * i);
+  // A surrogate without its partner is no character: it would not survive
+  // the upper-casing and cutting of names, nor a save.
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    if (QChar::isHighSurrogate(out[i]) && i + 1 < n && QChar::isLowSurrogate(out[i + 1]))
+      ++i;
+    else if (QChar::isSurrogate(out[i]))
+      out[i] = QChar::ReplacementCharacter;
+  }
   return text;
 }
 

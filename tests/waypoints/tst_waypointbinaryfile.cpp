@@ -26,6 +26,7 @@ private slots:
   void brokenRecords_data();
   void brokenRecords();
   void roundTrip();
+  void loneSurrogateInAName();
 
 private:
   QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
@@ -270,6 +271,22 @@ void TestWaypointBinaryFile::roundTrip()
     QCOMPARE(b.isOpen, a.isOpen);
   }
   QCOMPARE(read.getWaypointList().at(1)->type, -1);
+}
+
+// Text with half a surrogate pair is no text: it reads as the replacement
+// character, so the name is the same after saving and reading again.
+void TestWaypointBinaryFile::loneSurrogateInAName()
+{
+  QVERIFY(writeFile(path("surrogate.pmw"), file(105, {QStringLiteral("FI") + QChar(0xDADA), QChar(0xDC00) + QStringLiteral("X")})));
+  WaypointCatalog catalog(path("surrogate.pmw"));
+  QVERIFY(catalog.readBinary(path("surrogate.pmw")));
+  const QStringList names{QStringLiteral("FI") + QChar::ReplacementCharacter,
+                          QChar::ReplacementCharacter + QStringLiteral("X")};
+  QCOMPARE(WaypointFixture::names(catalog), names);
+  QVERIFY(catalog.writeBinary());
+  WaypointCatalog again(QStringLiteral("again"));
+  QVERIFY(again.readBinary(path("surrogate.pmw")));
+  QCOMPARE(WaypointFixture::names(again), names);
 }
 
 TEVRA_TEST_GUILESS_MAIN(TestWaypointBinaryFile)
