@@ -10,6 +10,8 @@ scripts/install-deps.sh
 jobs=$(nproc)
 df -h . | tail -n 1 | awk '{print "== disk: " $4 " free of " $2}'
 fuzz_seconds=${TEVRA_FUZZ_SECONDS:-20}
+# A fixed seed makes a run's mutations the same each time, so what a run
+# finds is found again by the next one (TEVRA_FUZZ_SEED=0 asks for a random seed).
 
 echo "== normal build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVRA_WERROR=ON -DTEVRA_SHARED_CORE=ON >/dev/null
@@ -38,7 +40,7 @@ for fuzzer in build-asan/tests/fuzz_*; do
   seeds=("$corpus")
   [ -d tests/fuzz/regressions/$name ] && seeds+=(tests/fuzz/regressions/$name)
   echo "-- $name"
-  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$fuzzer" -seed="${TEVRA_FUZZ_SEED:-1}" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix=build-asan/fuzz-artifacts/$name/ "${seeds[@]}" 2>&1 | tail -n 3
 done
 rm -rf "$fuzzhome"
