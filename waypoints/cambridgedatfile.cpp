@@ -162,13 +162,10 @@ int CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog)
       ++skipped;
       continue;
     }
-    waypoint->name = UniqueWaypointName::make(waypoint->name, names);
-    const QString name = waypoint->name;
-    if (!catalog.insertWaypoint(waypoint.release())) {
+    if (!UniqueWaypointName::insertRenamed(std::move(waypoint), catalog, names)) {
       qWarning("DAT Read (%d): Error inserting waypoint in catalog", lineNo);
       break;
     }
-    names.insert(name);
   }
   return skipped;
 }

@@ -365,13 +365,10 @@ int CupFile::read(QIODevice &device, WaypointCatalog &catalog)
       ++skipped;
       continue;
     }
-    waypoint->name = UniqueWaypointName::make(waypoint->name, names);
-    const QString name = waypoint->name;
-    if (!catalog.insertWaypoint(waypoint.release())) {
+    if (!UniqueWaypointName::insertRenamed(std::move(waypoint), catalog, names)) {
       qWarning("CUP Read (%d): Error inserting waypoint in catalog", lineNo);
       break;
     }
-    names.insert(name);
   }
   return skipped;
 }
