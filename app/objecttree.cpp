@@ -133,10 +133,30 @@ void ObjectTree::createMenu()
   connect(actionTaskSaveAll, &QAction::triggered, this, &ObjectTree::slotSaveAllTask);
 }
 
+BaseFlightElement *ObjectTree::openElementOf(QTreeWidgetItem *item) const
+{
+  while (item && item->parent() && item->parent() != flightRoot && item->parent() != groupRoot &&
+         item->parent() != taskRoot)
+    item = item->parent();
+  if (!item || !item->parent())
+    return nullptr;
+  if (auto *f = dynamic_cast<FlightListViewItem *>(item))
+    return f->getFlight();
+  if (auto *g = dynamic_cast<FlightGroupListViewItem *>(item))
+    return g->getGroup();
+  if (auto *t = dynamic_cast<TaskListViewItem *>(item))
+    return t->getTask();
+  return nullptr;
+}
+
 void ObjectTree::slotShowObjectTreeMenu(QTreeWidgetItem *item, const QPoint &)
 {
   if (!item)
     return;
+  // The menu acts on the current object: a right click on a row makes its
+  // object current first, so the map, the menus and the entries follow it.
+  if (BaseFlightElement *element = openElementOf(item); element && element != globalMapContents->getFlight())
+    emit newFlightSelected(element);
   QMenu *menu = nullptr;
   switch (item->type()) {
   case FlightsRoot:

@@ -77,6 +77,9 @@ private:
   void createMenu();
   void addTopLevel(QTreeWidgetItem *root);
   void updateGroups();
+  // The open flight, group or task whose row holds the item (the row itself
+  // or one below it); null for the roots.
+  BaseFlightElement *openElementOf(QTreeWidgetItem *item) const;
   // Writes the tasks into a file the user names; the title of the failure box.
   void saveTasks(const QList<FlightTask *> &tasks, const QString &caption, const QString &startPath,
                  const QString &failureTitle);

@@ -309,6 +309,39 @@ private slots:
     QCOMPARE(scripted->menuTitles, QStringList{"Flights"});
   }
 
+  void menuActsOnTheRowClicked()
+  {
+    Flight *alpha = OpenFlights::open("alpha.igc", "Al");
+    Flight *bravo = OpenFlights::open("bravo.igc", "Bo");
+    scripted->dialogs.append(chooseAll);
+    window->slotNewFlightGroup();
+    BaseFlightElement *group = globalMapContents->getFlight();
+    QCOMPARE(group->getTypeID(), int(MapElementType::FlightGroup));
+
+    // Set QNH from a flight's row reaches that flight.
+    scripted->dialogs.append([](QDialog &dialog) {
+      auto *input = qobject_cast<QInputDialog *>(&dialog);
+      if (!input)
+        return int(QDialog::Rejected);
+      input->setIntValue(1025);
+      return int(QDialog::Accepted);
+    });
+    scripted->menus.append([](QMenu &menu) { return ScriptedUserInteraction::entry(menu, "Set QNH"); });
+    emit tree->rightButtonPressed(child(tree->flightsRoot()->child(1), "Pilot"), QPoint());
+    QCOMPARE(globalMapContents->getFlight(), bravo);
+    QCOMPARE(tree->currentItem(), tree->flightsRoot()->child(1));
+    QCOMPARE(bravo->getQnh(), 1025);
+
+    // Close flight from alpha's row closes alpha, not the group or bravo.
+    emit tree->newFlightSelected(group);
+    scripted->menus.append([](QMenu &menu) { return ScriptedUserInteraction::entry(menu, "Close flight"); });
+    emit tree->rightButtonPressed(tree->flightsRoot()->child(0), QPoint());
+    QCOMPARE(texts(tree->flightsRoot()), QStringList{"bravo.igc"});
+    QCOMPARE(tree->groupsRoot()->childCount(), 1);
+    QVERIFY(globalMapContents->getFlightList().contains(bravo));
+    Q_UNUSED(alpha);
+  }
+
   void closeTaskFromItsMenu()
   {
     OpenFlights::openTask("T1", {});
