@@ -1392,9 +1392,14 @@ void MainWindow::slotModifyMenu()
   const int type = current->getTypeID();
   const bool flight = type == int(MapElementType::Flight);
   const bool task = type == int(MapElementType::Task);
+  const bool group = type == int(MapElementType::FlightGroup);
+  // A group is animated and stepped like a flight; what needs one flight
+  // waits for one.
+  flightMenu->setEnabled(flight || group);
+  for (QAction *action : {setQnhAction, optimizeAction, optimizeOlcAction, view3dAction, viewOpenGlAction})
+    action->setEnabled(!group);
   if (!flight && !task)
     return;
-  flightMenu->setEnabled(flight);
   printFlightAction->setEnabled(flight);
   centerFlightAction->setEnabled(flight);
   printTaskAction->setEnabled(task);
