@@ -380,13 +380,13 @@ void ObjectTree::slotCloseFlightElement()
     emit closeFlightElement();
 }
 
-void ObjectTree::saveTasks(const QList<FlightTask *> &tasks, const QString &caption, const QString &startPath,
+bool ObjectTree::saveTasks(const QList<FlightTask *> &tasks, const QString &caption, const QString &startPath,
                            const QString &failureTitle)
 {
   QString path = UserInteraction::instance().saveFileName(this, caption, startPath,
                                                           tr("TEVRA tasks (*.tevratsk *.TEVRATSK)"));
   if (path.isEmpty())
-    return;
+    return false;
   path = TaskFileWriter::withSuffix(path);
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -400,18 +400,44 @@ void ObjectTree::saveTasks(const QList<FlightTask *> &tasks, const QString &capt
                                + tr("<B>%1</B><BR>permission denied!").arg(path.toHtmlEscaped())
                                + QStringLiteral("</html>"),
                              QMessageBox::Ok);
+    return false;
   }
+  for (FlightTask *task : tasks)
+    task->setModified(false);
+  return true;
+}
+
+bool ObjectTree::saveTask(FlightTask *task)
+{
+  const QString start = globalMainWindow ? globalMainWindow->getApplicationTaskDirectory()
+                                         : MainWindow::getApplicationDataDirectory();
+  return saveTasks({task}, tr("Save task"),
+                   start + QLatin1Char('/') + TaskFileWriter::safeFileName(task->getFileName()), tr("No permission"));
 }
 
 void ObjectTree::slotSaveTask()
 {
-  auto *task = dynamic_cast<FlightTask *>(currentFlightElem);
-  if (!task)
-    return;
-  const QString start = globalMainWindow ? globalMainWindow->getApplicationTaskDirectory()
-                                         : MainWindow::getApplicationDataDirectory();
-  saveTasks({task}, tr("Save task"),
-            start + QLatin1Char('/') + TaskFileWriter::safeFileName(task->getFileName()), tr("No permission"));
+  if (auto *task = dynamic_cast<FlightTask *>(currentFlightElem))
+    saveTask(task);
+}
+
+bool ObjectTree::confirmSaveModifiedTasks()
+{
+  for (int i = 0; i < taskRoot->childCount(); ++i) {
+    auto *item = dynamic_cast<TaskListViewItem *>(taskRoot->child(i));
+    FlightTask *task = item ? item->getTask() : nullptr;
+    if (!task || !task->isModified())
+      continue;
+    const QMessageBox::StandardButton answer = UserInteraction::question(
+      this, tr("Save changes?"),
+      tr("<html>The task <B>%1</B> has been modified.<BR>Save changes?</html>").arg(task->getFileName().toHtmlEscaped()),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Discard)
+      continue;
+    if (answer != QMessageBox::Save || !saveTask(task))
+      return false;
+  }
+  return true;
 }
 
 void ObjectTree::slotSaveAllTask()

@@ -6,6 +6,7 @@
 #include "flights/flightgroup.h"
 #include "flights/flightselectiondialog.h"
 #include "flights/objecttreeitemtype.h"
+#include "flights/taskfilewriter.h"
 #include "mapdata/mapcontents.h"
 #include "openflights.h"
 #include "testenv.h"
@@ -340,6 +341,57 @@ private slots:
     QCOMPARE(tree->groupsRoot()->childCount(), 1);
     QVERIFY(globalMapContents->getFlightList().contains(bravo));
     Q_UNUSED(alpha);
+  }
+
+  void quitWithAnEditedTask_data()
+  {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("savePath");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("save") << int(QMessageBox::Save) << "edited.tevratsk" << true;
+    QTest::newRow("save, no file chosen") << int(QMessageBox::Save) << "" << false;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << "" << true;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << "" << false;
+  }
+
+  void quitWithAnEditedTask()
+  {
+    QFETCH(int, answer);
+    QFETCH(QString, savePath);
+    QFETCH(bool, closes);
+    FlightTask *task = OpenFlights::openTask("T1", {OpenFlights::point("A", 28200000, 6600000)});
+    QVERIFY(!task->isModified());
+    task->setTaskName(QStringLiteral("Renamed"));
+    QVERIFY(task->isModified());
+
+    scripted->answers << QMessageBox::StandardButton(answer);
+    scripted->paths << (savePath.isEmpty() ? QString() : TestEnv::home() + "/" + savePath);
+    window->show();
+    QCOMPARE(window->close(), closes);
+    QCOMPARE(scripted->asked.size(), 1);
+    QCOMPARE(scripted->asked.first().title, QString("Save changes?"));
+    QVERIFY(scripted->asked.first().text.contains("Renamed"));
+    // Nothing lost while the window stays; a saved task is asked about no more.
+    QCOMPARE(globalMapContents->getFlightList().size(), 1);
+    if (!savePath.isEmpty()) {
+      QVERIFY(QFile::exists(TestEnv::home() + "/" + savePath));
+      QVERIFY(!task->isModified());
+    }
+  }
+
+  void quitAsksNothingForTasksAsRead()
+  {
+    QFile file(TestEnv::home() + "/read.tevratsk");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(TaskFileWriter::write(file.fileName(),
+                                  {OpenFlights::openTask("T9", {OpenFlights::point("A", 28200000, 6600000),
+                                                                OpenFlights::point("B", 28300000, 6600000)})}));
+    globalMapContents->slotCloseFlight();
+    file.close();
+    QVERIFY(globalMapContents->loadTask(file));
+    window->show();
+    QVERIFY(window->close());
+    QVERIFY(scripted->asked.isEmpty());
   }
 
   void closeTaskFromItsMenu()
