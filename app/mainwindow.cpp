@@ -844,6 +844,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->ignore();
     return;
   }
+  // Edited tasks are asked about in the same way.
+  if (objectTree && !objectTree->confirmSaveModifiedTasks()) {
+    event->ignore();
+    return;
+  }
   globalMapMatrix->writeMatrixOptions();
   event->accept();
 }
@@ -1241,7 +1246,7 @@ void MainWindow::slotShowAbout()
        "of this version: <a href=\"https://tevra.example.org/changes/%1\">Tevra %1</a><br>Reports and "
        "wishes: <a href=\"https://tevra.example.org/issues\">https://tevra.example.org/issues</a></html>")
       .arg(version, globalSettings->value(QStringLiteral("/Main/CompileDate")).toString(),
-           QStringLiteral("4.8.6")));
+           QString::fromLatin1(qVersion())));
   about->setTeamText(tr("<html><b>Tevra developers</b><ul><li>The map view and the application frame</li>"
                         "<li>Flights, tasks and their evaluation</li><li>Waypoint catalogues and flight "
                         "recorders</li></ul>Thanks to every pilot who sent flights, tasks and reports.</html>"));
@@ -1392,9 +1397,14 @@ void MainWindow::slotModifyMenu()
   const int type = current->getTypeID();
   const bool flight = type == int(MapElementType::Flight);
   const bool task = type == int(MapElementType::Task);
+  const bool group = type == int(MapElementType::FlightGroup);
+  // A group is animated and stepped like a flight; what needs one flight
+  // waits for one.
+  flightMenu->setEnabled(flight || group);
+  for (QAction *action : {setQnhAction, optimizeAction, optimizeOlcAction, view3dAction, viewOpenGlAction})
+    action->setEnabled(!group);
   if (!flight && !task)
     return;
-  flightMenu->setEnabled(flight);
   printFlightAction->setEnabled(flight);
   centerFlightAction->setEnabled(flight);
   printTaskAction->setEnabled(task);

@@ -133,10 +133,30 @@ void ObjectTree::createMenu()
   connect(actionTaskSaveAll, &QAction::triggered, this, &ObjectTree::slotSaveAllTask);
 }
 
+BaseFlightElement *ObjectTree::openElementOf(QTreeWidgetItem *item) const
+{
+  while (item && item->parent() && item->parent() != flightRoot && item->parent() != groupRoot &&
+         item->parent() != taskRoot)
+    item = item->parent();
+  if (!item || !item->parent())
+    return nullptr;
+  if (auto *f = dynamic_cast<FlightListViewItem *>(item))
+    return f->getFlight();
+  if (auto *g = dynamic_cast<FlightGroupListViewItem *>(item))
+    return g->getGroup();
+  if (auto *t = dynamic_cast<TaskListViewItem *>(item))
+    return t->getTask();
+  return nullptr;
+}
+
 void ObjectTree::slotShowObjectTreeMenu(QTreeWidgetItem *item, const QPoint &)
 {
   if (!item)
     return;
+  // The menu acts on the current object: a right click on a row makes its
+  // object current first, so the map, the menus and the entries follow it.
+  if (BaseFlightElement *element = openElementOf(item); element && element != globalMapContents->getFlight())
+    emit newFlightSelected(element);
   QMenu *menu = nullptr;
   switch (item->type()) {
   case FlightsRoot:
@@ -360,13 +380,13 @@ void ObjectTree::slotCloseFlightElement()
     emit closeFlightElement();
 }
 
-void ObjectTree::saveTasks(const QList<FlightTask *> &tasks, const QString &caption, const QString &startPath,
+bool ObjectTree::saveTasks(const QList<FlightTask *> &tasks, const QString &caption, const QString &startPath,
                            const QString &failureTitle)
 {
   QString path = UserInteraction::instance().saveFileName(this, caption, startPath,
                                                           tr("TEVRA tasks (*.tevratsk *.TEVRATSK)"));
   if (path.isEmpty())
-    return;
+    return false;
   path = TaskFileWriter::withSuffix(path);
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -380,18 +400,44 @@ void ObjectTree::saveTasks(const QList<FlightTask *> &tasks, const QString &capt
                                + tr("<B>%1</B><BR>permission denied!").arg(path.toHtmlEscaped())
                                + QStringLiteral("</html>"),
                              QMessageBox::Ok);
+    return false;
   }
+  for (FlightTask *task : tasks)
+    task->setModified(false);
+  return true;
+}
+
+bool ObjectTree::saveTask(FlightTask *task)
+{
+  const QString start = globalMainWindow ? globalMainWindow->getApplicationTaskDirectory()
+                                         : MainWindow::getApplicationDataDirectory();
+  return saveTasks({task}, tr("Save task"),
+                   start + QLatin1Char('/') + TaskFileWriter::safeFileName(task->getFileName()), tr("No permission"));
 }
 
 void ObjectTree::slotSaveTask()
 {
-  auto *task = dynamic_cast<FlightTask *>(currentFlightElem);
-  if (!task)
-    return;
-  const QString start = globalMainWindow ? globalMainWindow->getApplicationTaskDirectory()
-                                         : MainWindow::getApplicationDataDirectory();
-  saveTasks({task}, tr("Save task"),
-            start + QLatin1Char('/') + TaskFileWriter::safeFileName(task->getFileName()), tr("No permission"));
+  if (auto *task = dynamic_cast<FlightTask *>(currentFlightElem))
+    saveTask(task);
+}
+
+bool ObjectTree::confirmSaveModifiedTasks()
+{
+  for (int i = 0; i < taskRoot->childCount(); ++i) {
+    auto *item = dynamic_cast<TaskListViewItem *>(taskRoot->child(i));
+    FlightTask *task = item ? item->getTask() : nullptr;
+    if (!task || !task->isModified())
+      continue;
+    const QMessageBox::StandardButton answer = UserInteraction::question(
+      this, tr("Save changes?"),
+      tr("<html>The task <B>%1</B> has been modified.<BR>Save changes?</html>").arg(task->getFileName().toHtmlEscaped()),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Discard)
+      continue;
+    if (answer != QMessageBox::Save || !saveTask(task))
+      return false;
+  }
+  return true;
 }
 
 void ObjectTree::slotSaveAllTask()

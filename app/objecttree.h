@@ -33,6 +33,10 @@ public:
   // The top-level item of an element: children of Flights, then Groups,
   // then Tasks; null when none.
   QTreeWidgetItem *findItem(BaseFlightElement *element) const;
+  // At quit: Save, Discard or Cancel for every open task changed since it
+  // was read or saved. False keeps the program open (cancelled, or a save
+  // that did not happen).
+  bool confirmSaveModifiedTasks();
 
 public slots:
   void slotNewFlightAdded(Flight *flight);
@@ -77,9 +81,15 @@ private:
   void createMenu();
   void addTopLevel(QTreeWidgetItem *root);
   void updateGroups();
+  // The open flight, group or task whose row holds the item (the row itself
+  // or one below it); null for the roots.
+  BaseFlightElement *openElementOf(QTreeWidgetItem *item) const;
   // Writes the tasks into a file the user names; the title of the failure box.
-  void saveTasks(const QList<FlightTask *> &tasks, const QString &caption, const QString &startPath,
+  // True when they were written; false when the user cancelled the file
+  // chooser or the write failed (reported).
+  bool saveTasks(const QList<FlightTask *> &tasks, const QString &caption, const QString &startPath,
                  const QString &failureTitle);
+  bool saveTask(FlightTask *task);
 
   QTreeWidgetItem *flightRoot = nullptr;
   QTreeWidgetItem *groupRoot = nullptr;

@@ -429,7 +429,8 @@ bool Flight::askQnh()
   QInputDialog dialog(UserInteraction::parentWindow());
   dialog.setWindowTitle(QStringLiteral("Tevra"));
   dialog.setLabelText(QObject::tr("Please enter the QNH of the flight (900-1100 hPa). <br>If you "
-                                  "cancel 1013 hPa will be used."));
+                                  "cancel, the QNH stays %1 hPa.")
+                        .arg(qnh));
   dialog.setInputMode(QInputDialog::IntInput);
   dialog.setIntRange(FlightQnhFile::LowestQnh, FlightQnhFile::HighestQnh);
   dialog.setIntStep(1);

@@ -39,6 +39,7 @@ FlightTask::FlightTask(const QList<Waypoint *> &wpList, bool declared, const QSt
 {
   setWaypointList(wpList);
   this->declared = declared;
+  modified = false;
 }
 
 FlightTask::FlightTask(const FlightTask &other)
@@ -116,6 +117,7 @@ void FlightTask::copyValues(const FlightTask &other)
   distanceTask = other.distanceTask;
   planningType = other.planningType;
   planningDirection = other.planningDirection;
+  modified = other.modified;
 }
 
 bool FlightTask::drawMapElement(QPainter *painter)
@@ -168,6 +170,7 @@ void FlightTask::setWaypointList(const QList<Waypoint *> &newList)
 {
   wpList = newList;
   wpList.removeAll(nullptr);
+  modified = true;
   adoptListRecords();
   declared = false;
   setWaypointTypes();
@@ -302,6 +305,8 @@ QRect FlightTask::getRect() const
 
 void FlightTask::setTaskName(const QString &name)
 {
+  if (name != getFileName())
+    modified = true;
   setFileName(name);
 }
 
@@ -518,6 +523,8 @@ int FlightTask::getPlanningType() const
 
 void FlightTask::setPlanningType(int type)
 {
+  if (planningType != type)
+    modified = true;
   planningType = type;
   setWaypointTypes();
   if (planningType == FAIArea)
@@ -531,6 +538,8 @@ int FlightTask::getPlanningDirection() const
 
 void FlightTask::setPlanningDirection(int bits)
 {
+  if (planningDirection != bits)
+    modified = true;
   planningDirection = bits;
   if (planningType == FAIArea)
     calcFAIArea();

@@ -96,6 +96,10 @@ public:
   void setTaskName(const QString &name);
   bool isDeclared() const;
 
+  // Changed since it was made, read or last saved: points, name or planning.
+  bool isModified() const { return modified; }
+  void setModified(bool on) { modified = on; }
+
   int getTaskType() const;
   QString getTaskTypeString() const;
   static QString taskTypeText(int type);
@@ -178,6 +182,7 @@ private:
   int planningType = TraditionalRoute;
   std::vector<FaiAreaSector> faiAreaSectors;
   int planningDirection = LeftSide;
+  bool modified = false;
 
   static QHash<int, QString> planningTypeHash;
   static QStringList sortedPlanningTypes;

@@ -99,3 +99,13 @@ void Altitude::correctForQnh(const Altitude &source, int qnh)
     _meters = source._meters + std::nearbyint((standardPressure - qnh) * meterPerHectopascal);
   _isValid = true;
 }
+
+void Altitude::pressureToMsl(const Altitude &pressureAltitude, int qnh)
+{
+  if (qnh == standardPressure)
+    _meters = pressureAltitude._meters;
+  else
+    _meters = pressureAltitude._meters +
+              std::nearbyint((qnh - standardPressure) * meterPerHectopascal);
+  _isValid = true;
+}

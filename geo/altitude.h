@@ -35,6 +35,11 @@ public:
   // correction rounded to whole metres.
   void correctForQnh(const Altitude &source, int qnh);
 
+  // This object becomes the altitude above mean sea level of a pressure
+  // altitude (referenced to 1013 hPa) under the given QNH: source corrected
+  // by (qnh - 1013) * 9.1437 m, the correction rounded to whole metres.
+  void pressureToMsl(const Altitude &pressureAltitude, int qnh);
+
   // The process-wide AltitudeUnit; 0 (metres) at start.
   static int altitudeUnit;
 };

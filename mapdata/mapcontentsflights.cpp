@@ -231,6 +231,7 @@ bool MapContents::loadTask(QFile &file)
     auto task = std::make_unique<FlightTask>(points, false, taskName);
     task->setPlanningType(read.planningType);
     task->setPlanningDirection(read.planningDirection);
+    task->setModified(false); // as in its file
     FlightTask *added = task.get();
     addFlightElement(std::move(task), false);
     emit newTaskAdded(added);

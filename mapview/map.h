@@ -234,6 +234,9 @@ private:
   static QList<Flight *> flightsToAnimate();
   enum class CursorStep { Next, Prev, StepNext, StepPrev, Home, End };
   void moveFlightCursor(CursorStep step);
+  // Stepping a flight group: every glider of the group moves by the step
+  // (by fix index, as the animation moves them), the run held paused.
+  void moveGroupCursor(CursorStep step);
   // Draws the glider of a flight's animated fix on composedPixmap.
   void drawGlider(Flight *flight);
   // Composes the layers again inside a part of composedPixmap.

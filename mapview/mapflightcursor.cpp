@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -84,6 +85,10 @@ void Map::moveFlightCursor(CursorStep step)
   if (animationTimer->isActive())
     return;
   BaseFlightElement *element = currentElement();
+  if (isType(element, MapElementType::FlightGroup)) {
+    moveGroupCursor(step);
+    return;
+  }
   auto *flight = isType(element, MapElementType::Flight) ? dynamic_cast<Flight *>(element) : nullptr;
   if (flight == nullptr)
     return;
@@ -114,6 +119,48 @@ void Map::moveFlightCursor(CursorStep step)
   }
   emit showFlightPoint(fix.position, fix);
   crossPending = true;
+  repaint();
+}
+
+void Map::moveGroupCursor(CursorStep step)
+{
+  const QList<Flight *> flights = flightsToAnimate();
+  if (flights.isEmpty())
+    return;
+  const bool entry = step == CursorStep::Home || step == CursorStep::End;
+  if (!entry && cursorFixIndex == -1)
+    return;
+
+  int longest = 0;
+  for (const Flight *flight : flights)
+    longest = std::max(longest, int(flight->getRouteLength()));
+  if (longest == 0)
+    return;
+  int index = cursorFixIndex;
+  switch (step) {
+  case CursorStep::Next: index += 1; break;
+  case CursorStep::Prev: index -= 1; break;
+  case CursorStep::StepNext: index += 10; break;
+  case CursorStep::StepPrev: index -= 10; break;
+  case CursorStep::Home: index = 0; break;
+  case CursorStep::End: index = longest - 1; break;
+  }
+  cursorFixIndex = std::clamp(index, 0, longest - 1);
+
+  // Each flight stands at the index, or at its last fix when it is shorter;
+  // Start goes on from here.
+  for (Flight *flight : flights) {
+    flight->setAnimationIndex(std::min(cursorFixIndex, int(flight->getRouteLength()) - 1));
+    flight->setAnimationActive(true);
+  }
+  animatedFlights = flights;
+  animationPaused = true;
+  drawFlights();
+  showLayers();
+  for (Flight *flight : flights)
+    drawGlider(flight);
+  const FlightPoint fix = flights.first()->getPoint(flights.first()->getAnimationIndex());
+  emit showFlightPoint(fix.position, fix);
   repaint();
 }
 

@@ -175,6 +175,10 @@ void Map::planTask(const QPoint &pos)
   }
 
   if (points.size() != before.size()) {
+    // The legs are drawn from the projected positions; a record from the
+    // waypoint dialog or a task point's copy may not carry one.
+    for (const std::unique_ptr<Waypoint> &record : made)
+      record->mapPosition = globalMapMatrix->wgsToMap(record->position);
     task->setWaypointList(points);
     for (std::unique_ptr<Waypoint> &record : made)
       (void)record.release(); // the task owns them now

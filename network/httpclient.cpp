@@ -191,7 +191,7 @@ bool HttpClient::downloadFile(const QString &urlText, const QString &destination
   QNetworkRequest request(parsed);
   const QString agent = QCoreApplication::applicationName() + QLatin1Char('/') +
                         QCoreApplication::applicationVersion() + QStringLiteral(" (Qt") +
-                        QStringLiteral("4.8.6") + QStringLiteral("/X11)");
+                        QString::fromLatin1(qVersion()) + QStringLiteral("/X11)");
   request.setRawHeader("User-Agent", agent.toLatin1());
   // Qt 6 follows redirects unless told otherwise; what we store must come
   // from the address that was asked for.

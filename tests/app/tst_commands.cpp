@@ -119,12 +119,14 @@ private slots:
     QTest::addColumn<bool>("close");
     QTest::addColumn<bool>("newGroup");
     QTest::addColumn<bool>("flightMenu");
+    QTest::addColumn<bool>("flight");
     QTest::addColumn<bool>("task");
-    QTest::newRow("nothing") << QStringList() << false << false << false << false;
-    QTest::newRow("a flight") << QStringList{"f"} << true << true << true << false;
-    QTest::newRow("a task") << QStringList{"t"} << true << false << false << true;
-    QTest::newRow("a flight, then a task") << QStringList{"f", "t"} << true << true << false << true;
-    QTest::newRow("a group") << QStringList{"f", "g"} << true << true << false << false;
+    QTest::newRow("nothing") << QStringList() << false << false << false << false << false;
+    QTest::newRow("a flight") << QStringList{"f"} << true << true << true << true << false;
+    QTest::newRow("a task") << QStringList{"t"} << true << false << false << false << true;
+    QTest::newRow("a flight, then a task") << QStringList{"f", "t"} << true << true << false << false << true;
+    // A group is animated and stepped from the flight menu.
+    QTest::newRow("a group") << QStringList{"f", "g"} << true << true << true << false << false;
   }
 
   void enablingRules()
@@ -133,6 +135,7 @@ private slots:
     QFETCH(bool, close);
     QFETCH(bool, newGroup);
     QFETCH(bool, flightMenu);
+    QFETCH(bool, flight);
     QFETCH(bool, task);
     for (const QString &kind : open) {
       if (kind == "f")
@@ -146,13 +149,45 @@ private slots:
     QCOMPARE(menu(*window, "&Goto")->isEnabled(), close);
     QCOMPARE(entry(*window, "New &Flight Group")->isEnabled(), newGroup);
     QCOMPARE(menu(*window, "F&light")->isEnabled(), flightMenu);
-    QCOMPARE(entry(*window, "Print Flight Data")->isEnabled(), flightMenu);
-    QCOMPARE(entry(*window, "Center to &Flight")->isEnabled(), flightMenu);
+    QCOMPARE(entry(*window, "Print Flight Data")->isEnabled(), flight);
+    QCOMPARE(entry(*window, "Center to &Flight")->isEnabled(), flight);
+    if (flightMenu) {
+      QVERIFY(entry(*window, "&Start Flight Animation")->isEnabled());
+      QVERIFY(entry(*window, "Next Flight Point")->isEnabled());
+      QCOMPARE(entry(*window, "Set QNH")->isEnabled(), flight);
+    }
     QCOMPARE(entry(*window, "Print Task Data")->isEnabled(), task);
     QCOMPARE(entry(*window, "Center to &Task")->isEnabled(), task);
     // Entries that do not depend on the open elements.
     QVERIFY(entry(*window, "Print Map")->isEnabled());
     QVERIFY(entry(*window, "Open &Flight")->isEnabled());
+  }
+
+  // The keys of the flight menu step and animate a group: every flight of it
+  // moves by fix index.
+  void groupIsSteppedAndAnimated()
+  {
+    Flight *first = OpenFlights::open("a.igc", "Pia");
+    Flight *second = OpenFlights::open("b.igc", "Bo");
+    globalMapContents->appendFlight(std::make_unique<FlightGroup>(QList<Flight *>{first, second}, QStringLiteral("G")));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Map *map = window->findChild<Map *>();
+    QVERIFY(map);
+
+    QTest::keyClick(window.get(), Qt::Key_Home);
+    QTest::keyClick(window.get(), Qt::Key_PageUp);
+    QTest::keyClick(window.get(), Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(map->flightCursorIndex(), 11);
+    QCOMPARE(first->getAnimationIndex(), 11);
+    QCOMPARE(second->getAnimationIndex(), 11);
+    QTest::keyClick(window.get(), Qt::Key_End);
+    QCOMPARE(first->getAnimationIndex(), int(first->getRouteLength()) - 1);
+
+    QTest::keyClick(window.get(), Qt::Key_F12);
+    QTest::keyClick(window.get(), Qt::Key_F10);
+    QVERIFY(!map->isAnimationRunning());
+    QCOMPARE(first->getAnimationIndex(), 0);
   }
 
   // "Open Recorder" runs the recorder dialog, modal, through the seam.

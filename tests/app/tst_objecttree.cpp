@@ -6,6 +6,7 @@
 #include "flights/flightgroup.h"
 #include "flights/flightselectiondialog.h"
 #include "flights/objecttreeitemtype.h"
+#include "flights/taskfilewriter.h"
 #include "mapdata/mapcontents.h"
 #include "openflights.h"
 #include "testenv.h"
@@ -307,6 +308,90 @@ private slots:
     scripted->menus.append([](QMenu &) { return nullptr; });
     emit tree->rightButtonPressed(child(tree->flightsRoot()->child(0), "Pilot"), QPoint());
     QCOMPARE(scripted->menuTitles, QStringList{"Flights"});
+  }
+
+  void menuActsOnTheRowClicked()
+  {
+    Flight *alpha = OpenFlights::open("alpha.igc", "Al");
+    Flight *bravo = OpenFlights::open("bravo.igc", "Bo");
+    scripted->dialogs.append(chooseAll);
+    window->slotNewFlightGroup();
+    BaseFlightElement *group = globalMapContents->getFlight();
+    QCOMPARE(group->getTypeID(), int(MapElementType::FlightGroup));
+
+    // Set QNH from a flight's row reaches that flight.
+    scripted->dialogs.append([](QDialog &dialog) {
+      auto *input = qobject_cast<QInputDialog *>(&dialog);
+      if (!input)
+        return int(QDialog::Rejected);
+      input->setIntValue(1025);
+      return int(QDialog::Accepted);
+    });
+    scripted->menus.append([](QMenu &menu) { return ScriptedUserInteraction::entry(menu, "Set QNH"); });
+    emit tree->rightButtonPressed(child(tree->flightsRoot()->child(1), "Pilot"), QPoint());
+    QCOMPARE(globalMapContents->getFlight(), bravo);
+    QCOMPARE(tree->currentItem(), tree->flightsRoot()->child(1));
+    QCOMPARE(bravo->getQnh(), 1025);
+
+    // Close flight from alpha's row closes alpha, not the group or bravo.
+    emit tree->newFlightSelected(group);
+    scripted->menus.append([](QMenu &menu) { return ScriptedUserInteraction::entry(menu, "Close flight"); });
+    emit tree->rightButtonPressed(tree->flightsRoot()->child(0), QPoint());
+    QCOMPARE(texts(tree->flightsRoot()), QStringList{"bravo.igc"});
+    QCOMPARE(tree->groupsRoot()->childCount(), 1);
+    QVERIFY(globalMapContents->getFlightList().contains(bravo));
+    Q_UNUSED(alpha);
+  }
+
+  void quitWithAnEditedTask_data()
+  {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("savePath");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("save") << int(QMessageBox::Save) << "edited.tevratsk" << true;
+    QTest::newRow("save, no file chosen") << int(QMessageBox::Save) << "" << false;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << "" << true;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << "" << false;
+  }
+
+  void quitWithAnEditedTask()
+  {
+    QFETCH(int, answer);
+    QFETCH(QString, savePath);
+    QFETCH(bool, closes);
+    FlightTask *task = OpenFlights::openTask("T1", {OpenFlights::point("A", 28200000, 6600000)});
+    QVERIFY(!task->isModified());
+    task->setTaskName(QStringLiteral("Renamed"));
+    QVERIFY(task->isModified());
+
+    scripted->answers << QMessageBox::StandardButton(answer);
+    scripted->paths << (savePath.isEmpty() ? QString() : TestEnv::home() + "/" + savePath);
+    window->show();
+    QCOMPARE(window->close(), closes);
+    QCOMPARE(scripted->asked.size(), 1);
+    QCOMPARE(scripted->asked.first().title, QString("Save changes?"));
+    QVERIFY(scripted->asked.first().text.contains("Renamed"));
+    // Nothing lost while the window stays; a saved task is asked about no more.
+    QCOMPARE(globalMapContents->getFlightList().size(), 1);
+    if (!savePath.isEmpty()) {
+      QVERIFY(QFile::exists(TestEnv::home() + "/" + savePath));
+      QVERIFY(!task->isModified());
+    }
+  }
+
+  void quitAsksNothingForTasksAsRead()
+  {
+    QFile file(TestEnv::home() + "/read.tevratsk");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(TaskFileWriter::write(file.fileName(),
+                                  {OpenFlights::openTask("T9", {OpenFlights::point("A", 28200000, 6600000),
+                                                                OpenFlights::point("B", 28300000, 6600000)})}));
+    globalMapContents->slotCloseFlight();
+    file.close();
+    QVERIFY(globalMapContents->loadTask(file));
+    window->show();
+    QVERIFY(window->close());
+    QVERIFY(scripted->asked.isEmpty());
   }
 
   void closeTaskFromItsMenu()

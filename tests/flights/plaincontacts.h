@@ -30,9 +30,10 @@ inline std::vector<AirspaceIntersection> check(QList<FlightPoint> &route,
     fix.insideAirspace = false;
     AltitudeCollection altitudes;
     altitudes.gnssAltitude = Altitude(fix.gnssAltitude);
-    altitudes.standardAltitude.correctForQnh(Altitude(fix.pressureAltitude), qnh);
-    altitudes.mslAltitude = Altitude(fix.pressureAltitude);
-    altitudes.heightAboveGround = Altitude(fix.pressureAltitude - fix.terrainElevation);
+    altitudes.standardAltitude = Altitude(fix.pressureAltitude);
+    altitudes.mslAltitude.pressureToMsl(Altitude(fix.pressureAltitude), qnh);
+    altitudes.heightAboveGround =
+        Altitude(altitudes.mslAltitude.getMeters() - fix.terrainElevation);
     altitudes.groundAllowance = Distance(0);
 
     for (Airspace *airspace : airspaces) {

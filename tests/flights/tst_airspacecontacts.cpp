@@ -54,8 +54,8 @@ private slots:
   void runsInTheOrderTheyClose();
   void altitudesOfAFix_data();
   void altitudesOfAFix();
-  void qnhMovesTheFlightLevels_data();
-  void qnhMovesTheFlightLevels();
+  void qnhMovesOnlyTheMslLimits_data();
+  void qnhMovesOnlyTheMslLimits();
   void fastFormGivesThePlainResult_data();
   void fastFormGivesThePlainResult();
 };
@@ -101,11 +101,13 @@ void TestAirspaceContacts::altitudesOfAFix_data()
   QTest::addColumn<int>("qnh");
   QTest::addColumn<int>("pressure");
   QTest::addColumn<int>("terrain");
-  QTest::addColumn<int>("standard");
+  QTest::addColumn<int>("msl");
   QTest::addColumn<int>("aboveGround");
+  // The pressure altitude is already on the flight level scale; the QNH
+  // only turns it into an altitude above sea level (and above the terrain).
   QTest::newRow("1013") << 1013 << 1600 << 400 << 1600 << 1200;
-  QTest::newRow("1023: 91 m lower") << 1023 << 1600 << 400 << 1509 << 1200;
-  QTest::newRow("1003: 91 m higher") << 1003 << 1600 << 400 << 1691 << 1200;
+  QTest::newRow("1023: 91 m higher") << 1023 << 1600 << 400 << 1691 << 1291;
+  QTest::newRow("1003: 91 m lower") << 1003 << 1600 << 400 << 1509 << 1109;
   QTest::newRow("no terrain") << 1013 << 1600 << -1 << 1600 << 1601;
 }
 
@@ -114,37 +116,41 @@ void TestAirspaceContacts::altitudesOfAFix()
   QFETCH(int, qnh);
   QFETCH(int, pressure);
   QFETCH(int, terrain);
-  QFETCH(int, standard);
+  QFETCH(int, msl);
   QFETCH(int, aboveGround);
   const AltitudeCollection altitudes = AirspaceContacts::altitudesOf(fixAt(QPoint(), pressure, terrain), qnh);
   QCOMPARE(altitudes.gnssAltitude.getMeters(), double(pressure + 30));
-  QCOMPARE(altitudes.standardAltitude.getMeters(), double(standard));
-  QCOMPARE(altitudes.mslAltitude.getMeters(), double(pressure));
+  QCOMPARE(altitudes.standardAltitude.getMeters(), double(pressure));
+  QCOMPARE(altitudes.mslAltitude.getMeters(), double(msl));
   QCOMPARE(altitudes.heightAboveGround.getMeters(), double(aboveGround));
   QCOMPARE(altitudes.groundAllowance.getMeters(), 0.0);
 }
 
-void TestAirspaceContacts::qnhMovesTheFlightLevels_data()
+void TestAirspaceContacts::qnhMovesOnlyTheMslLimits_data()
 {
   QTest::addColumn<int>("qnh");
   QTest::addColumn<int>("lowerType");
   QTest::addColumn<bool>("inside");
-  // Lower limit 5000 ft (1524 m), the fix at 1600 m barometric.
-  QTest::newRow("FL at 1013") << 1013 << int(AirspaceLimitType::FL) << true;
-  QTest::newRow("FL at 1023") << 1023 << int(AirspaceLimitType::FL) << false;
-  QTest::newRow("MSL at 1023") << 1023 << int(AirspaceLimitType::MSL) << true;
+  // The fix at 1900 m pressure altitude; the box from FL 65 (1981 m) or from
+  // 2000 m MSL up to FL 100. At QNH 1040 the fix is about 2147 m above sea level.
+  QTest::newRow("FL 65 at 980") << 980 << int(AirspaceLimitType::FL) << false;
+  QTest::newRow("FL 65 at 1013") << 1013 << int(AirspaceLimitType::FL) << false;
+  QTest::newRow("FL 65 at 1040") << 1040 << int(AirspaceLimitType::FL) << false;
+  QTest::newRow("2000 m MSL at 980") << 980 << int(AirspaceLimitType::MSL) << false;
+  QTest::newRow("2000 m MSL at 1013") << 1013 << int(AirspaceLimitType::MSL) << false;
+  QTest::newRow("2000 m MSL at 1040") << 1040 << int(AirspaceLimitType::MSL) << true;
 }
 
-void TestAirspaceContacts::qnhMovesTheFlightLevels()
+void TestAirspaceContacts::qnhMovesOnlyTheMslLimits()
 {
   QFETCH(int, qnh);
   QFETCH(int, lowerType);
   QFETCH(bool, inside);
   ContactFixture::Airspaces airspaces;
-  airspaces.add("C", int(MapElementType::AirC), rectangle(-100, -100, 100, 100),
-                lowerType == AirspaceLimitType::FL ? 50.0f : 5000.0f, lowerType, 100.0f,
-                AirspaceLimitType::FL);
-  QList<FlightPoint> route{fixAt(QPoint(0, 0), 1600), fixAt(QPoint(0, 1), 1600)};
+  const float lowerFeet = lowerType == AirspaceLimitType::FL ? 65.0f : float(2000.0 / 0.3048);
+  airspaces.add("C", int(MapElementType::AirC), rectangle(-100, -100, 100, 100), lowerFeet,
+                lowerType, 100.0f, AirspaceLimitType::FL);
+  QList<FlightPoint> route{fixAt(QPoint(0, 0), 1900), fixAt(QPoint(0, 1), 1900)};
   const std::vector<AirspaceIntersection> runs = AirspaceContacts(airspaces.list()).check(route, qnh);
   QCOMPARE(runs.size(), inside ? size_t(1) : size_t(0));
   QCOMPARE(route[0].insideAirspace, inside);

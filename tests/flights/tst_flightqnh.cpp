@@ -243,8 +243,15 @@ void TestFlightQnh::askedQnhIsSavedAndUsedAtOnce()
 void TestFlightQnh::cancelledQuestionChangesNothing()
 {
   std::unique_ptr<Flight> flight = openFlight();
-  scripted->dialogs << answerQnh(0);
+  QString label;
+  scripted->dialogs << [&label](QDialog &dialog) {
+    if (auto *input = qobject_cast<QInputDialog *>(&dialog))
+      label = input->labelText();
+    return int(QDialog::Rejected);
+  };
   QVERIFY(!flight->askQnh());
+  // The question says what cancelling does: the value stays.
+  QVERIFY2(label.contains("the QNH stays 1013 hPa"), qPrintable(label));
   QCOMPARE(flight->getQnh(), 1013);
   QVERIFY(!QFile::exists(sideFile()));
 }
@@ -275,11 +282,11 @@ void TestFlightQnh::contactsFollowTheAirspacesOfTheMap()
     QDir(MapContents::getMapRootDirectory()).removeRecursively();
   });
 
-  // From FL 50 (1524 m standard): the flight at 1600 m is inside at QNH
-  // 1013 and below it at 1023 (91 m lower).
+  // From 5000 ft MSL (1524 m): the flight at 1600 m pressure altitude is
+  // inside at QNH 1013 and below it at 1003 (91 m lower above sea level).
   QFile file(MapContents::getMapRootDirectory() + "/airspaces/test.txt");
   QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write("AC D\nAN FIFTY\nAL FL50\nAH FL100\n"
+  file.write("AC D\nAN FIFTY\nAL 5000ft MSL\nAH FL100\n"
              "DP 46:50:00 N 010:50:00 E\nDP 47:10:00 N 010:50:00 E\n"
              "DP 47:10:00 N 011:10:00 E\nDP 46:50:00 N 011:10:00 E\n");
   file.close();
@@ -302,7 +309,7 @@ void TestFlightQnh::contactsFollowTheAirspacesOfTheMap()
   QCOMPARE(flight->getAirspaceIntersections()[0].airspace, contents->getAirspace(0));
 
   // A new QNH takes effect at once.
-  scripted->dialogs << answerQnh(1023);
+  scripted->dialogs << answerQnh(1003);
   QVERIFY(flight->askQnh());
   QVERIFY(flight->getAirspaceIntersections().empty());
   QVERIFY(!flight->getPoint(7).insideAirspace);

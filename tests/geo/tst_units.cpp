@@ -174,6 +174,25 @@ private slots:
     QCOMPARE(corrected.getMeters(), expected);
   }
 
+  void pressureToMsl_data()
+  {
+    QTest::addColumn<int>("qnh");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("standard") << 1013 << 1500.5;
+    QTest::newRow("high: above sea level is higher") << 1023 << 1591.5;
+    QTest::newRow("low") << 1003 << 1409.5;
+  }
+
+  void pressureToMsl()
+  {
+    QFETCH(int, qnh);
+    QFETCH(double, expected);
+    Altitude msl;
+    msl.pressureToMsl(Altitude(1500.5), qnh);
+    QVERIFY(msl.isValid());
+    QCOMPARE(msl.getMeters(), expected);
+  }
+
   void readSettings()
   {
     UnitSettings::read();

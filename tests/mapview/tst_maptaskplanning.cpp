@@ -438,8 +438,11 @@ void TestMapTaskPlanning::createWaypointHereTakesTheSentWaypoint()
   QCOMPARE(scripted->dialogTitles, QStringList{"Create a new Waypoint"});
   QCOMPARE(modified.size(), 1);
   QCOMPARE(names(task), accepted ? QStringList{"NEWWP"} : QStringList());
-  if (accepted)
+  if (accepted) {
     QVERIFY(task->waypoints().first() != &created);
+    // The task draws its legs from the projected position.
+    QCOMPARE(task->waypoints().first()->mapPosition, f.matrix->wgsToMap(created.position));
+  }
 }
 
 TEVRA_TEST_MAIN(TestMapTaskPlanning)

@@ -119,7 +119,7 @@ void TestHttpClient::successReplacesTheDestination()
   // The temporary file took the destination's place.
   QCOMPARE(targetFiles(), QStringList{"a.txt"});
   QCOMPARE(server->requests.size(), 1);
-  QCOMPARE(server->requests.first().headers.value("user-agent"), QByteArray("tevra/4.9.0 (Qt4.8.6/X11)"));
+  QCOMPARE(server->requests.first().headers.value("user-agent"), "tevra/4.9.0 (Qt" + QByteArray(qVersion()) + "/X11)");
   QVERIFY(!client.isDownloading());
 }
 
