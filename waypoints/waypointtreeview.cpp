@@ -205,14 +205,16 @@ void WaypointTreeView::writeFilterDialog()
     return;
   WaypointCatalog &c = *currentCatalog;
   WaypointImpFilterDialog &d = *filterDialog;
+  // With every type shown every type switch is on, so the boxes show what
+  // the list shows.
   d.useAll->setChecked(c.showAll);
-  d.airfields->setChecked(c.airfields);
-  d.gliderfields->setChecked(c.gliderfields);
-  d.navaids->setChecked(c.navaids);
-  d.outlandings->setChecked(c.outlandings);
-  d.obstacles->setChecked(c.obstacles);
-  d.landmarks->setChecked(c.landmarks);
-  d.hotspots->setChecked(c.hotspots);
+  d.airfields->setChecked(c.showAll || c.airfields);
+  d.gliderfields->setChecked(c.showAll || c.gliderfields);
+  d.navaids->setChecked(c.showAll || c.navaids);
+  d.outlandings->setChecked(c.showAll || c.outlandings);
+  d.obstacles->setChecked(c.showAll || c.obstacles);
+  d.landmarks->setChecked(c.showAll || c.landmarks);
+  d.hotspots->setChecked(c.showAll || c.hotspots);
   d.setFilter(c.filterMode);
   d.fromLat->setCoordinate(c.latMin);
   d.fromLon->setCoordinate(c.lonMin);

@@ -8,6 +8,7 @@
 #include "waypoints/waypointcatalogfilter.h"
 #include "waypoints/waypointimpfilterdialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -49,6 +50,7 @@ private slots:
   void filters_data();
   void filters();
   void filterDialogRoundTrip();
+  void untickedTypeIsNotListed();
   void openCreateSwitchSave();
   void openRemembersDefault();
   void closeCatalogues();
@@ -263,6 +265,41 @@ void TestWaypointTreeView::filterDialogRoundTrip()
   panel.slotNewWaypointCatalog();
   QCOMPARE(panel.current()->filterMode, 2);
   QCOMPARE(panel.current()->latMax, c->latMax);
+}
+
+// The list shows what the type boxes show, with "Check/Uncheck all" ticked
+// when the dialog opened.
+void TestWaypointTreeView::untickedTypeIsNotListed()
+{
+  WaypointTreeView panel;
+  panel.slotAddCatalog(catalog("types", {make("FIELD", Lat47, Lon11), make("LAND", Lat47, Lon11, 44),
+                                         make("VOR", Lat47, Lon11, 16)}));
+  QCOMPARE(rowNames(panel), (QStringList{"FIELD", "LAND", "VOR"}));
+  bool allTicked = false;
+  bool landmarksTicked = false;
+  scripted->dialogs << [&](QDialog &dialog) {
+    auto &d = static_cast<WaypointImpFilterDialog &>(dialog);
+    allTicked = d.useAll->isChecked();
+    landmarksTicked = d.landmarks->isChecked();
+    d.landmarks->click();
+    d.slotOk();
+    return d.result();
+  };
+  panel.slotFilterWaypoints();
+  QVERIFY(allTicked);
+  QVERIFY(landmarksTicked);
+  QCOMPARE(rowNames(panel), (QStringList{"FIELD", "VOR"}));
+
+  // Ticked again, every type is listed.
+  scripted->dialogs << [](QDialog &dialog) {
+    auto &d = static_cast<WaypointImpFilterDialog &>(dialog);
+    d.landmarks->click();
+    d.slotOk();
+    return d.result();
+  };
+  panel.slotFilterWaypoints();
+  QVERIFY(panel.current()->showAll);
+  QCOMPARE(rowNames(panel), (QStringList{"FIELD", "LAND", "VOR"}));
 }
 
 void TestWaypointTreeView::openCreateSwitchSave()
