@@ -51,6 +51,8 @@ private slots:
   void filters();
   void filterDialogRoundTrip();
   void untickedTypeIsNotListed();
+  void savedUnderAnyNameIsNotAskedAboutAtQuit_data();
+  void savedUnderAnyNameIsNotAskedAboutAtQuit();
   void openCreateSwitchSave();
   void openRemembersDefault();
   void closeCatalogues();
@@ -300,6 +302,36 @@ void TestWaypointTreeView::untickedTypeIsNotListed()
   panel.slotFilterWaypoints();
   QVERIFY(panel.current()->showAll);
   QCOMPARE(rowNames(panel), (QStringList{"FIELD", "LAND", "VOR"}));
+}
+
+void TestWaypointTreeView::savedUnderAnyNameIsNotAskedAboutAtQuit_data()
+{
+  QTest::addColumn<QString>("suffix");
+  for (const char *suffix : {"tevrawp", "pmw", "cup", "dat", "txt", "da4"})
+    QTest::newRow(suffix) << QString(suffix);
+}
+
+void TestWaypointTreeView::savedUnderAnyNameIsNotAskedAboutAtQuit()
+{
+  QFETCH(QString, suffix);
+  WaypointTreeView panel;
+  panel.slotAddCatalog(catalog("asked", {make("ONE", Lat47, Lon11, 5, "One")}));
+  panel.current()->modified = true;
+  const QString file = folder() + "/saved." + suffix;
+  scripted->paths << file;
+  panel.slotSaveWaypointCatalogAs();
+  QVERIFY(QFile::exists(file));
+  QCOMPARE(panel.catalogSelector()->currentText(), file);
+  QVERIFY(!panel.current()->modified);
+  QVERIFY(panel.confirmSaveModifiedCatalog());
+  for (const auto &asked : scripted->asked)
+    QVERIFY2(asked.title != "Save changes?", qPrintable(asked.text));
+  // The next save writes that file again without asking for a name.
+  scripted->saveStarts.clear();
+  panel.current()->modified = true;
+  panel.slotSaveWaypointCatalog();
+  QVERIFY(scripted->saveStarts.isEmpty());
+  QVERIFY(!panel.current()->modified);
 }
 
 void TestWaypointTreeView::openCreateSwitchSave()
