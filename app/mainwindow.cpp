@@ -1176,6 +1176,9 @@ void MainWindow::slotCenterTo()
 {
   auto *dialog = new CenterToDialog(this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  // Opens where the map is: Ok without an edit leaves the map in place.
+  const WGSPoint centre = globalMapMatrix->getMapCenter(false);
+  dialog->setPosition(centre.lat(), centre.lon());
   connect(dialog, &CenterToDialog::centerTo, globalMapMatrix, &MapMatrix::slotCenterTo);
   dialog->show();
 }
