@@ -955,8 +955,10 @@ bool MainWindow::openFile(const QUrl &url)
       opened = openTaskFile(file);
     else
       opened = openFlightFile(file);
+    // A relative name (from the command line) is kept as the full path, so
+    // the recent entry opens from any folder.
     if (opened)
-      slotSetCurrentFile(path);
+      slotSetCurrentFile(QFileInfo(path).absoluteFilePath());
   } else if (!url.isEmpty()) {
     qWarning() << "MainWindow: not a local file, not opened:" << url.toDisplayString();
   }
