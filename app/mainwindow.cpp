@@ -754,8 +754,6 @@ void MainWindow::makeConnections()
   // Other work still waiting for its other end, in the order of the constructor:
 }
 
-// The configuration dialog, modal, built anew for every opening; it deletes
-// itself when it closes.
 void MainWindow::slotOpenRecorderDialog()
 {
   QPointer<RecorderDialog> dialog = new RecorderDialog(this);
@@ -767,9 +765,18 @@ void MainWindow::slotOpenRecorderDialog()
   delete dialog.data();
 }
 
+// The configuration dialog, built anew for every opening and shown without
+// blocking; it deletes itself when it closes. While one is open the entry
+// brings it to the front instead of opening a second.
 void MainWindow::slotConfigureTevra()
 {
-  QPointer<TevraConfig> dialog = new TevraConfig(this);
+  if (configDialog) {
+    configDialog->raise();
+    configDialog->activateWindow();
+    return;
+  }
+  auto *dialog = new TevraConfig(this);
+  configDialog = dialog;
   connect(dialog, &TevraConfig::scaleChanged, mapControlView, &MapControlView::slotSetMinMaxValue);
   connect(dialog, &TevraConfig::configOk, globalMapConfig, &MapConfig::slotReadConfig);
   connect(dialog, &TevraConfig::configOk, globalMapContents, &MapContents::reProject);
@@ -789,10 +796,7 @@ void MainWindow::slotConfigureTevra()
   connect(dialog, &TevraConfig::downloadOpenAipPointFiles, globalMapContents,
           &MapContents::slotDownloadOpenAipPointFiles);
   connect(dialog, &TevraConfig::airspaceFileListChanged, globalMapContents, &MapContents::slotReloadAirspaceData);
-
-  UserInteraction::instance().execDialog(*dialog);
-  // A seam that does not run the dialog leaves it open.
-  delete dialog.data();
+  dialog->show();
 }
 
 // The 3-D view; its entry stays disabled while it is open.
