@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -62,6 +63,7 @@ private slots:
   void endQuestion();
   void mapShowsTheListedWaypoints();
   void headerStateKept();
+  void mouseButtonsOpenTheMenus();
 
 private:
   ScriptedUserInteraction *scripted = nullptr;
@@ -553,6 +555,32 @@ void TestWaypointTreeView::mapShowsTheListedWaypoints()
   panel.slotCloseWaypointCatalog();
   QVERIFY(f.contents->mapWaypointList.isEmpty());
   Map::setCatalogWaypointSource({});
+}
+
+// The middle button opens the column menu; the right one the waypoint
+// menu, without changing the selection.
+void TestWaypointTreeView::mouseButtonsOpenTheMenus()
+{
+  WaypointTreeView panel;
+  panel.resize(800, 400);
+  panel.show();
+  panel.slotAddCatalog(catalog("buttons", {make("ONE", Lat47, Lon11), make("TWO", Lat47, Lon11)}));
+  QTreeWidget *list = panel.list();
+  list->setCurrentItem(row(panel, 0));
+  const QPoint second = list->visualItemRect(row(panel, 1)).center();
+
+  scripted->menus << [](QMenu &menu) { return ScriptedUserInteraction::entry(menu, "Comment"); };
+  QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, second);
+  QCOMPARE(scripted->menuTitles, QStringList{"Toggle columns"});
+  QVERIFY(list->isColumnHidden(WaypointListItem::ColComment));
+  QCOMPARE(list->currentItem(), row(panel, 0));
+
+  // The menu works on the row under the mouse; the selection stays.
+  scripted->menus << [](QMenu &) { return nullptr; };
+  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, second);
+  QCOMPARE(scripted->menuTitles, (QStringList{"Toggle columns", "Waypoints"}));
+  QCOMPARE(list->currentItem(), row(panel, 1));
+  QCOMPARE(list->selectedItems(), QList<QTreeWidgetItem *>{row(panel, 0)});
 }
 
 void TestWaypointTreeView::headerStateKept()
