@@ -931,7 +931,8 @@ void MainWindow::slotOpenFile()
   const QString filter = tr("All types") + QStringLiteral(" (*.igc *.flightgear *.trk *.gdn);;") + tr("IGC")
                          + QStringLiteral(" (*.igc);;") + tr("Garmin") + QStringLiteral(" (*.trk *.gdn)");
   const QStringList files =
-    UserInteraction::instance().openFileNames(this, tr("Open Flight"), getApplicationFlightDirectory(), filter);
+    UserInteraction::instance().openFileNames(this, tr("Open Flight"), getApplicationFlightDirectory(), filter,
+                                              UserInteraction::FileListing::Sorted);
   // A failed file does not stop the ones after it; the last opened ends first.
   for (const QString &path : files) {
     QFile file(path);
@@ -974,7 +975,8 @@ void MainWindow::slotOpenTask()
 {
   slotSetStatusMsg(tr("Opening file..."));
   const QString path = UserInteraction::instance().openFileName(
-    this, tr("Open Task"), getApplicationTaskDirectory(), tr("Tevra tasks") + QStringLiteral("(*.tevratsk *.TEVRATSK)"));
+    this, tr("Open Task"), getApplicationTaskDirectory(), tr("Tevra tasks") + QStringLiteral("(*.tevratsk *.TEVRATSK)"),
+    UserInteraction::FileListing::Sorted);
   if (!path.isEmpty()) {
     QFile file(path);
     if (openTaskFile(file))

@@ -140,6 +140,19 @@ private slots:
     QCOMPARE(statusText(window), QString("Ready."));
   }
 
+  // The flight and task choosers list their files through a sorting proxy.
+  void choosersSortTheirFiles()
+  {
+    MainWindow window;
+    window.slotOpenFile();
+    window.slotOpenTask();
+    QCOMPARE(scripted->openChoosers.size(), 2);
+    QCOMPARE(scripted->openChoosers.at(0).caption, QString("Open Flight"));
+    QCOMPARE(scripted->openChoosers.at(1).caption, QString("Open Task"));
+    for (const auto &chooser : scripted->openChoosers)
+      QVERIFY(chooser.listing == UserInteraction::FileListing::Sorted);
+  }
+
   void urlsOpenLocalFilesOnly_data()
   {
     QTest::addColumn<QString>("name");
