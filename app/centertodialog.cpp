@@ -44,6 +44,12 @@ CenterToDialog::CenterToDialog(QWidget *parent)
 
 CenterToDialog::~CenterToDialog() = default;
 
+void CenterToDialog::setPosition(int latitude, int longitude)
+{
+  latEdit->setCoordinate(latitude);
+  longEdit->setCoordinate(longitude);
+}
+
 void CenterToDialog::slotOk()
 {
   for (const CoordEdit *edit : {static_cast<const CoordEdit *>(latEdit), static_cast<const CoordEdit *>(longEdit)}) {

@@ -15,6 +15,9 @@ public:
   explicit CenterToDialog(QWidget *parent = nullptr);
   ~CenterToDialog() override;
 
+  // The position the fields show at first, in 1/600000 degree.
+  void setPosition(int latitude, int longitude);
+
 signals:
   // Both in 1/600000 degree.
   void centerTo(int latitude, int longitude);

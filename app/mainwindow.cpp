@@ -754,8 +754,6 @@ void MainWindow::makeConnections()
   // Other work still waiting for its other end, in the order of the constructor:
 }
 
-// The configuration dialog, modal, built anew for every opening; it deletes
-// itself when it closes.
 void MainWindow::slotOpenRecorderDialog()
 {
   QPointer<RecorderDialog> dialog = new RecorderDialog(this);
@@ -767,9 +765,18 @@ void MainWindow::slotOpenRecorderDialog()
   delete dialog.data();
 }
 
+// The configuration dialog, built anew for every opening and shown without
+// blocking; it deletes itself when it closes. While one is open the entry
+// brings it to the front instead of opening a second.
 void MainWindow::slotConfigureTevra()
 {
-  QPointer<TevraConfig> dialog = new TevraConfig(this);
+  if (configDialog) {
+    configDialog->raise();
+    configDialog->activateWindow();
+    return;
+  }
+  auto *dialog = new TevraConfig(this);
+  configDialog = dialog;
   connect(dialog, &TevraConfig::scaleChanged, mapControlView, &MapControlView::slotSetMinMaxValue);
   connect(dialog, &TevraConfig::configOk, globalMapConfig, &MapConfig::slotReadConfig);
   connect(dialog, &TevraConfig::configOk, globalMapContents, &MapContents::reProject);
@@ -789,10 +796,7 @@ void MainWindow::slotConfigureTevra()
   connect(dialog, &TevraConfig::downloadOpenAipPointFiles, globalMapContents,
           &MapContents::slotDownloadOpenAipPointFiles);
   connect(dialog, &TevraConfig::airspaceFileListChanged, globalMapContents, &MapContents::slotReloadAirspaceData);
-
-  UserInteraction::instance().execDialog(*dialog);
-  // A seam that does not run the dialog leaves it open.
-  delete dialog.data();
+  dialog->show();
 }
 
 // The 3-D view; its entry stays disabled while it is open.
@@ -932,7 +936,8 @@ void MainWindow::slotOpenFile()
   const QString filter = tr("All types") + QStringLiteral(" (*.igc *.flightgear *.trk *.gdn);;") + tr("IGC")
                          + QStringLiteral(" (*.igc);;") + tr("Garmin") + QStringLiteral(" (*.trk *.gdn)");
   const QStringList files =
-    UserInteraction::instance().openFileNames(this, tr("Open Flight"), getApplicationFlightDirectory(), filter);
+    UserInteraction::instance().openFileNames(this, tr("Open Flight"), getApplicationFlightDirectory(), filter,
+                                              UserInteraction::FileListing::Sorted);
   // A failed file does not stop the ones after it; the last opened ends first.
   for (const QString &path : files) {
     QFile file(path);
@@ -960,8 +965,10 @@ bool MainWindow::openFile(const QUrl &url)
       opened = openTaskFile(file);
     else
       opened = openFlightFile(file);
+    // A relative name (from the command line) is kept as the full path, so
+    // the recent entry opens from any folder.
     if (opened)
-      slotSetCurrentFile(path);
+      slotSetCurrentFile(QFileInfo(path).absoluteFilePath());
   } else if (!url.isEmpty()) {
     qWarning() << "MainWindow: not a local file, not opened:" << url.toDisplayString();
   }
@@ -973,7 +980,8 @@ void MainWindow::slotOpenTask()
 {
   slotSetStatusMsg(tr("Opening file..."));
   const QString path = UserInteraction::instance().openFileName(
-    this, tr("Open Task"), getApplicationTaskDirectory(), tr("Tevra tasks") + QStringLiteral("(*.tevratsk *.TEVRATSK)"));
+    this, tr("Open Task"), getApplicationTaskDirectory(), tr("Tevra tasks") + QStringLiteral("(*.tevratsk *.TEVRATSK)"),
+    UserInteraction::FileListing::Sorted);
   if (!path.isEmpty()) {
     QFile file(path);
     if (openTaskFile(file))
@@ -1181,6 +1189,9 @@ void MainWindow::slotCenterTo()
 {
   auto *dialog = new CenterToDialog(this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  // Opens where the map is: Ok without an edit leaves the map in place.
+  const WGSPoint centre = globalMapMatrix->getMapCenter(false);
+  dialog->setPosition(centre.lat(), centre.lon());
   connect(dialog, &CenterToDialog::centerTo, globalMapMatrix, &MapMatrix::slotCenterTo);
   dialog->show();
 }

@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 
 class BaseFlightElement;
@@ -27,6 +28,7 @@ class QPainter;
 class QRect;
 class QToolBar;
 class QUrl;
+class TevraConfig;
 class TopoLegend;
 class WaypointTreeView;
 
@@ -274,6 +276,8 @@ private:
 
   QString flightDirectory;
   QString taskDirectory;
+  // The open configuration dialog; it deletes itself when it closes.
+  QPointer<TevraConfig> configDialog;
 };
 
 // The one main window; null until its constructor has returned in main.

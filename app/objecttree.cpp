@@ -367,8 +367,10 @@ void ObjectTree::slotEditTask()
   auto *task = dynamic_cast<FlightTask *>(currentFlightElem);
   if (!task || task->getTypeID() != int(MapElementType::Task))
     return;
-  if (TaskEditor::editTask(task, this) == QDialog::Accepted)
-    emit newFlightSelected(task);
+  // Every edit applies at once and Cancel keeps it, so the tree, the map and
+  // the data panel show the task again whatever the result.
+  TaskEditor::editTask(task, this);
+  emit newFlightSelected(task);
 }
 
 void ObjectTree::slotCloseFlightElement()

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
+#include <QSortFilterProxyModel>
 #include <QSplashScreen>
 
 namespace {
@@ -21,6 +22,22 @@ void closeSplashScreens()
     if (auto *splash = qobject_cast<QSplashScreen *>(window); splash && splash->isVisible())
       splash->close();
   }
+}
+
+// An open-file chooser whose list goes through a sorting proxy model with
+// dynamic sorting on. A proxy model takes effect in Qt's own dialog only.
+QStringList sortedChooser(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                          QFileDialog::FileMode mode)
+{
+  QFileDialog dialog(parent, caption, dir, filter);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(mode);
+  auto *proxy = new QSortFilterProxyModel(&dialog);
+  proxy->setDynamicSortFilter(true);
+  dialog.setProxyModel(proxy);
+  if (dialog.exec() != QDialog::Accepted)
+    return {};
+  return dialog.selectedFiles();
 }
 
 } // namespace
@@ -56,16 +73,20 @@ QString QtUserInteraction::existingDirectory(QWidget *parent, const QString &cap
 }
 
 QString QtUserInteraction::openFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                        const QString &filter)
+                                        const QString &filter, FileListing listing)
 {
   closeSplashScreens();
+  if (listing == FileListing::Sorted)
+    return sortedChooser(parent, caption, dir, filter, QFileDialog::ExistingFile).value(0);
   return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
 QStringList QtUserInteraction::openFileNames(QWidget *parent, const QString &caption, const QString &dir,
-                                             const QString &filter)
+                                             const QString &filter, FileListing listing)
 {
   closeSplashScreens();
+  if (listing == FileListing::Sorted)
+    return sortedChooser(parent, caption, dir, filter, QFileDialog::ExistingFiles);
   return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
 }
 

@@ -13,9 +13,10 @@ public:
   int execDialog(QDialog &dialog) override;
   QAction *execMenu(QMenu &menu, const QPoint &globalPosition) override;
   QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
-  QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
-  QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
-                            const QString &filter) override;
+  QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                       FileListing listing = FileListing::Plain) override;
+  QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                            FileListing listing = FileListing::Plain) override;
   QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
   QColor color(QWidget *parent, const QColor &initial, const QString &title) override;
   std::unique_ptr<ProgressForm> progress(QWidget *parent, const QString &title, const QString &label,

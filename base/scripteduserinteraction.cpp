@@ -83,13 +83,17 @@ QString ScriptedUserInteraction::existingDirectory(QWidget *, const QString &, c
   return nextPath();
 }
 
-QString ScriptedUserInteraction::openFileName(QWidget *, const QString &, const QString &, const QString &)
+QString ScriptedUserInteraction::openFileName(QWidget *, const QString &caption, const QString &dir,
+                                              const QString &filter, FileListing listing)
 {
+  openChoosers.append({caption, dir, filter, listing});
   return nextPath();
 }
 
-QStringList ScriptedUserInteraction::openFileNames(QWidget *, const QString &, const QString &, const QString &)
+QStringList ScriptedUserInteraction::openFileNames(QWidget *, const QString &caption, const QString &dir,
+                                                   const QString &filter, FileListing listing)
 {
+  openChoosers.append({caption, dir, filter, listing});
   if (!fileLists.isEmpty())
     return fileLists.takeFirst();
   const QString path = nextPath();

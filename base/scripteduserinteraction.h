@@ -32,6 +32,14 @@ public:
   QList<Asked> asked;                                 // every message shown
   QStringList dialogTitles;                           // every dialog run
   QStringList saveStarts;                             // the proposed path of every save chooser
+  struct OpenChooser
+  {
+    QString caption;
+    QString dir;
+    QString filter;
+    FileListing listing;
+  };
+  QList<OpenChooser> openChoosers;                    // every open-file chooser shown
   QStringList menuTitles;                             // every menu opened
   QList<QStringList> menuEntries;                     // its visible entries, in order
   QList<QColor> colorsOffered;                        // initial colour of every colour chooser
@@ -46,9 +54,10 @@ public:
   int execDialog(QDialog &dialog) override;
   QAction *execMenu(QMenu &menu, const QPoint &globalPosition) override;
   QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
-  QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
-  QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
-                            const QString &filter) override;
+  QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                       FileListing listing = FileListing::Plain) override;
+  QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                            FileListing listing = FileListing::Plain) override;
   QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
   QColor color(QWidget *parent, const QColor &initial, const QString &title) override;
 

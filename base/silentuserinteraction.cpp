@@ -43,12 +43,13 @@ QString SilentUserInteraction::existingDirectory(QWidget *, const QString &, con
   return {};
 }
 
-QString SilentUserInteraction::openFileName(QWidget *, const QString &, const QString &, const QString &)
+QString SilentUserInteraction::openFileName(QWidget *, const QString &, const QString &, const QString &, FileListing)
 {
   return {};
 }
 
-QStringList SilentUserInteraction::openFileNames(QWidget *, const QString &, const QString &, const QString &)
+QStringList SilentUserInteraction::openFileNames(QWidget *, const QString &, const QString &, const QString &,
+                                                FileListing)
 {
   return {};
 }

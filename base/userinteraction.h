@@ -37,12 +37,17 @@ public:
   // null when the menu was closed without a choice.
   virtual QAction *execMenu(QMenu &menu, const QPoint &globalPosition) = 0;
 
+  // How an open-file chooser lists the files: as the file system gives
+  // them, or through a sorting proxy model with dynamic sorting on (the
+  // open-flight and open-task choosers).
+  enum class FileListing { Plain, Sorted };
+
   // File and folder choosers; an empty text means cancelled.
   virtual QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) = 0;
   virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
-                               const QString &filter) = 0;
+                               const QString &filter, FileListing listing = FileListing::Plain) = 0;
   virtual QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
-                                    const QString &filter) = 0;
+                                    const QString &filter, FileListing listing = FileListing::Plain) = 0;
   virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                const QString &filter) = 0;
 

@@ -39,8 +39,8 @@ TevraConfig::TevraConfig(QWidget *parent) : QDialog(parent)
 {
   setObjectName(QStringLiteral("TevraConfig"));
   setWindowTitle(tr("Tevra Configuration"));
+  // Not modal: the main window shows it beside the map, one at a time.
   setAttribute(Qt::WA_DeleteOnClose);
-  setModal(true);
   setSizeGripEnabled(true);
 
   layout = new QGridLayout(this);

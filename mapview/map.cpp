@@ -213,7 +213,10 @@ Map::Map(QWidget *parent)
   connect(mapMoveTimer, &QTimer::timeout, this, &Map::slotMapMoveTimeout);
 }
 
-Map::~Map() = default;
+Map::~Map()
+{
+  endZoom();
+}
 
 // ---------------------------------------------------------------------------
 // Redraw
@@ -785,7 +788,7 @@ void Map::mousePressEvent(QMouseEvent *event)
     zoomActive = true;
     zoomStart = pos;
     zoomSize = QSize(0, 0);
-    QApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+    setZoomCursor();
   } else if (event->button() == Qt::LeftButton && modifiers == Qt::NoModifier) {
     emit setStatusBarMsg(tr("Map move on"));
     mapMoveActive = true;
@@ -866,10 +869,7 @@ void Map::mouseReleaseEvent(QMouseEvent *event)
 
   if (zoomActive) {
     emit setStatusBarMsg(tr("Ready."));
-    QApplication::restoreOverrideCursor();
-    zoomArmed = false;
-    zoomActive = false;
-    zoomFrameOverlay = QPixmap();
+    endZoom();
 
     const int dx = pos.x() - zoomStart.x();
     const int dy = pos.y() - zoomStart.y();
@@ -912,9 +912,30 @@ void Map::slotMapMoveTimeout()
 
 void Map::slotZoomRect()
 {
-  QApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+  setZoomCursor();
   zoomArmed = true;
+  // Escape reaches the map and cancels.
+  setFocus(Qt::OtherFocusReason);
   emit setStatusBarMsg(tr("Drag zooming activated"));
+}
+
+void Map::setZoomCursor()
+{
+  if (zoomCursorSet)
+    return;
+  QApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+  zoomCursorSet = true;
+}
+
+void Map::endZoom()
+{
+  if (zoomCursorSet) {
+    QApplication::restoreOverrideCursor();
+    zoomCursorSet = false;
+  }
+  zoomArmed = false;
+  zoomActive = false;
+  zoomFrameOverlay = QPixmap();
 }
 
 void Map::wheelEvent(QWheelEvent *event)
@@ -944,6 +965,18 @@ void Map::zoomByWheel(int delta)
     globalMapMatrix->slotZoomIn(double(notches));
   else
     globalMapMatrix->slotZoomOut(double(-notches));
+}
+
+void Map::keyPressEvent(QKeyEvent *event)
+{
+  if (event->key() == Qt::Key_Escape && (zoomArmed || zoomActive)) {
+    endZoom();
+    emit setStatusBarMsg(tr("Ready."));
+    update();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void Map::keyReleaseEvent(QKeyEvent *event)

@@ -145,6 +145,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
   void wheelEvent(QWheelEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
   void keyReleaseEvent(QKeyEvent *event) override;
   void leaveEvent(QEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
@@ -214,6 +215,10 @@ private:
   // The zoom frame of a drag from zoomStart to pos: the widget's aspect,
   // following the larger relative extent of the drag.
   QSize zoomFrameSize(const QPoint &pos) const;
+  // The drag zoom holds one cross cursor from its arming to its end.
+  void setZoomCursor();
+  // Ends the drag zoom (armed or active) and removes its cursor.
+  void endZoom();
 
   // Announces the fix of the animated flights nearest to a widget position
   // (showFlightPoint); false when no flight has one there. Filled in with
@@ -287,6 +292,7 @@ private:
 
   bool zoomArmed = false;
   bool zoomActive = false;
+  bool zoomCursorSet = false;
   QPoint zoomStart;
   QSize zoomSize{-1, -1};
 

@@ -400,10 +400,15 @@ bool WaypointCatalog::save(bool askName)
     written = writeCup(fileName);
   else
     written = writeBinary();
-  // A file that was not written does not become the catalogue's file.
-  if (!written)
+  // A file that was not written does not become the catalogue's file; one
+  // that was, in any format, holds the catalogue as it is now.
+  if (!written) {
     path = previousPath;
-  return written;
+    return false;
+  }
+  modified = false;
+  onDisk = true;
+  return true;
 }
 
 bool WaypointCatalog::openForReading(QFile &file, OpenMessages messages) const

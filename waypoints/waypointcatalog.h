@@ -118,7 +118,8 @@ public:
   // the catalogue is not on disk yet or when its file is a Welt2000 file
   // (which no writer may overwrite: a Welt2000 name chosen is refused, as
   // is a ".dbt" name, which load() would not read back).
-  // A failed save leaves path as it was.
+  // A failed save leaves path as it was; a successful one, in any format,
+  // leaves the catalogue unmodified and on disk.
   bool save(bool askName);
 
   // The readers: true when the file was read (also when the user stopped

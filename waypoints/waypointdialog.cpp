@@ -32,7 +32,8 @@ constexpr int landmarkType = 44;
 double fieldNumber(const QLineEdit *field, bool *ok)
 {
   const QString text = field->text().trimmed();
-  if (text.isEmpty()) {
+  // A cleared field of the frequency's mask reads ".": no number, as empty.
+  if (text.isEmpty() || text == QLatin1String(".")) {
     *ok = true;
     return 0.0;
   }

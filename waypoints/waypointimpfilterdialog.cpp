@@ -138,6 +138,8 @@ WaypointImpFilterDialog::WaypointImpFilterDialog(QWidget *parent) : QDialog(pare
   layout->addLayout(buttons);
 
   connect(useAll, &QCheckBox::clicked, this, &WaypointImpFilterDialog::slotChangeUseAll);
+  for (QCheckBox *box : typeSwitches())
+    connect(box, &QCheckBox::toggled, this, &WaypointImpFilterDialog::followTypeSwitches);
   connect(centerButtons, &QButtonGroup::idClicked, this, &WaypointImpFilterDialog::selectRadius);
   connect(filterButtons, &QButtonGroup::idClicked, this, &WaypointImpFilterDialog::slotFilterChanged);
   connect(airfieldRefBox, &QComboBox::currentTextChanged, this, &WaypointImpFilterDialog::slotAirfieldRefChanged);
@@ -173,8 +175,18 @@ int WaypointImpFilterDialog::checkedCenter() const
 void WaypointImpFilterDialog::slotChangeUseAll()
 {
   const bool on = useAll->isChecked();
+  settingAllTypes = true;
   for (QCheckBox *box : typeSwitches())
     box->setChecked(on);
+  settingAllTypes = false;
+}
+
+void WaypointImpFilterDialog::followTypeSwitches()
+{
+  if (settingAllTypes)
+    return;
+  const QList<QCheckBox *> types = typeSwitches();
+  useAll->setChecked(std::all_of(types.begin(), types.end(), [](const QCheckBox *box) { return box->isChecked(); }));
 }
 
 void WaypointImpFilterDialog::showRememberedRadius()
@@ -220,8 +232,6 @@ void WaypointImpFilterDialog::slotFilterChanged(int filter)
 void WaypointImpFilterDialog::slotClear()
 {
   useAll->setChecked(true);
-  for (QCheckBox *box : typeSwitches())
-    box->setChecked(false);
   slotChangeUseAll();
   for (CoordEdit *edit : std::initializer_list<CoordEdit *>{fromLat, fromLon, toLat, toLon, posLat, posLon})
     edit->setCoordinate(0, edit == fromLat || edit == toLat || edit == posLat);

@@ -97,6 +97,8 @@ private:
   };
 
   QList<QCheckBox *> typeSwitches() const;
+  // "Check/Uncheck all" is ticked exactly while every type is.
+  void followTypeSwitches();
   QList<QRadioButton *> radioButtons() const;
   void fillAirfieldBox();
   void saveState();
@@ -105,6 +107,7 @@ private:
   int checkedCenter() const;
 
   int centerRef = 1;
+  bool settingAllTypes = false;
   QHash<QString, WGSPoint> airfieldByName;
   SavedState savedState;
   int radiusIndexByCenter[4] = {6, 6, 6, 6};

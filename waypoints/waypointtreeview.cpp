@@ -23,7 +23,7 @@
 #include "waypoints/waypointlistitem.h"
 #include "widgets/latedit.h"
 #include "widgets/longedit.h"
-#include "widgets/rowdelegate.h"
+#include "widgets/tevratreewidget.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -49,8 +49,6 @@
 
 namespace {
 
-const QString headerKey = QStringLiteral("/TevraTreeWidget/WaypointTreeView-Header");
-
 QString waypointDirectory()
 {
   return globalSettings->value(QStringLiteral("/Path/DefaultWaypointDirectory"), ApplicationFolders::dataDirectory())
@@ -69,10 +67,7 @@ WaypointTreeView::WaypointTreeView(QWidget *parent) : QWidget(parent)
   filterDialog = new WaypointImpFilterDialog(this);
 }
 
-WaypointTreeView::~WaypointTreeView()
-{
-  saveHeaderState();
-}
+WaypointTreeView::~WaypointTreeView() = default;
 
 WaypointCatalog *WaypointTreeView::catalogAt(int index) const
 {
@@ -84,7 +79,8 @@ WaypointCatalog *WaypointTreeView::catalogAt(int index) const
 
 void WaypointTreeView::buildPanel()
 {
-  waypointTree = new QTreeWidget(this);
+  // Keeps its header under its name; the middle button opens the column menu.
+  waypointTree = new TevraTreeWidget("WaypointTreeView", this);
   waypointTree->setObjectName(QStringLiteral("WaypointTreeView"));
   waypointTree->setSortingEnabled(true);
   waypointTree->setAllColumnsShowFocus(true);
@@ -94,22 +90,21 @@ void WaypointTreeView::buildPanel()
   waypointTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
   waypointTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   waypointTree->setAlternatingRowColors(true);
-  waypointTree->setItemDelegate(new RowDelegate(waypointTree, 5));
+  waypointTree->addRowSpacing(5);
   // Column widths from the visible rows and a sample of 250 others, not
   // from every one of many thousand.
   waypointTree->header()->setResizeContentsPrecision(250);
   waypointTree->setColumnCount(WaypointListItem::ColumnCount);
   waypointTree->setHeaderLabels(WaypointListItem::headerLabels());
-  waypointTree->headerItem()->setTextAlignment(0, Qt::AlignCenter);
   for (int column = 0; column < WaypointListItem::ColumnCount; ++column)
     waypointTree->headerItem()->setTextAlignment(column, Qt::AlignCenter);
-  // A right click opens the menu without moving the current row.
-  waypointTree->setContextMenuPolicy(Qt::CustomContextMenu);
-  restoreHeaderState();
+  waypointTree->loadConfig();
 
-  connect(waypointTree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-    slotShowWaypointMenu(waypointTree->itemAt(pos), waypointTree->viewport()->mapToGlobal(pos));
-  });
+  // A right click opens the menu without moving the current row.
+  connect(waypointTree, &TevraTreeWidget::rightButtonPressed, this,
+          [this](QTreeWidgetItem *item, const QPoint &pos) {
+            slotShowWaypointMenu(item, waypointTree->viewport()->mapToGlobal(pos));
+          });
   connect(waypointTree, &QTreeWidget::itemDoubleClicked, this, [this] { slotEditWaypoint(); });
 
   auto *top = new QHBoxLayout;
@@ -137,18 +132,6 @@ void WaypointTreeView::buildPanel()
   layout->setSpacing(5);
   layout->addLayout(top);
   layout->addWidget(waypointTree);
-}
-
-void WaypointTreeView::saveHeaderState()
-{
-  globalSettings->setValue(headerKey, waypointTree->header()->saveState());
-}
-
-void WaypointTreeView::restoreHeaderState()
-{
-  const QByteArray state = globalSettings->value(headerKey).toByteArray();
-  if (!state.isEmpty())
-    waypointTree->header()->restoreState(state);
 }
 
 void WaypointTreeView::slotFillWaypoints()
@@ -205,14 +188,16 @@ void WaypointTreeView::writeFilterDialog()
     return;
   WaypointCatalog &c = *currentCatalog;
   WaypointImpFilterDialog &d = *filterDialog;
+  // With every type shown every type switch is on, so the boxes show what
+  // the list shows.
   d.useAll->setChecked(c.showAll);
-  d.airfields->setChecked(c.airfields);
-  d.gliderfields->setChecked(c.gliderfields);
-  d.navaids->setChecked(c.navaids);
-  d.outlandings->setChecked(c.outlandings);
-  d.obstacles->setChecked(c.obstacles);
-  d.landmarks->setChecked(c.landmarks);
-  d.hotspots->setChecked(c.hotspots);
+  d.airfields->setChecked(c.showAll || c.airfields);
+  d.gliderfields->setChecked(c.showAll || c.gliderfields);
+  d.navaids->setChecked(c.showAll || c.navaids);
+  d.outlandings->setChecked(c.showAll || c.outlandings);
+  d.obstacles->setChecked(c.showAll || c.obstacles);
+  d.landmarks->setChecked(c.showAll || c.landmarks);
+  d.hotspots->setChecked(c.showAll || c.hotspots);
   d.setFilter(c.filterMode);
   d.fromLat->setCoordinate(c.latMin);
   d.fromLon->setCoordinate(c.lonMin);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/tevratreewidget.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -12,7 +14,6 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPoint;
-class QTreeWidget;
 class QTreeWidgetItem;
 class Waypoint;
 class WaypointCatalog;
@@ -27,8 +28,10 @@ class WaypointListItem;
 // valid until the next announcement.
 //
 // Rows carry their waypoint record (WaypointListItem), so two waypoints of
-// one name are told apart. The header state is kept under
-// "/TevraTreeWidget/WaypointTreeView-Header".
+// one name are told apart. The list is a TevraTreeWidget named
+// "WaypointTreeView": its header state is kept under
+// "/TevraTreeWidget/WaypointTreeView-Header" and the middle button opens its
+// column menu.
 class WaypointTreeView : public QWidget
 {
   Q_OBJECT
@@ -46,7 +49,7 @@ public:
   WaypointCatalog *current() const { return currentCatalog; }
   int catalogCount() const { return int(catalogs.size()); }
   WaypointCatalog *catalogAt(int index) const;
-  QTreeWidget *list() const { return waypointTree; }
+  TevraTreeWidget *list() const { return waypointTree; }
   QComboBox *catalogSelector() const { return catalogBox; }
   QLabel *countLine() const { return itemCountLabel; }
   QMenu *menu() const { return waypointMenu; }
@@ -111,14 +114,12 @@ private:
   void editRecord(Waypoint *record);
   // A name free in the current catalogue for a new waypoint.
   QString generatedName() const;
-  void saveHeaderState();
-  void restoreHeaderState();
   // The filter list of the file choosers; the first entry differs.
   static QString fileFilter(const QString &allFormats);
 
   QComboBox *catalogBox = nullptr;
   QLabel *itemCountLabel = nullptr;
-  QTreeWidget *waypointTree = nullptr;
+  TevraTreeWidget *waypointTree = nullptr;
   QMenu *waypointMenu = nullptr;
   QMenu *copyToCatalogMenu = nullptr;
   QMenu *moveToCatalogMenu = nullptr;

@@ -1,3 +1,4 @@
+#include "app/centertodialog.h"
 #include "app/mainwindow.h"
 #include "app/messagehelpbox.h"
 #include "app/objecttree.h"
@@ -5,12 +6,15 @@
 #include "base/scripteduserinteraction.h"
 #include "flights/flightgroup.h"
 #include "flights/flightselectiondialog.h"
+#include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
 #include "mapview/map.h"
 #include "openflights.h"
 #include "tests/flights/syntheticroute.h"
 #include "flights/flightheader.h"
 #include "testenv.h"
+#include "widgets/latedit.h"
+#include "widgets/longedit.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -19,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QToolBar>
 
 #include <memory>
@@ -206,6 +211,21 @@ private slots:
     };
     action->trigger();
     QCOMPARE(shown, QString("RecorderDialog"));
+  }
+
+  // "Center to..." opens at the map's centre: Ok without an edit keeps it.
+  void centreToOpensAtTheMapCentre()
+  {
+    globalMapMatrix->slotCenterTo(28200000, -6600000);
+    entry(*window, "&Center to...")->trigger();
+    auto *dialog = window->findChild<CenterToDialog *>();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->findChild<LatEdit *>()->getCoordinate(), 28200000);
+    QCOMPARE(dialog->findChild<LongEdit *>()->getCoordinate(), -6600000);
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+      if (button->text() == "&Ok")
+        button->click();
+    QCOMPARE(globalMapMatrix->getMapCenter(false), WGSPoint(28200000, -6600000));
   }
 
   void view3dIsDisabledWhileItsWindowIsOpen()

@@ -6,6 +6,7 @@
 #include "flights/flightgroup.h"
 #include "flights/flightselectiondialog.h"
 #include "flights/objecttreeitemtype.h"
+#include "flights/taskeditor.h"
 #include "flights/taskfilewriter.h"
 #include "mapdata/mapcontents.h"
 #include "openflights.h"
@@ -392,6 +393,52 @@ private slots:
     window->show();
     QVERIFY(window->close());
     QVERIFY(scripted->asked.isEmpty());
+  }
+
+  void editedTaskIsShownAgain_data()
+  {
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("cancelled") << false;
+    QTest::newRow("accepted") << true;
+  }
+
+  // The editor applies each change at once: after it, whatever its result,
+  // the tree row, the map and the data panel (which follow the current
+  // element) show the task as it now is.
+  void editedTaskIsShownAgain()
+  {
+    QFETCH(bool, accept);
+    QList<Waypoint *> points;
+    for (int i = 0; i < 6; ++i)
+      points << OpenFlights::point(QString("W%1").arg(i), 28200000 + 30000 * i, 6600000 + 40000 * (i % 2));
+    FlightTask *task = OpenFlights::openTask("T", points);
+    QTreeWidgetItem *item = tree->tasksRoot()->child(0);
+    const QString distanceBefore = item->child(1)->text(1);
+    QCOMPARE(item->child(3)->text(1), QString("6 waypoints in task"));
+
+    scripted->menus.append([](QMenu &menu) { return ScriptedUserInteraction::entry(menu, "Edit task"); });
+    scripted->dialogs << [accept](QDialog &dialog) {
+      auto *editor = qobject_cast<TaskEditor *>(&dialog);
+      if (!editor)
+        return int(QDialog::Rejected);
+      auto *route = editor->findChild<TevraTreeWidget *>();
+      route->setCurrentItem(route->topLevelItem(2));
+      editor->slotRemoveWaypoint();
+      if (!accept)
+        return int(QDialog::Rejected);
+      editor->slotAccept();
+      return editor->result();
+    };
+    QSignalSpy shown(globalMapContents, &MapContents::currentFlightChanged);
+    emit tree->rightButtonPressed(item, QPoint());
+    QCOMPARE(scripted->dialogTitles, QStringList{"Task Editor"});
+    QCOMPARE(task->getWPList().size(), 5);
+    QCOMPARE(shown.count(), 1);
+    item = tree->tasksRoot()->child(0);
+    QCOMPARE(item->child(3)->text(1), QString("5 waypoints in task"));
+    QCOMPARE(item->child(3)->childCount(), 5);
+    QCOMPARE(item->child(1)->text(1), task->getTaskDistanceString());
+    QVERIFY(item->child(1)->text(1) != distanceBefore);
   }
 
   void closeTaskFromItsMenu()

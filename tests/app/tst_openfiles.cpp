@@ -1,4 +1,6 @@
+#include "app/commandline.h"
 #include "app/mainwindow.h"
+#include "app/startup.h"
 #include "base/globalsettings.h"
 #include "base/scripteduserinteraction.h"
 #include "flights/flight.h"
@@ -9,6 +11,7 @@
 #include "mapdata/mapcontents.h"
 #include "testenv.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -137,6 +140,19 @@ private slots:
     QCOMPARE(statusText(window), QString("Ready."));
   }
 
+  // The flight and task choosers list their files through a sorting proxy.
+  void choosersSortTheirFiles()
+  {
+    MainWindow window;
+    window.slotOpenFile();
+    window.slotOpenTask();
+    QCOMPARE(scripted->openChoosers.size(), 2);
+    QCOMPARE(scripted->openChoosers.at(0).caption, QString("Open Flight"));
+    QCOMPARE(scripted->openChoosers.at(1).caption, QString("Open Task"));
+    for (const auto &chooser : scripted->openChoosers)
+      QVERIFY(chooser.listing == UserInteraction::FileListing::Sorted);
+  }
+
   void urlsOpenLocalFilesOnly_data()
   {
     QTest::addColumn<QString>("name");
@@ -161,6 +177,27 @@ private slots:
     QCOMPARE(recent(), opens ? QStringList{path} : QStringList());
     QVERIFY(questions().isEmpty());
     QCOMPARE(statusText(window), QString("Ready."));
+  }
+
+  // A name relative to the folder the program started in is stored as the
+  // full path, so the recent entry opens from anywhere.
+  void relativeNameFromTheCommandLineIsStoredInFull()
+  {
+    const QString path = flightFile("relative.igc");
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QFileInfo(path).absolutePath()));
+    MainWindow window;
+    const std::optional<int> exit =
+      Startup::processCommandLine(window, CommandLine::parse({"tevra", "relative.igc"}));
+    QVERIFY(QDir::setCurrent(before));
+    QVERIFY(!exit);
+    QCOMPARE(globalMapContents->getFlightList().size(), 1);
+    QCOMPARE(recent(), QStringList{QFileInfo(path).absoluteFilePath()});
+
+    QAction entry("relative.igc");
+    entry.setToolTip(recent().first());
+    window.slotOpenRecentFile(&entry);
+    QCOMPARE(globalMapContents->getFlightList().size(), 2);
   }
 
   void recentEntryAndOpenTask()

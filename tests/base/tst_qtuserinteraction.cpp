@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QProgressDialog>
+#include <QSortFilterProxyModel>
 #include <QSplashScreen>
 #include <QTimer>
 
@@ -88,6 +91,52 @@ private slots:
 
     QVERIFY(asked);
     QVERIFY(!splashVisible);
+  }
+
+  void openChooserListing_data()
+  {
+    QTest::addColumn<bool>("several");
+    QTest::addColumn<bool>("sorted");
+    QTest::newRow("one file, sorted") << false << true;
+    QTest::newRow("several files, sorted") << true << true;
+    QTest::newRow("one file, plain") << false << false;
+  }
+
+  // A sorted chooser is the toolkit's own dialog with a sorting proxy model
+  // whose sorting follows the changing folder.
+  void openChooserListing()
+  {
+    QFETCH(bool, several);
+    QFETCH(bool, sorted);
+    bool asked = false;
+    bool dynamicProxy = false;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, this, [&] {
+      auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      if (!chooser)
+        return;
+      asked = true;
+      auto *proxy = qobject_cast<QSortFilterProxyModel *>(chooser->proxyModel());
+      dynamicProxy = proxy && proxy->dynamicSortFilter();
+      mode = chooser->fileMode();
+      chooser->reject();
+    });
+    answer.start();
+
+    QtUserInteraction interaction;
+    const auto listing = sorted ? UserInteraction::FileListing::Sorted : UserInteraction::FileListing::Plain;
+    const QStringList chosen =
+      several ? interaction.openFileNames(nullptr, "Open Flight", TestEnv::home(), "IGC (*.igc)", listing)
+              : QStringList{interaction.openFileName(nullptr, "Open Task", TestEnv::home(), "Tasks (*.tevratsk)",
+                                                     listing)}.filter(QRegularExpression("."));
+    answer.stop();
+
+    QVERIFY(asked);
+    QVERIFY(chosen.isEmpty());
+    QCOMPARE(dynamicProxy, sorted);
+    QCOMPARE(mode, several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   }
 };
 

@@ -15,12 +15,13 @@ const char nameKey[] = "/Waypoints/DefaultCatalogName";
 class ChooserProbe : public ScriptedUserInteraction
 {
 public:
-  QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override
+  QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                       FileListing listing) override
   {
     captions << caption;
     folders << dir;
     filters << filter;
-    return ScriptedUserInteraction::openFileName(parent, caption, dir, filter);
+    return ScriptedUserInteraction::openFileName(parent, caption, dir, filter, listing);
   }
 
   QStringList captions;

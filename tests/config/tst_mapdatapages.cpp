@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -494,7 +495,7 @@ private slots:
     write(served() + "/de_asp.aip", openAipFile("AIRSPACES"));
     write(served() + "/at_asp.aip", openAipFile("AIRSPACES"));
 
-    auto *scripted = ScriptedUserInteraction::installNew();
+    ScriptedUserInteraction::installNew();
     MainWindow window;
     globalSettings->setValue("/OpenAip/Link", server.url("/files/"));
     globalSettings->setValue("/Welt2000/Link", server.url("/files"));
@@ -503,17 +504,16 @@ private slots:
       if (action->text() == "Tevra &Setup...")
         entry = action;
     QVERIFY(entry);
-    bool ran = false;
-    scripted->dialogs << [this, &ran, &server](QDialog &dialog) {
-      exerciseDownloads(*qobject_cast<TevraConfig *>(&dialog), server);
-      ran = true;
-      dialog.findChild<QPushButton *>("CancelButton")->click();
-      return dialog.result();
-    };
+    // The dialog is shown without blocking: the test works it while it is open.
     entry->trigger();
-    QVERIFY(ran);
+    QPointer<TevraConfig> dialog = window.findChild<TevraConfig *>();
+    QVERIFY(dialog && dialog->isVisible());
+    exerciseDownloads(*dialog, server);
     if (QTest::currentTestFailed())
       return;
+    dialog->findChild<QPushButton *>("CancelButton")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dialog);
     // Cancelled: what the buttons stored stays.
     QCOMPARE(globalSettings->value("/Points/Countries").toString(), QString("de"));
     QCOMPARE(globalSettings->value("/Airspace/Countries").toString(), QString("de at"));

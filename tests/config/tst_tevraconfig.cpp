@@ -250,7 +250,7 @@ private slots:
   {
     ConfigFixture f;
     TevraConfig *dialog = f.open();
-    QVERIFY(dialog->isModal());
+    QVERIFY(!dialog->isModal());
     QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
     auto *tree = dialog->findChild<QTreeWidget *>();
     QStringList texts;
@@ -894,8 +894,9 @@ private slots:
     QCOMPARE(probe.widths[0]->value(), 7);
   }
 
-  // The main window's entry runs a new dialog modally through the seam.
-  void mainWindowEntryOpensTheDialogModally()
+  // The main window's entry shows the dialog without blocking, one at a
+  // time; Save reaches the map configuration and closes it.
+  void mainWindowEntryShowsOneDialogWithoutBlocking()
   {
     auto *scripted = ScriptedUserInteraction::installNew();
     MainWindow window;
@@ -904,22 +905,30 @@ private slots:
       if (action->text() == "Tevra &Setup...")
         entry = action;
     QVERIFY(entry);
-    bool modal = false;
-    scripted->dialogs << [&modal](QDialog &dialog) {
-      modal = dialog.isModal() && qobject_cast<TevraConfig *>(&dialog);
-      dialog.findChild<QPushButton *>("SaveButton")->click();
-      return dialog.result();
-    };
     QSignalSpy read(globalMapConfig, &MapConfig::configChanged);
     entry->trigger();
-    QVERIFY(modal);
-    QCOMPARE(scripted->dialogTitles, QStringList{"Tevra Configuration"});
+    QList<TevraConfig *> open = window.findChildren<TevraConfig *>();
+    QCOMPARE(open.size(), 1);
+    QVERIFY(open.first()->isVisible());
+    QVERIFY(!open.first()->isModal());
+    QVERIFY(scripted->dialogTitles.isEmpty());
+    QCOMPARE(read.count(), 0);
+
+    entry->trigger();
+    QCOMPARE(window.findChildren<TevraConfig *>(), open);
+
+    open.first()->findChild<QPushButton *>("SaveButton")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(read.count(), 1);
     QCOMPARE(globalSettings->value("/GeneralOptions/Version").toString(), QString("4.1"));
     QVERIFY(window.findChildren<TevraConfig *>().isEmpty());
 
-    // Not run by the seam (a batch run), the dialog is still removed.
+    // Closed, the entry builds a new one.
     entry->trigger();
+    open = window.findChildren<TevraConfig *>();
+    QCOMPARE(open.size(), 1);
+    QVERIFY(open.first()->isVisible());
+    open.first()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(window.findChildren<TevraConfig *>().isEmpty());
     UserInteraction::install(nullptr);

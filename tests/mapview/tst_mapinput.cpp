@@ -101,6 +101,8 @@ private slots:
   void frameZoom_data();
   void frameZoom();
   void zoomFrameIsDrawn();
+  void oneZoomCursorPerArming_data();
+  void oneZoomCursorPerArming();
   void middleClickCentres();
   void wheel_data();
   void wheel();
@@ -284,6 +286,55 @@ void TestMapInput::frameZoom()
   const WGSPoint centreBefore = f.matrix->getMapCenter(false);
   drag(f.map.get(), Qt::LeftButton, Centre, Centre + QPoint(40, 0));
   QVERIFY(f.matrix->getMapCenter(false) != centreBefore);
+}
+
+void TestMapInput::oneZoomCursorPerArming_data()
+{
+  QTest::addColumn<QString>("steps"); // a arm, c control press, p press, e Escape, r release
+  QTest::addColumn<bool>("zoomed");
+  QTest::newRow("armed twice, then a drag") << "aapr" << true;
+  QTest::newRow("armed while a control drag runs") << "car" << true;
+  QTest::newRow("armed, cancelled") << "ae" << false;
+  QTest::newRow("armed twice, cancelled") << "aae" << false;
+  QTest::newRow("cancelled during the drag") << "ape" << false;
+  QTest::newRow("control drag cancelled") << "cer" << false;
+}
+
+// However often the zoom is armed, its end or its cancel leaves no cross
+// cursor behind, and the map moves again on a plain drag.
+void TestMapInput::oneZoomCursorPerArming()
+{
+  QFETCH(QString, steps);
+  QFETCH(bool, zoomed);
+  MapWidgetFixture f;
+  f.map->slotRedrawMap();
+  const double scale = f.matrix->getScale();
+  const QPoint start(100, 100);
+  const QPoint end(200, 150);
+  for (const QChar step : steps) {
+    if (step == 'a') {
+      f.map->slotZoomRect();
+    } else if (step == 'c') {
+      press(f.map.get(), Qt::LeftButton, start, Qt::ControlModifier);
+      move(f.map.get(), end, Qt::LeftButton, Qt::ControlModifier);
+    } else if (step == 'p') {
+      press(f.map.get(), Qt::LeftButton, start);
+      move(f.map.get(), end, Qt::LeftButton);
+    } else if (step == 'e') {
+      QTest::keyClick(f.map.get(), Qt::Key_Escape);
+    } else if (step == 'r') {
+      release(f.map.get(), Qt::LeftButton, end);
+    }
+    if (step != 'e' && step != 'r')
+      QCOMPARE(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+  }
+  QVERIFY(noOverrideCursor());
+  QCOMPARE(f.matrix->getScale() < scale, zoomed);
+
+  const WGSPoint centreBefore = f.matrix->getMapCenter(false);
+  drag(f.map.get(), Qt::LeftButton, Centre, Centre + QPoint(40, 0));
+  QVERIFY(f.matrix->getMapCenter(false) != centreBefore);
+  QVERIFY(noOverrideCursor());
 }
 
 // The frame shows while the button is held and goes with the release.

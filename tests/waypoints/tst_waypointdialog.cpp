@@ -56,6 +56,8 @@ private slots:
   void elevationInFeet();
   void elevationBelowSeaLevel();
   void applySendsAndCloses();
+  void frequencyField_data();
+  void frequencyField();
   void editModeSendsNothing();
 
 private:
@@ -244,6 +246,35 @@ void TestWaypointDialog::applySendsAndCloses()
   QCOMPARE(record->icao, QString("EDXY"));
   QCOMPARE(record->frequency, 123.5f);
   QCOMPARE(record->country, QString("DE"));
+}
+
+void TestWaypointDialog::frequencyField_data()
+{
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<float>("frequency");
+  // With the mask a cleared field reads ".": no frequency.
+  QTest::newRow("cleared") << "" << 0.0f;
+  QTest::newRow("123.500") << "123500" << 123.5f;
+  QTest::newRow("whole megahertz only") << "122" << 122.0f;
+}
+
+void TestWaypointDialog::frequencyField()
+{
+  QFETCH(QString, typed);
+  QFETCH(float, frequency);
+  WaypointDialog d;
+  d.show();
+  QSignalSpy spy(&d, &WaypointDialog::addWaypoint);
+  fillValid(d);
+  d.frequencyEdit->clear();
+  QCOMPARE(d.frequencyEdit->text(), QString("."));
+  QTest::keyClicks(d.frequencyEdit, typed);
+  QTest::mouseClick(d.applyButton, Qt::LeftButton);
+  QVERIFY2(scripted->asked.isEmpty(), qPrintable(scripted->asked.value(0).title));
+  QCOMPARE(d.result(), int(QDialog::Accepted));
+  const std::unique_ptr<Waypoint> record = sent(spy);
+  QVERIFY(record);
+  QCOMPARE(record->frequency, frequency);
 }
 
 void TestWaypointDialog::editModeSendsNothing()

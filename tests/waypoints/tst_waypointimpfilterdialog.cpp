@@ -22,6 +22,8 @@ private slots:
   void cleanup();
   void initialState();
   void useAllSwitchesEveryType();
+  void useAllFollowsTheTypes_data();
+  void useAllFollowsTheTypes();
   void radiusRememberedPerCentre();
   void typedRadius_data();
   void typedRadius();
@@ -66,6 +68,38 @@ void TestWaypointImpFilterDialog::useAllSwitchesEveryType()
   d.useAll->click();
   for (QCheckBox *box : {d.airfields, d.gliderfields, d.navaids, d.outlandings, d.obstacles, d.landmarks, d.hotspots})
     QVERIFY(box->isChecked());
+}
+
+void TestWaypointImpFilterDialog::useAllFollowsTheTypes_data()
+{
+  QTest::addColumn<QString>("type");
+  for (const char *type : {"airfields", "gliderfields", "navaids", "outlandings", "obstacles", "landmarks", "hotspots"})
+    QTest::newRow(type) << QString(type);
+}
+
+// Unticking one type clears "Check/Uncheck all"; ticking the last one sets it.
+void TestWaypointImpFilterDialog::useAllFollowsTheTypes()
+{
+  QFETCH(QString, type);
+  WaypointImpFilterDialog d;
+  const QHash<QString, QCheckBox *> boxes{{"airfields", d.airfields}, {"gliderfields", d.gliderfields},
+                                          {"navaids", d.navaids},     {"outlandings", d.outlandings},
+                                          {"obstacles", d.obstacles}, {"landmarks", d.landmarks},
+                                          {"hotspots", d.hotspots}};
+  QCheckBox *box = boxes.value(type);
+  box->click();
+  QVERIFY(!box->isChecked());
+  QVERIFY(!d.useAll->isChecked());
+  box->click();
+  QVERIFY(d.useAll->isChecked());
+
+  // From none: ticking all seven one by one sets it at the last.
+  d.useAll->click();
+  for (QCheckBox *other : boxes) {
+    QVERIFY(!d.useAll->isChecked());
+    other->click();
+  }
+  QVERIFY(d.useAll->isChecked());
 }
 
 void TestWaypointImpFilterDialog::radiusRememberedPerCentre()

@@ -8,10 +8,12 @@
 #include "waypoints/waypointcatalogfilter.h"
 #include "waypoints/waypointimpfilterdialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -49,6 +51,9 @@ private slots:
   void filters_data();
   void filters();
   void filterDialogRoundTrip();
+  void untickedTypeIsNotListed();
+  void savedUnderAnyNameIsNotAskedAboutAtQuit_data();
+  void savedUnderAnyNameIsNotAskedAboutAtQuit();
   void openCreateSwitchSave();
   void openRemembersDefault();
   void closeCatalogues();
@@ -58,6 +63,7 @@ private slots:
   void endQuestion();
   void mapShowsTheListedWaypoints();
   void headerStateKept();
+  void mouseButtonsOpenTheMenus();
 
 private:
   ScriptedUserInteraction *scripted = nullptr;
@@ -263,6 +269,71 @@ void TestWaypointTreeView::filterDialogRoundTrip()
   panel.slotNewWaypointCatalog();
   QCOMPARE(panel.current()->filterMode, 2);
   QCOMPARE(panel.current()->latMax, c->latMax);
+}
+
+// The list shows what the type boxes show, with "Check/Uncheck all" ticked
+// when the dialog opened.
+void TestWaypointTreeView::untickedTypeIsNotListed()
+{
+  WaypointTreeView panel;
+  panel.slotAddCatalog(catalog("types", {make("FIELD", Lat47, Lon11), make("LAND", Lat47, Lon11, 44),
+                                         make("VOR", Lat47, Lon11, 16)}));
+  QCOMPARE(rowNames(panel), (QStringList{"FIELD", "LAND", "VOR"}));
+  bool allTicked = false;
+  bool landmarksTicked = false;
+  scripted->dialogs << [&](QDialog &dialog) {
+    auto &d = static_cast<WaypointImpFilterDialog &>(dialog);
+    allTicked = d.useAll->isChecked();
+    landmarksTicked = d.landmarks->isChecked();
+    d.landmarks->click();
+    d.slotOk();
+    return d.result();
+  };
+  panel.slotFilterWaypoints();
+  QVERIFY(allTicked);
+  QVERIFY(landmarksTicked);
+  QCOMPARE(rowNames(panel), (QStringList{"FIELD", "VOR"}));
+
+  // Ticked again, every type is listed.
+  scripted->dialogs << [](QDialog &dialog) {
+    auto &d = static_cast<WaypointImpFilterDialog &>(dialog);
+    d.landmarks->click();
+    d.slotOk();
+    return d.result();
+  };
+  panel.slotFilterWaypoints();
+  QVERIFY(panel.current()->showAll);
+  QCOMPARE(rowNames(panel), (QStringList{"FIELD", "LAND", "VOR"}));
+}
+
+void TestWaypointTreeView::savedUnderAnyNameIsNotAskedAboutAtQuit_data()
+{
+  QTest::addColumn<QString>("suffix");
+  for (const char *suffix : {"tevrawp", "pmw", "cup", "dat", "txt", "da4"})
+    QTest::newRow(suffix) << QString(suffix);
+}
+
+void TestWaypointTreeView::savedUnderAnyNameIsNotAskedAboutAtQuit()
+{
+  QFETCH(QString, suffix);
+  WaypointTreeView panel;
+  panel.slotAddCatalog(catalog("asked", {make("ONE", Lat47, Lon11, 5, "One")}));
+  panel.current()->modified = true;
+  const QString file = folder() + "/saved." + suffix;
+  scripted->paths << file;
+  panel.slotSaveWaypointCatalogAs();
+  QVERIFY(QFile::exists(file));
+  QCOMPARE(panel.catalogSelector()->currentText(), file);
+  QVERIFY(!panel.current()->modified);
+  QVERIFY(panel.confirmSaveModifiedCatalog());
+  for (const auto &asked : scripted->asked)
+    QVERIFY2(asked.title != "Save changes?", qPrintable(asked.text));
+  // The next save writes that file again without asking for a name.
+  scripted->saveStarts.clear();
+  panel.current()->modified = true;
+  panel.slotSaveWaypointCatalog();
+  QVERIFY(scripted->saveStarts.isEmpty());
+  QVERIFY(!panel.current()->modified);
 }
 
 void TestWaypointTreeView::openCreateSwitchSave()
@@ -484,6 +555,32 @@ void TestWaypointTreeView::mapShowsTheListedWaypoints()
   panel.slotCloseWaypointCatalog();
   QVERIFY(f.contents->mapWaypointList.isEmpty());
   Map::setCatalogWaypointSource({});
+}
+
+// The middle button opens the column menu; the right one the waypoint
+// menu, without changing the selection.
+void TestWaypointTreeView::mouseButtonsOpenTheMenus()
+{
+  WaypointTreeView panel;
+  panel.resize(800, 400);
+  panel.show();
+  panel.slotAddCatalog(catalog("buttons", {make("ONE", Lat47, Lon11), make("TWO", Lat47, Lon11)}));
+  QTreeWidget *list = panel.list();
+  list->setCurrentItem(row(panel, 0));
+  const QPoint second = list->visualItemRect(row(panel, 1)).center();
+
+  scripted->menus << [](QMenu &menu) { return ScriptedUserInteraction::entry(menu, "Comment"); };
+  QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, second);
+  QCOMPARE(scripted->menuTitles, QStringList{"Toggle columns"});
+  QVERIFY(list->isColumnHidden(WaypointListItem::ColComment));
+  QCOMPARE(list->currentItem(), row(panel, 0));
+
+  // The menu works on the row under the mouse; the selection stays.
+  scripted->menus << [](QMenu &) { return nullptr; };
+  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, second);
+  QCOMPARE(scripted->menuTitles, (QStringList{"Toggle columns", "Waypoints"}));
+  QCOMPARE(list->currentItem(), row(panel, 1));
+  QCOMPARE(list->selectedItems(), QList<QTreeWidgetItem *>{row(panel, 0)});
 }
 
 void TestWaypointTreeView::headerStateKept()
