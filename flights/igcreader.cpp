@@ -154,13 +154,16 @@ void IgcReader::readH(const char *line, qsizetype length)
   flightHeader.*field = FlightFileLines::decode(line + start, length - start);
 }
 
-// HFDTEddmmyy, or HFDTEDATE:ddmmyy,nn (the later form with a flight number).
+// HFDTEddmmyy, or HFDTEDATE:ddmmyy,nn (the later form with a flight number);
+// blanks may follow the colon.
 void IgcReader::readFlightDate(const char *line, qsizetype length)
 {
   qsizetype start = 5;
   const QByteArray rest(line + qMin<qsizetype>(5, length), length - qMin<qsizetype>(5, length));
   if (rest.toUpper().startsWith("DATE:"))
     start = 10;
+  while (start < length && line[start] == ' ')
+    ++start;
   for (qsizetype i = start; i < start + 6; ++i) {
     if (i >= length || line[i] < '0' || line[i] > '9') {
       warn("Flight date is no date");

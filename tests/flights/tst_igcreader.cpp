@@ -175,6 +175,10 @@ private slots:
     QTest::addColumn<qint64>("dayBase");
     QTest::newRow("old form") << QByteArray("HFDTE120105") << "2005-01-12" << qint64(Jan12th2005);
     QTest::newRow("new form") << QByteArray("HFDTEDATE:120105,02") << "2005-01-12" << qint64(Jan12th2005);
+    QTest::newRow("new form, blank after the colon") << QByteArray("HFDTEDATE: 030418") << "2018-04-03"
+                                                     << qint64(1522713600);
+    QTest::newRow("new form, blanks and a number") << QByteArray("HFDTEDATE:  120105,02") << "2005-01-12"
+                                                   << qint64(Jan12th2005);
     QTest::newRow("year 81") << QByteArray("HFDTE010181") << "1981-01-01" << qint64(347155200);
     // Beyond the 32 bits of a fix time: the fix is dropped with a warning.
     QTest::newRow("year 80") << QByteArray("HFDTE010180") << "2080-01-01" << qint64(-1);
