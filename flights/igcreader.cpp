@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QIODevice>
 #include <QObject>
+#include <QRegularExpression>
 
 #include <cstring>
 #include <optional>
@@ -112,6 +113,7 @@ IgcReader::Outcome IgcReader::read(QIODevice &device, ProgressForm *progress)
   if (pacer.wasCancelled())
     return Outcome::Cancelled;
   timeFixes();
+  chooseAltitude();
   pacer.finish();
   return Outcome::Read;
 }
@@ -129,6 +131,34 @@ int clockStep(int a, int b)
 }
 
 } // namespace
+
+namespace {
+
+// The pressure sensor text of a recorder without one: "NONE", "NIL", "N/A",
+// "No sensor", "Not installed", "-".
+bool namesNoSensor(const QString &text)
+{
+  static const QRegularExpression none(QStringLiteral("^\\s*(none|nil|n/?a|not?(\\s.*)?|-+)\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  return none.match(text).hasMatch();
+}
+
+} // namespace
+
+void IgcReader::chooseAltitude()
+{
+  bool pressure = false;
+  bool gnss = false;
+  for (const FlightPoint &fix : std::as_const(fixList)) {
+    pressure = pressure || fix.pressureAltitude != 0;
+    gnss = gnss || fix.gnssAltitude != 0;
+  }
+  if (!gnss || (pressure && !namesNoSensor(flightHeader.pressureSensor)))
+    return;
+  for (FlightPoint &fix : fixList)
+    fix.pressureAltitude = fix.gnssAltitude;
+  flightHeader.altitudeSource = QObject::tr("GNSS altitude (the file has no pressure altitude)");
+}
 
 void IgcReader::timeFixes()
 {

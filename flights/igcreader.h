@@ -29,6 +29,10 @@ class Waypoint;
 // time lies off the times around it (ahead of the fix after it, or, for the
 // first fix, after the two fixes that follow it) is dropped as well, so one
 // bad time stamp costs one fix, not the rest of the flight.
+//
+// A file without pressure altitude (0 in every fix, or a header that names
+// no pressure sensor) gives its fixes the GNSS altitude as their altitude,
+// and the header's altitudeSource says so.
 class IgcReader
 {
 public:
@@ -67,6 +71,8 @@ private:
   // Gives the read fixes their times, dropping those whose time does not
   // fit (see above).
   void timeFixes();
+  // GNSS altitudes for a file without pressure altitude.
+  void chooseAltitude();
   void warn(const char *what);
   void warn(const char *what, int line);
 

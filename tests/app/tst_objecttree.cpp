@@ -149,6 +149,20 @@ private slots:
     QCOMPARE(texts(task), (QStringList{"Type", "Distance", "Points"}));
   }
 
+  // A flight on GNSS altitude says so under its recorder.
+  void altitudeSourceRow()
+  {
+    FlightHeader header;
+    header.altitudeSource = QStringLiteral("GNSS altitude");
+    globalMapContents->appendFlight(
+      Flight::create(TestEnv::home() + QStringLiteral("/gnss.igc"), OpenFlights::route(), header));
+    QTreeWidgetItem *recorder = child(tree->flightsRoot()->child(0), "FR-Device");
+    QCOMPARE(texts(recorder), (QStringList{"Manufacturer", "FR-Type", "Firmware version", "Hardware version",
+                                           "Pressure altitude sensor", "Altitude", "GPS manufacturer",
+                                           "GPS Datum"}));
+    QCOMPARE(child(recorder, "Altitude")->text(1), QString("GNSS altitude"));
+  }
+
   void taskRows_data()
   {
     QTest::addColumn<int>("count");

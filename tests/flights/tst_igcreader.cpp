@@ -244,6 +244,49 @@ private slots:
     QCOMPARE(r.reader->fixes().at(0).time, int(dayBase));
   }
 
+  // A file without pressure altitude flies on its GNSS altitude, and says
+  // so; one with pressure altitude keeps it.
+  void altitudes_data()
+  {
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("pressure");
+    QTest::addColumn<QList<int>>("altitudes");
+    QTest::addColumn<bool>("gnss");
+    QTest::newRow("pressure altitude") << QByteArray() << QByteArray("0100001000") << QList<int>{1000, 1000}
+                                       << false;
+    QTest::newRow("0 in every fix") << QByteArray() << QByteArray("00000") << QList<int>{1020, 1520} << true;
+    QTest::newRow("0 and a sensor named") << QByteArray("HFPRSPRESSALTSENSOR:Intersema MS5534\n")
+                                          << QByteArray("00000") << QList<int>{1020, 1520} << true;
+    QTest::newRow("no sensor in the header")
+      << QByteArray("HFPRSPRESSALTSENSOR: NONE\n") << QByteArray("01000") << QList<int>{1020, 1520} << true;
+    QTest::newRow("sensor not installed")
+      << QByteArray("HFPRSPRESSALTSENSOR:Not installed\n") << QByteArray("01000") << QList<int>{1020, 1520}
+      << true;
+    QTest::newRow("sensor named Nova") << QByteArray("HFPRSPRESSALTSENSOR:Nova\n") << QByteArray("01000")
+                                       << QList<int>{1000, 1000} << false;
+    QTest::newRow("no altitude at all") << QByteArray() << QByteArray("00000") << QList<int>{0, 0} << false;
+  }
+
+  void altitudes()
+  {
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, pressure);
+    QFETCH(QList<int>, altitudes);
+    QFETCH(bool, gnss);
+    const bool noGnss = altitudes == QList<int>{0, 0};
+    const QByteArray first = pressure.left(5) + (noGnss ? "00000" : "01020");
+    const QByteArray second = pressure.right(5) + (noGnss ? "00000" : "01520");
+    const Read r = read("HFDTE120105\n" + header + fix("100000", "4807123N01130456E", 'A', first.constData()) +
+                        "\n" + fix("100001", "4807123N01130456E", 'A', second.constData()));
+    QCOMPARE(r.reader->fixes().size(), 2);
+    QList<int> found;
+    for (const FlightPoint &p : r.reader->fixes())
+      found << p.pressureAltitude;
+    QCOMPARE(found, altitudes);
+    QCOMPARE(r.reader->fixes().at(1).gnssAltitude, noGnss ? 0 : 1520);
+    QCOMPARE(!r.reader->header().altitudeSource.isEmpty(), gnss);
+  }
+
   void headerTexts()
   {
     const Read r = read("AFIL01460\n"
