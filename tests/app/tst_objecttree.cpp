@@ -351,6 +351,42 @@ private slots:
     QCOMPARE(tree->currentItem(), tree->flightsRoot()->child(0));
   }
 
+  // Clicking or double-clicking the current flight takes it from its
+  // airspace contacts back to the colouring chosen in the menu, and the
+  // menu's mark follows.
+  void clickingTheFlightGoesBackToTheChosenColouring_data()
+  {
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("click") << false;
+    QTest::newRow("double click") << true;
+  }
+
+  void clickingTheFlightGoesBackToTheChosenColouring()
+  {
+    QFETCH(bool, doubleClick);
+    Flight *flight = OpenFlights::open("c.igc", "Pia");
+    QAction *speed = nullptr;
+    QAction *airspace = nullptr;
+    for (QAction *action : window->findChildren<QAction *>()) {
+      if (action->text() == "Speed")
+        speed = action;
+      else if (action->text() == "Airspace Violations")
+        airspace = action;
+    }
+    QVERIFY(speed && airspace);
+    speed->trigger();
+    flight->setDrawType(4);
+    emit tree->showCurrentFlight();
+    QVERIFY(airspace->isChecked());
+    QTreeWidgetItem *item = tree->flightsRoot()->child(0);
+    if (doubleClick)
+      emit tree->itemDoubleClicked(item, 0);
+    else
+      emit tree->itemClicked(item, 0);
+    QCOMPARE(flight->getDrawType(), 2);
+    QVERIFY(speed->isChecked());
+  }
+
   void dropEmitsOneOpenPerUrl()
   {
     QSignalSpy opened(tree, &ObjectTree::openFile);
