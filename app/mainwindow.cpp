@@ -746,6 +746,8 @@ void MainWindow::makeConnections()
   connect(objectTree, &ObjectTree::optimizeFlight, this, &MainWindow::slotOptimizeFlight);
   connect(objectTree, &ObjectTree::optimizeFlightOLC, this, &MainWindow::slotOptimizeFlightOLC);
   connect(objectTree, &ObjectTree::showCurrentFlight, map, &Map::slotShowCurrentFlight);
+  // The tree colours a flight by its airspace contacts, or back.
+  connect(objectTree, &ObjectTree::showCurrentFlight, this, &MainWindow::slotShowFlightDataType);
   // 59
   connect(evaluationDialog, &EvaluationDialog::showCursor, map, &Map::slotDrawCursor);
   // 60
@@ -1336,10 +1338,39 @@ void MainWindow::slotFlightDataTypeGroupAction(QAction *action)
 {
   const int type = action->data().toInt();
   globalSettings->setValue(QStringLiteral("/Flight/DrawType"), type);
-  // A flight keeps its own draw type; the current one takes the new one.
-  if (Flight *flight = currentFlight())
-    flight->setDrawType(type);
+  // The choice colours every open flight, those of the groups included.
+  for (BaseFlightElement *element : globalMapContents->getFlightList()) {
+    if (auto *flight = dynamic_cast<Flight *>(element)) {
+      flight->setDrawType(type);
+    } else if (auto *group = dynamic_cast<FlightGroup *>(element)) {
+      for (Flight *member : group->getFlightList())
+        member->setDrawType(type);
+    }
+  }
   map->slotRedrawFlight();
+  slotShowFlightDataType();
+}
+
+void MainWindow::slotShowFlightDataType()
+{
+  int shown = globalSettings->value(QStringLiteral("/Flight/DrawType"), 0).toInt();
+  bool one = true; // a single colouring is shown
+  BaseFlightElement *element = globalMapContents->getFlight();
+  if (auto *flight = dynamic_cast<Flight *>(element)) {
+    shown = flight->getDrawType();
+  } else if (auto *group = dynamic_cast<FlightGroup *>(element)) {
+    const QList<Flight *> members = group->getFlightList();
+    if (!members.isEmpty())
+      shown = members.first()->getDrawType();
+    for (const Flight *member : members)
+      one = one && member->getDrawType() == shown;
+  }
+  if (one && shown >= 0 && shown <= 5) {
+    selectFlightDataAction(shown);
+    return;
+  }
+  for (QAction *action : flightDataTypeGroup->actions())
+    action->setChecked(false);
 }
 
 void MainWindow::selectFlightDataAction(int type)
@@ -1400,6 +1431,7 @@ void MainWindow::slotModifyMenu()
     }
   }
 
+  slotShowFlightDataType();
   for (QAction *action : {printFlightAction, printTaskAction, centerTaskAction, centerFlightAction})
     action->setEnabled(false);
   flightMenu->setEnabled(false);
@@ -1408,9 +1440,9 @@ void MainWindow::slotModifyMenu()
   const int type = current->getTypeID();
   const bool flight = type == int(MapElementType::Flight);
   const bool task = type == int(MapElementType::Task);
+  // A group is recoloured, evaluated, animated and stepped as a whole; the
+  // QNH, the optimisations and the 3-D view are a single flight's.
   const bool group = type == int(MapElementType::FlightGroup);
-  // A group is animated and stepped like a flight; what needs one flight
-  // waits for one.
   flightMenu->setEnabled(flight || group);
   for (QAction *action : {setQnhAction, optimizeAction, optimizeOlcAction, view3dAction, viewOpenGlAction})
     action->setEnabled(!group);

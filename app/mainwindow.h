@@ -127,7 +127,12 @@ public slots:
   void slotPrintMap();
   // The report of the current element: a flight's or a task's.
   void slotPrintFlight();
+  // Colours every open flight and group as the entry says.
   void slotFlightDataTypeGroupAction(QAction *action);
+  // Checks the draw-type entry of what the map shows: the colouring of the
+  // current flight, or the one all flights of the current group share (none
+  // checked when they differ); the stored choice for anything else.
+  void slotShowFlightDataType();
   void slotViewMapDataUnderMouseCursor(bool on);
   void slotViewWaypointLabels(bool on);
   void slotFlightsMenuAboutToShow();

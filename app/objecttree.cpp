@@ -1,6 +1,7 @@
 #include "app/objecttree.h"
 
 #include "app/mainwindow.h"
+#include "base/globalsettings.h"
 #include "base/userinteraction.h"
 #include "flights/airspacelistviewitem.h"
 #include "flights/flight.h"
@@ -330,8 +331,9 @@ void ObjectTree::slotSelectionChanged(QTreeWidgetItem *item, int)
     return;
   }
   if (flightItem) {
-    if (flightItem->getFlight()->getDrawType() != 0) {
-      flightItem->getFlight()->setDrawType(0);
+    // Back from the airspace contacts to the colouring of the menu.
+    if (flightItem->getFlight()->getDrawType() != chosenDrawType()) {
+      flightItem->getFlight()->setDrawType(chosenDrawType());
       emit showCurrentFlight();
       flightItem->activate();
     }
@@ -342,12 +344,17 @@ void ObjectTree::slotSelectionChanged(QTreeWidgetItem *item, int)
   }
 }
 
+int ObjectTree::chosenDrawType()
+{
+  return globalSettings->value(QStringLiteral("/Flight/DrawType"), 0).toInt();
+}
+
 void ObjectTree::slotItemDoubleClicked(QTreeWidgetItem *item, int)
 {
   auto *flightItem = dynamic_cast<FlightListViewItem *>(item);
   if (!flightItem || flightItem->getFlight() != currentFlightElem || !currentFlightElem)
     return;
-  flightItem->getFlight()->setDrawType(0);
+  flightItem->getFlight()->setDrawType(chosenDrawType());
   emit showCurrentFlight();
   flightItem->activate();
 }

@@ -78,6 +78,8 @@ private slots:
   void slotItemExpanded(QTreeWidgetItem *item);
 
 private:
+  // The colouring chosen in the menu ("/Flight/DrawType").
+  static int chosenDrawType();
   void createMenu();
   void addTopLevel(QTreeWidgetItem *root);
   void updateGroups();

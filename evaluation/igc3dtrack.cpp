@@ -171,8 +171,6 @@ void Igc3DTrack::drawTrack(QPainter *painter) const
   for (size_t i = 0; i + 1 < points.size(); ++i)
     painter->drawLine(Igc3DScene::pixel(points[i].screenX), Igc3DScene::pixel(points[i].screenY), Igc3DScene::pixel(points[i + 1].screenX),
                       Igc3DScene::pixel(points[i + 1].screenY));
-  painter->drawLine(Igc3DScene::pixel(points.front().screenX), Igc3DScene::pixel(points.front().screenY), Igc3DScene::pixel(points.back().screenX),
-                    Igc3DScene::pixel(points.back().screenY));
 }
 
 void Igc3DTrack::drawShadow(QPainter *painter) const

@@ -37,6 +37,7 @@ public:
   void centreInBox();
   void project();
   void projectShadow();
+  // The track as an open line from the first point to the last.
   void drawTrack(QPainter *painter) const;
   void drawMarker(QPainter *painter) const;
   void drawShadow(QPainter *painter) const;

@@ -60,6 +60,13 @@ void computeDerivedValues(QList<FlightPoint> &route)
   if (n == 0)
     return;
   FlightPoint *fix = route.data();
+  // The first fix after i at another position; n when there is none.
+  const auto nextPlace = [fix, n](qsizetype i) {
+    qsizetype j = i + 1;
+    while (j < n && fix[j].position == fix[i].position)
+      ++j;
+    return j;
+  };
 
   fix[0].heightStep = 0;
   fix[0].distanceStep = 0;
@@ -70,15 +77,21 @@ void computeDerivedValues(QList<FlightPoint> &route)
     return;
   }
   fix[0].timeStep = timeStepBetween(fix[0], fix[1]);
-  fix[0].bearing = computeBearing(fix[0], fix[1]);
+  const qsizetype firstMove = nextPlace(0);
+  fix[0].bearing = firstMove < n ? computeBearing(fix[0], fix[firstMove]) : computeBearing(fix[0], fix[1]);
 
   // The two corrections below compare with the previous fix's values as
   // measured, not as corrected: a corrected value compared with the next
   // measured one would look like another jump and turn every following fix
   // of a thermal the wrong way.
+  //
+  // A step of zero length (a fix recorded again at its place) has no
+  // direction: such a fix keeps the bearing of the fix before it, turns by
+  // nothing and leaves the corrections alone; the legs around it are those
+  // to and from the places before and after it.
   double previousTurn = 0.0;
   double previousChange = 0.0;
-  // The bearing into fix i is the one out of fix i - 1.
+  // The bearing into fix i is the one out of the last fix at another place.
   double in = fix[0].bearing;
   for (qsizetype i = 1; i < n; ++i) {
     FlightPoint &p = fix[i];
@@ -92,13 +105,21 @@ void computeDerivedValues(QList<FlightPoint> &route)
                                                        p.position.lat(), p.position.lon()) *
                                      1000.0));
 
-    if (i == n - 1) {
-      p.bearing = computeBearing(before, p);
-      p.bearingChange = float(normalizedTurn(double(p.bearing) - double(before.bearing)));
-      break;
+    if (p.position == before.position) {
+      p.bearing = before.bearing;
+      p.bearingChange = 0.0f;
+      continue;
     }
 
-    const double out = computeBearing(p, fix[i + 1]);
+    const qsizetype next = nextPlace(i);
+    if (next == n) {
+      // The last place of the route.
+      p.bearing = computeBearing(before, p);
+      p.bearingChange = float(normalizedTurn(double(p.bearing) - double(before.bearing)));
+      continue;
+    }
+
+    const double out = computeBearing(p, fix[next]);
     const double measuredTurn = normalizedTurn(out - in);
     double turn = measuredTurn;
     // A change of turn faster than 20 degrees per second is a turn the
@@ -164,67 +185,88 @@ void detectCircling(QList<FlightPoint> &route)
   if (n == 0)
     return;
   FlightPoint *fix = route.data();
+  // Seconds a fix adds: none for a fix at the second of the one before (its
+  // time step of 1 s did not pass).
+  const auto seconds = [fix](qsizetype j) {
+    if (j > 0 && fix[j].time == fix[j - 1].time)
+      return 0;
+    return fix[j].timeStep > 0 ? fix[j].timeStep : 1;
+  };
 
   qsizetype phaseStart = -1; // first fix of the open phase
   double signedSum = 0.0;
   double absoluteSum = 0.0;
-  qsizetype straightCount = 0; // straight fixes since the last circling fix
+  // The first straight fix since the last circling fix; -1: the next one.
+  qsizetype firstStraight = -1;
+
+  const auto addTurn = [&signedSum, &absoluteSum](const FlightPoint &p) {
+    const double step = p.timeStep > 0 ? p.timeStep : 1;
+    const double change = p.bearingChange;
+    if (std::fabs(change) * 180.0 / (step * pi) < fastestCountedTurn) {
+      signedSum += change;
+      absoluteSum += std::fabs(change);
+    }
+  };
 
   for (qsizetype i = 0; i < n; ++i) {
     FlightPoint &p = fix[i];
 
-    double seconds = 0.0;
-    double turned = 0.0;
-    for (qsizetype j = i; j < n && seconds < circlingWindowSeconds; ++j) {
-      seconds += fix[j].timeStep > 0 ? fix[j].timeStep : 1;
-      turned += std::fabs(double(fix[j].bearingChange));
-    }
-    const double windowRate = turned * 180.0 / pi * circlingWindowSeconds / seconds;
-
-    if (windowRate > circlingDegreesPerWindow) {
-      const double step = p.timeStep > 0 ? p.timeStep : 1;
-      const double change = p.bearingChange;
-      if (std::fabs(change) * 180.0 / (step * pi) < fastestCountedTurn) {
-        signedSum += change;
-        absoluteSum += std::fabs(change);
-      }
-      if (phaseStart < 0)
-        phaseStart = i;
-      straightCount = 0;
+    // A fix at the same second takes no part of its own: it keeps the state
+    // of the fix before it (the one it follows, or the phase around it) and
+    // its turn counts with that fix's.
+    if (i > 0 && p.time == fix[i - 1].time) {
+      if (phaseStart >= 0 && firstStraight < 0)
+        addTurn(p);
       continue;
     }
 
-    const qsizetype firstStraight = i - straightCount;
-    const qint64 straightSeconds = qint64(p.time) - qint64(fix[firstStraight].time);
+    double windowSeconds = 0.0;
+    double turned = 0.0;
+    for (qsizetype j = i; j < n && windowSeconds < circlingWindowSeconds; ++j) {
+      windowSeconds += j == i ? (p.timeStep > 0 ? p.timeStep : 1) : seconds(j);
+      turned += std::fabs(double(fix[j].bearingChange));
+    }
+    const double windowRate = turned * 180.0 / pi * circlingWindowSeconds / windowSeconds;
+
+    if (windowRate > circlingDegreesPerWindow) {
+      addTurn(p);
+      if (phaseStart < 0)
+        phaseStart = i;
+      firstStraight = -1;
+      continue;
+    }
+
+    const qsizetype straightFrom = firstStraight < 0 ? i : firstStraight;
+    const qint64 straightSeconds = qint64(p.time) - qint64(fix[straightFrom].time);
     if (phaseStart < 0) {
       if (straightSeconds < phaseEndSeconds) {
-        ++straightCount;
+        firstStraight = straightFrom;
       } else {
         signedSum = 0.0;
         absoluteSum = 0.0;
-        straightCount = 1;
+        firstStraight = i;
       }
       continue;
     }
 
     if (straightSeconds < phaseEndSeconds) {
-      ++straightCount;
+      firstStraight = straightFrom;
       continue;
     }
 
     // The phase ends at the first straight fix after its last circling fix.
-    const qint64 phaseSeconds = qint64(fix[firstStraight].time) - qint64(fix[phaseStart].time);
+    const qint64 phaseSeconds = qint64(fix[straightFrom].time) - qint64(fix[phaseStart].time);
     if (phaseSeconds <= shortestPhaseSeconds) {
-      straightCount = 1;
+      firstStraight = i;
     } else {
       int state = CirclingMixed;
       if (signedSum > oneSidedShare * absoluteSum)
         state = CirclingRight;
       else if (signedSum < -oneSidedShare * absoluteSum)
         state = CirclingLeft;
-      for (qsizetype k = phaseStart; k < firstStraight; ++k)
+      for (qsizetype k = phaseStart; k < straightFrom; ++k)
         fix[k].state = state;
-      straightCount = 0;
+      firstStraight = -1;
     }
     phaseStart = -1;
     signedSum = 0.0;

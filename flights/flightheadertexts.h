@@ -22,4 +22,7 @@ public:
   QString firmwareVersion;
   QString hardwareVersion;
   QString pressureSensor;
+  // Empty when the altitudes of the fixes are pressure altitudes; otherwise
+  // says where they come from (a file without pressure altitude: GNSS).
+  QString altitudeSource;
 };

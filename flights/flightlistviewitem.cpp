@@ -67,6 +67,8 @@ void FlightListViewItem::createChildren()
   row(recorder, tr("Firmware version"), texts.firmwareVersion);
   row(recorder, tr("Hardware version"), texts.hardwareVersion);
   row(recorder, tr("Pressure altitude sensor"), texts.pressureSensor);
+  if (!texts.altitudeSource.isEmpty())
+    row(recorder, tr("Altitude"), texts.altitudeSource);
   row(recorder, tr("GPS manufacturer"), texts.gpsManufacturer);
   row(recorder, tr("GPS Datum"), texts.gpsDatum);
 

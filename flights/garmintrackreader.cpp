@@ -6,7 +6,9 @@
 #include "geo/mapmatrix.h"
 #include "mapdata/elevationfinder.h"
 
+#include <QDate>
 #include <QIODevice>
+#include <QTime>
 
 #include <charconv>
 #include <cmath>
@@ -49,6 +51,59 @@ std::optional<double> decimal(std::string_view text)
   return value;
 }
 
+// A coordinate field: the hemisphere letter, the degrees (up to maxDigits
+// digits), blanks or none, then the minutes with decimals. Both the
+// blank-separated layout (N47 30.5000) and the one without a blank
+// (N4730.50000) read.
+struct Coordinate
+{
+  int degrees = 0;
+  int value = 0; // 1/600000 degree, negative to the south and west
+};
+
+std::optional<Coordinate> coordinate(std::string_view text, char positive, char negative, size_t maxDigits,
+                                     int maxDegrees)
+{
+  if (text.empty() || (text.front() != positive && text.front() != negative))
+    return std::nullopt;
+  const bool negated = text.front() == negative;
+  text.remove_prefix(1);
+  while (!text.empty() && text.front() == ' ')
+    text.remove_prefix(1);
+  size_t digits = 0;
+  while (digits < text.size() && digits < maxDigits && text[digits] >= '0' && text[digits] <= '9')
+    ++digits;
+  const std::optional<int> degrees = integer(text.substr(0, digits));
+  text.remove_prefix(digits);
+  while (!text.empty() && text.front() == ' ')
+    text.remove_prefix(1);
+  if (!degrees || text.empty() || text.front() < '0' || text.front() > '9')
+    return std::nullopt;
+  const std::optional<double> minutes = decimal(text);
+  if (!minutes || *minutes >= 60.0)
+    return std::nullopt;
+  // Cut toward zero, but not below what the decimals say: 3.731 is not
+  // 37309.99... units.
+  const double value = *degrees * 600000.0 + std::trunc(*minutes * 10000.0 + 1.0e-6);
+  if (*degrees > maxDegrees || value > maxDegrees * 600000.0)
+    return std::nullopt;
+  Coordinate c;
+  c.degrees = *degrees;
+  c.value = int(negated ? -value : value);
+  return c;
+}
+
+// 1 to 12 for the English month abbreviation in any case; 0 for none.
+int monthOf(std::string_view name)
+{
+  static const char *const months[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                       "jul", "aug", "sep", "oct", "nov", "dec"};
+  for (int m = 0; m < 12; ++m)
+    if (qstrnicmp(name.data(), months[m], 3) == 0)
+      return m + 1;
+  return 0;
+}
+
 template <class T>
 void keep(T &target, const std::optional<T> &value)
 {
@@ -70,6 +125,7 @@ GarminTrackReader::Outcome GarminTrackReader::read(QIODevice &device, ProgressFo
   const char *line = nullptr;
   qsizetype length = 0;
   while (pacer.keepGoing() && lines.next(line, length)) {
+    lineNumber = lines.lineNumber();
     if (length >= 2 && line[0] == 'T' && line[1] == ' ')
       readTrackLine(line, length);
   }
@@ -79,45 +135,51 @@ GarminTrackReader::Outcome GarminTrackReader::read(QIODevice &device, ProgressFo
   return Outcome::Read;
 }
 
+void GarminTrackReader::warn(const char *what)
+{
+  ++warnings;
+  qWarning("Tevra: %s in line %d of track file %s", what, lineNumber, fileName.toLatin1().constData());
+}
+
 void GarminTrackReader::readTrackLine(const char *line, qsizetype length)
 {
-  if (length > 3)
-    latitudeLetter = line[3];
-  keep(latitudeDegrees, integer(field(line, length, 4, 2)));
-  const double latitudeMinutes = decimal(field(line, length, 7, 7)).value_or(0.0);
-  if (length > 15)
-    longitudeLetter = line[15];
-  keep(longitudeDegrees, integer(field(line, length, 16, 3)));
-  const double longitudeMinutes = decimal(field(line, length, 20, 7)).value_or(0.0);
-
-  keep(day, integer(field(line, length, 28, 2)));
-  if (const std::optional<int> shortYear = integer(field(line, length, 35, 2)))
-    year = (*shortYear > 70 ? 1900 : 2000) + *shortYear;
-  if (const std::string_view name = field(line, length, 31, 3); name.size() == 3)
-    month = QByteArray(name.data(), 3);
-  keep(hours, integer(field(line, length, 38, 2)));
-  keep(minutes, integer(field(line, length, 41, 2)));
-  keep(seconds, integer(field(line, length, 44, 2)));
+  const std::optional<Coordinate> latitude = coordinate(field(line, length, 3, 11), 'N', 'S', 2, 90);
+  const std::optional<Coordinate> longitude = coordinate(field(line, length, 15, 12), 'E', 'W', 3, 180);
+  const std::optional<int> day = integer(field(line, length, 28, 2));
+  const std::optional<int> shortYear = integer(field(line, length, 35, 2));
+  const std::string_view month = field(line, length, 31, 3);
+  const std::optional<int> hours = integer(field(line, length, 38, 2));
+  const std::optional<int> minutes = integer(field(line, length, 41, 2));
+  const std::optional<int> seconds = integer(field(line, length, 44, 2));
   keep(altitude, integer(field(line, length, 47, 5)));
-
   if (altitude < 0)
     altitude = 0;
-  if (latitudeDegrees == 0 && longitudeDegrees == 0)
+
+  if (!latitude || !longitude) {
+    warn("Track point without a position; no fix");
+    return;
+  }
+  const int fullYear = shortYear ? (*shortYear > 70 ? 1900 : 2000) + *shortYear : 0;
+  const int monthNumber = month.size() == 3 ? monthOf(month) : 0;
+  if (!day || !shortYear || monthNumber == 0 || !hours || !minutes || !seconds ||
+      !QDate::isValid(fullYear, monthNumber, *day) || !QTime::isValid(*hours, *minutes, *seconds)) {
+    warn("Track point without a date and time; no fix");
+    return;
+  }
+  // Only the degrees tell an unset position.
+  if (latitude->degrees == 0 && longitude->degrees == 0)
     return;
 
-  const qint64 dayStart = qint64(dateToTime(year, 0, day, month.constData()));
+  const qint64 dayStart = qint64(dateToTime(fullYear, monthNumber, *day));
   const std::optional<int> time =
-    FlightPoint::fixTime(dayStart, qint64(hours) * 3600 + qint64(minutes) * 60 + seconds, 0);
-  const double latitudeValue = latitudeDegrees * 600000.0 + std::trunc(latitudeMinutes * 10000.0);
-  const double longitudeValue = longitudeDegrees * 600000.0 + std::trunc(longitudeMinutes * 10000.0);
-  if (!time || std::abs(latitudeValue) > 90 * 600000.0 || std::abs(longitudeValue) > 180 * 600000.0) {
-    qWarning("Tevra: Track point out of range in track file %s; passed over", fileName.toLatin1().constData());
+    FlightPoint::fixTime(dayStart, qint64(*hours) * 3600 + qint64(*minutes) * 60 + *seconds, 0);
+  if (!time) {
+    warn("Track point out of range; no fix");
     return;
   }
 
   FlightPoint fix;
-  fix.position.setPos(int(latitudeLetter == 'S' ? -latitudeValue : latitudeValue),
-                      int(longitudeLetter == 'W' ? -longitudeValue : longitudeValue));
+  fix.position.setPos(latitude->value, longitude->value);
   if (globalMapMatrix)
     fix.mapPosition = globalMapMatrix->wgsToMap(fix.position);
   fix.pressureAltitude = altitude;

@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QIODevice>
 #include <QObject>
+#include <QRegularExpression>
 
 #include <cstring>
 #include <optional>
@@ -62,8 +63,13 @@ IgcReader::~IgcReader() = default;
 
 void IgcReader::warn(const char *what)
 {
+  warn(what, lineNumber);
+}
+
+void IgcReader::warn(const char *what, int line)
+{
   ++warnings;
-  qWarning("Tevra: %s in line %d of igc-file %s", what, lineNumber, fileName.toLatin1().constData());
+  qWarning("Tevra: %s in line %d of igc-file %s", what, line, fileName.toLatin1().constData());
 }
 
 IgcReader::Outcome IgcReader::read(QIODevice &device, ProgressForm *progress)
@@ -72,6 +78,7 @@ IgcReader::Outcome IgcReader::read(QIODevice &device, ProgressForm *progress)
   ReadPacer pacer(progress, lines, 100);
   // A B record is at least 36 bytes with its line end.
   fixList.reserve(qsizetype(lines.size() / 36));
+  readFixes.reserve(size_t(lines.size() / 36));
   const char *line = nullptr;
   qsizetype length = 0;
   while (pacer.keepGoing() && lines.next(line, length)) {
@@ -105,8 +112,113 @@ IgcReader::Outcome IgcReader::read(QIODevice &device, ProgressForm *progress)
   }
   if (pacer.wasCancelled())
     return Outcome::Cancelled;
+  timeFixes();
+  chooseAltitude();
   pacer.finish();
   return Outcome::Read;
+}
+
+namespace {
+
+// The step from time of day a to time of day b, taken the short way round
+// the clock: -12 h (a step back of 12 hours) up to just below +12 h.
+int clockStep(int a, int b)
+{
+  int step = ((b - a) % 86400 + 86400) % 86400;
+  if (step >= IgcReader::MidnightStepBack)
+    step -= 86400;
+  return step;
+}
+
+} // namespace
+
+namespace {
+
+// The pressure sensor text of a recorder without one: "NONE", "NIL", "N/A",
+// "No sensor", "Not installed", "-".
+bool namesNoSensor(const QString &text)
+{
+  static const QRegularExpression none(QStringLiteral("^\\s*(none|nil|n/?a|not?(\\s.*)?|-+)\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  return none.match(text).hasMatch();
+}
+
+} // namespace
+
+void IgcReader::chooseAltitude()
+{
+  bool pressure = false;
+  bool gnss = false;
+  for (const FlightPoint &fix : std::as_const(fixList)) {
+    pressure = pressure || fix.pressureAltitude != 0;
+    gnss = gnss || fix.gnssAltitude != 0;
+  }
+  if (!gnss || (pressure && !namesNoSensor(flightHeader.pressureSensor)))
+    return;
+  for (FlightPoint &fix : fixList)
+    fix.pressureAltitude = fix.gnssAltitude;
+  flightHeader.altitudeSource = QObject::tr("GNSS altitude (the file has no pressure altitude)");
+}
+
+void IgcReader::timeFixes()
+{
+  const size_t n = readFixes.size();
+  std::vector<bool> keep(n, false);
+  qint64 midnights = 0;
+  std::optional<size_t> last; // the last fix kept
+  int lastTime = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const ReadFix &fix = readFixes[i];
+    // The fixes after it, read under the same flight date.
+    const ReadFix *next = i + 1 < n && readFixes[i + 1].dateCount == fix.dateCount ? &readFixes[i + 1] : nullptr;
+    const ReadFix *afterNext =
+      next && i + 2 < n && readFixes[i + 2].dateCount == fix.dateCount ? &readFixes[i + 2] : nullptr;
+    if (last && readFixes[*last].dateCount == fix.dateCount) {
+      const int before = readFixes[*last].secondsOfDay;
+      const int step = clockStep(before, fix.secondsOfDay);
+      if (step < 0) {
+        warn("Time of the fix goes back; fix dropped", fix.line);
+        continue;
+      }
+      if (next) {
+        const int nextStep = clockStep(before, next->secondsOfDay);
+        if (nextStep >= 0 && step > nextStep) {
+          warn("Time of the fix lies ahead of the fix after it; fix dropped", fix.line);
+          continue;
+        }
+      }
+      if (fix.secondsOfDay < before)
+        ++midnights;
+    } else {
+      if (!last && afterNext && clockStep(fix.secondsOfDay, next->secondsOfDay) < 0 &&
+          clockStep(fix.secondsOfDay, afterNext->secondsOfDay) < 0 &&
+          clockStep(next->secondsOfDay, afterNext->secondsOfDay) >= 0) {
+        warn("Time of the fix lies after the fixes that follow it; fix dropped", fix.line);
+        continue;
+      }
+      // A new flight date starts the count of midnights again.
+      midnights = 0;
+    }
+    const std::optional<int> time = FlightPoint::fixTime(fix.dayBase, fix.secondsOfDay, midnights);
+    if (!time) {
+      warn("Time of the fix out of range; fix dropped", fix.line);
+      continue;
+    }
+    if (last && *time < lastTime) {
+      warn("Time of the fix goes back; fix dropped", fix.line);
+      continue;
+    }
+    fixList[qsizetype(i)].time = *time;
+    keep[i] = true;
+    last = i;
+    lastTime = *time;
+  }
+  qsizetype kept = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (keep[i])
+      fixList[kept++] = fixList[qsizetype(i)];
+  fixList.resize(kept);
+  readFixes.clear();
 }
 
 void IgcReader::readA(const char *line, qsizetype length)
@@ -154,13 +266,16 @@ void IgcReader::readH(const char *line, qsizetype length)
   flightHeader.*field = FlightFileLines::decode(line + start, length - start);
 }
 
-// HFDTEddmmyy, or HFDTEDATE:ddmmyy,nn (the later form with a flight number).
+// HFDTEddmmyy, or HFDTEDATE:ddmmyy,nn (the later form with a flight number);
+// blanks may follow the colon.
 void IgcReader::readFlightDate(const char *line, qsizetype length)
 {
   qsizetype start = 5;
   const QByteArray rest(line + qMin<qsizetype>(5, length), length - qMin<qsizetype>(5, length));
   if (rest.toUpper().startsWith("DATE:"))
     start = 10;
+  while (start < length && line[start] == ' ')
+    ++start;
   for (qsizetype i = start; i < start + 6; ++i) {
     if (i >= length || line[i] < '0' || line[i] > '9') {
       warn("Flight date is no date");
@@ -180,7 +295,7 @@ void IgcReader::readFlightDate(const char *line, qsizetype length)
   flightHeader.date = QLatin1String(lastCentury ? "19" : "20") + digits.mid(4, 2) + QLatin1Char('-') +
                       digits.mid(2, 2) + QLatin1Char('-') + digits.left(2);
   dayBase = qint64(dateToTime(fullYear, month, day));
-  midnights = 0;
+  ++dateCount;
 }
 
 void IgcReader::readI(const char *line, qsizetype length)
@@ -304,23 +419,12 @@ void IgcReader::readB(const char *line, qsizetype length)
   if (record.latitude() == 0 && record.longitude() == 0)
     return;
 
-  std::optional<int> time = FlightPoint::fixTime(dayBase, record.secondsOfDay(), midnights);
-  if (time && haveFix && *time < lastFixTime) {
-    if (qint64(lastFixTime) - *time > MidnightStepBack) {
-      ++midnights;
-      time = FlightPoint::fixTime(dayBase, record.secondsOfDay(), midnights);
-    }
-    if (time && *time < lastFixTime) {
-      warn("Time of the fix goes back; fix dropped");
-      return;
-    }
-  }
-  if (!time) {
-    warn("Time of the fix out of range; fix dropped");
-    return;
-  }
-  haveFix = true;
-  lastFixTime = *time;
+  ReadFix timing;
+  timing.secondsOfDay = int(record.secondsOfDay());
+  timing.dayBase = dayBase;
+  timing.dateCount = dateCount;
+  timing.line = lineNumber;
+  readFixes.push_back(timing);
 
   FlightPoint fix;
   fix.position.setPos(record.latitude(), record.longitude());
@@ -330,6 +434,5 @@ void IgcReader::readB(const char *line, qsizetype length)
   fix.gnssAltitude = record.gnssAltitude;
   fix.engineNoise = noise;
   fix.terrainElevation = ElevationFinder::instance()->elevation(fix.position, fix.mapPosition);
-  fix.time = *time;
   fixList.append(fix);
 }

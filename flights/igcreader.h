@@ -25,7 +25,14 @@ class Waypoint;
 // Fix times are seconds of UTC: midnight (UTC) of the flight date plus the
 // time of day, plus a day for every midnight passed. A time of day that
 // falls back by more than 12 hours passes midnight; a smaller step back is
-// a recorder clock that stepped, and that fix is dropped.
+// a recorder clock that stepped, and that fix is dropped. A single fix whose
+// time lies off the times around it (ahead of the fix after it, or, for the
+// first fix, after the two fixes that follow it) is dropped as well, so one
+// bad time stamp costs one fix, not the rest of the flight.
+//
+// A file without pressure altitude (0 in every fix, or a header that names
+// no pressure sensor) gives its fixes the GNSS altitude as their altitude,
+// and the header's altitudeSource says so.
 class IgcReader
 {
 public:
@@ -61,7 +68,13 @@ private:
   void readC(const char *line, qsizetype length);
   void readB(const char *line, qsizetype length);
   int engineNoise(const char *line, qsizetype length);
+  // Gives the read fixes their times, dropping those whose time does not
+  // fit (see above).
+  void timeFixes();
+  // GNSS altitudes for a file without pressure altitude.
+  void chooseAltitude();
   void warn(const char *what);
+  void warn(const char *what, int line);
 
   QString fileName;
   const QHash<QString, QString> &makers;
@@ -77,9 +90,17 @@ private:
   int warnings = 0;
 
   qint64 dayBase = 0;      // UTC midnight of the flight date
-  qint64 midnights = 0;    // passed since the date was read
-  bool haveFix = false;
-  int lastFixTime = 0;
+  int dateCount = 0;       // flight dates read so far
+
+  // A fix read, before its time is known.
+  struct ReadFix
+  {
+    int secondsOfDay = 0;
+    qint64 dayBase = 0;
+    int dateCount = 0;
+    int line = 0;
+  };
+  std::vector<ReadFix> readFixes; // one per entry of fixList until timeFixes
 
   int declaredCount = 0;
   int lastZeroIndex = -1;

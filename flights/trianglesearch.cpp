@@ -76,10 +76,23 @@ void TriangleSearch::shiftCandidate(BestList &list, int k)
     list[size_t(k) + 1] = list[size_t(k)];
 }
 
+bool TriangleSearch::sameTriangle(const Candidate &a, const Candidate &b)
+{
+  std::array<int, 3> x{a.first, a.second, a.third};
+  std::array<int, 3> y{b.first, b.second, b.third};
+  std::sort(x.begin(), x.end());
+  std::sort(y.begin(), y.end());
+  return x == y;
+}
+
 void TriangleSearch::enter(BestList &list, const Candidate &candidate)
 {
   if (!(candidate.score > list.back().score))
     return;
+  // The windows of the refinements overlap: the same fixes come again.
+  for (const Candidate &entry : list)
+    if (sameTriangle(entry, candidate))
+      return;
   int place = 0;
   while (list[size_t(place)].score >= candidate.score)
     ++place;

@@ -56,9 +56,12 @@ public:
 
   static double triangleScore(const FlightPoint &a, const FlightPoint &b, const FlightPoint &c);
 
-  // Enters a triangle when it scores strictly more than the 25th: below
-  // every entry of an equal or higher score, above every lower one.
+  // Enters a triangle when it scores strictly more than the 25th and its
+  // three fixes (in any order) are not in the list yet: below every entry of
+  // an equal or higher score, above every lower one.
   static void enter(BestList &list, const Candidate &candidate);
+  // The same three fixes, in any order.
+  static bool sameTriangle(const Candidate &a, const Candidate &b);
   // Copies entry k (k at most 23) to place k + 1.
   static void shiftCandidate(BestList &list, int k);
 

@@ -124,13 +124,13 @@ private slots:
     QTest::addColumn<bool>("close");
     QTest::addColumn<bool>("newGroup");
     QTest::addColumn<bool>("flightMenu");
-    QTest::addColumn<bool>("flight");
+    QTest::addColumn<bool>("flight"); // print and centre a flight
     QTest::addColumn<bool>("task");
     QTest::newRow("nothing") << QStringList() << false << false << false << false << false;
     QTest::newRow("a flight") << QStringList{"f"} << true << true << true << true << false;
     QTest::newRow("a task") << QStringList{"t"} << true << false << false << false << true;
     QTest::newRow("a flight, then a task") << QStringList{"f", "t"} << true << true << false << false << true;
-    // A group is animated and stepped from the flight menu.
+    // A group is recoloured, evaluated, animated and stepped from the menu.
     QTest::newRow("a group") << QStringList{"f", "g"} << true << true << true << false << false;
   }
 
@@ -156,10 +156,12 @@ private slots:
     QCOMPARE(menu(*window, "F&light")->isEnabled(), flightMenu);
     QCOMPARE(entry(*window, "Print Flight Data")->isEnabled(), flight);
     QCOMPARE(entry(*window, "Center to &Flight")->isEnabled(), flight);
+    // The QNH and the optimisations are a single flight's.
+    for (const char *text : {"Set QNH", "Optimize", "Optimize for OLC"})
+      QCOMPARE(entry(*window, text)->isEnabled(), open.isEmpty() || open.last() != "g");
     if (flightMenu) {
       QVERIFY(entry(*window, "&Start Flight Animation")->isEnabled());
       QVERIFY(entry(*window, "Next Flight Point")->isEnabled());
-      QCOMPARE(entry(*window, "Set QNH")->isEnabled(), flight);
     }
     QCOMPARE(entry(*window, "Print Task Data")->isEnabled(), task);
     QCOMPARE(entry(*window, "Center to &Task")->isEnabled(), task);
@@ -277,6 +279,47 @@ private slots:
   {
     entry(*window, "Vario")->trigger();
     QCOMPARE(globalSettings->value("/Flight/DrawType").toInt(), 3);
+  }
+
+  // The colouring chosen applies to every open flight and group, and the
+  // menu's mark shows what the map shows of the current element.
+  void colouringOfEveryFlight()
+  {
+    const auto checked = [this] {
+      QStringList on;
+      for (const char *text : {"Altitude", "Cycling", "Speed", "Vario", "Airspace Violations", "Solid"})
+        if (entry(*window, text)->isChecked())
+          on << text;
+      return on;
+    };
+    Flight *a = OpenFlights::open("a.igc", "A");
+    Flight *b = OpenFlights::open("b.igc", "B");
+    entry(*window, "Speed")->trigger();
+    QCOMPARE(a->getDrawType(), 2);
+    QCOMPARE(b->getDrawType(), 2);
+    globalMapContents->slotSetFlight(a);
+    QCOMPARE(checked(), QStringList{"Speed"});
+
+    auto *group = globalMapContents->appendFlight(std::make_unique<FlightGroup>(QList<Flight *>{a, b}, "G"));
+    QVERIFY(menu(*window, "F&light")->isEnabled());
+    entry(*window, "Vario")->trigger();
+    QCOMPARE(a->getDrawType(), 3);
+    QCOMPARE(b->getDrawType(), 3);
+    QCOMPARE(checked(), QStringList{"Vario"});
+
+    // One flight shown by its airspace contacts: the group's members differ.
+    a->setDrawType(4);
+    globalMapContents->slotSetFlight(b);
+    QCOMPARE(checked(), QStringList{"Vario"});
+    globalMapContents->slotSetFlight(group);
+    QCOMPARE(checked(), QStringList());
+    globalMapContents->slotSetFlight(a);
+    QCOMPARE(checked(), QStringList{"Airspace Violations"});
+
+    // A flight opened later takes the choice.
+    Flight *c = OpenFlights::open("c.igc", "C");
+    QCOMPARE(c->getDrawType(), 3);
+    QCOMPARE(checked(), QStringList{"Vario"});
   }
 
   void viewOptionsAreStored()

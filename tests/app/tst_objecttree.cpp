@@ -151,6 +151,20 @@ private slots:
     QCOMPARE(texts(task), (QStringList{"Type", "Distance", "Points"}));
   }
 
+  // A flight on GNSS altitude says so under its recorder.
+  void altitudeSourceRow()
+  {
+    FlightHeader header;
+    header.altitudeSource = QStringLiteral("GNSS altitude");
+    globalMapContents->appendFlight(
+      Flight::create(TestEnv::home() + QStringLiteral("/gnss.igc"), OpenFlights::route(), header));
+    QTreeWidgetItem *recorder = child(tree->flightsRoot()->child(0), "FR-Device");
+    QCOMPARE(texts(recorder), (QStringList{"Manufacturer", "FR-Type", "Firmware version", "Hardware version",
+                                           "Pressure altitude sensor", "Altitude", "GPS manufacturer",
+                                           "GPS Datum"}));
+    QCOMPARE(child(recorder, "Altitude")->text(1), QString("GNSS altitude"));
+  }
+
   void taskRows_data()
   {
     QTest::addColumn<int>("count");
@@ -467,6 +481,42 @@ private slots:
     emit tree->itemClicked(tree->flightsRoot()->child(0), 0);
     QCOMPARE(globalMapContents->getFlight(), flight);
     QCOMPARE(tree->currentItem(), tree->flightsRoot()->child(0));
+  }
+
+  // Clicking or double-clicking the current flight takes it from its
+  // airspace contacts back to the colouring chosen in the menu, and the
+  // menu's mark follows.
+  void clickingTheFlightGoesBackToTheChosenColouring_data()
+  {
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("click") << false;
+    QTest::newRow("double click") << true;
+  }
+
+  void clickingTheFlightGoesBackToTheChosenColouring()
+  {
+    QFETCH(bool, doubleClick);
+    Flight *flight = OpenFlights::open("c.igc", "Pia");
+    QAction *speed = nullptr;
+    QAction *airspace = nullptr;
+    for (QAction *action : window->findChildren<QAction *>()) {
+      if (action->text() == "Speed")
+        speed = action;
+      else if (action->text() == "Airspace Violations")
+        airspace = action;
+    }
+    QVERIFY(speed && airspace);
+    speed->trigger();
+    flight->setDrawType(4);
+    emit tree->showCurrentFlight();
+    QVERIFY(airspace->isChecked());
+    QTreeWidgetItem *item = tree->flightsRoot()->child(0);
+    if (doubleClick)
+      emit tree->itemDoubleClicked(item, 0);
+    else
+      emit tree->itemClicked(item, 0);
+    QCOMPARE(flight->getDrawType(), 2);
+    QVERIFY(speed->isChecked());
   }
 
   void dropEmitsOneOpenPerUrl()

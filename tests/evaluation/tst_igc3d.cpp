@@ -4,6 +4,7 @@
 #include "evaluation/igc3dtrack.h"
 #include "evaluation/igc3dview.h"
 
+#include "../mapview/paintrecorder.h"
 #include "evaluationfixture.h"
 #include "flights/flighttask.h"
 #include "testenv.h"
@@ -116,6 +117,20 @@ void TestIgc3D::trackOfFlights()
   track.projectShadow();
   for (int i = 0; i < points; ++i)
     QCOMPARE(track.trackPoints()[size_t(i)].shadowProjected, int(i % 3 == 0 && i <= lastShadow));
+
+  // The track is open: one line from each point to the next, none from the
+  // last back to the first.
+  track.project();
+  PaintRecorder recorder(QSize(400, 300));
+  {
+    QPainter painter(&recorder);
+    track.drawTrack(&painter);
+  }
+  QCOMPARE(recorder.lines.size(), qsizetype(points - 1));
+  for (qsizetype i = 0; i < recorder.lines.size(); ++i) {
+    const Igc3DTrack::Point &from = track.trackPoints()[size_t(i)];
+    QCOMPARE(recorder.lines[i].points.first(), QPointF(Igc3DScene::pixel(from.screenX), Igc3DScene::pixel(from.screenY)));
+  }
 
   // Anything else than a flight leaves the track empty.
   FlightTask task;

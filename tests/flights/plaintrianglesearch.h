@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <array>
 
 // The triangle search in its plain form: every triangle of a pass scored
 // with its own three great-circle distances. The reference the fast form
@@ -30,12 +31,21 @@ inline void enter(BestList &list, int i, int j, int k, double s)
 {
   if (!(s > list[24].score))
     return;
+  const TriangleSearch::Candidate candidate{i, j, k, s};
+  for (const TriangleSearch::Candidate &entry : list) {
+    std::array<int, 3> a{entry.first, entry.second, entry.third};
+    std::array<int, 3> b{i, j, k};
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    if (a == b)
+      return;
+  }
   int place = 0;
   while (list[size_t(place)].score >= s)
     ++place;
   for (int m = 23; m >= place; --m)
     list[size_t(m) + 1] = list[size_t(m)];
-  list[size_t(place)] = TriangleSearch::Candidate{i, j, k, s};
+  list[size_t(place)] = candidate;
 }
 
 inline int search(const QList<FlightPoint> &route, const Window &w, int step, BestList &list, bool chained)

@@ -1,5 +1,6 @@
 #include "flights/fixanalysis.h"
 #include "flights/flightpoint.h"
+#include "flights/flightstatistics.h"
 #include "syntheticroute.h"
 #include "testenv.h"
 
@@ -58,6 +59,8 @@ private slots:
   void circlingOfFlownThermals_data();
   void circlingOfFlownThermals();
   void turnsOfASharplyEnteredThermal();
+  void fixesWrittenTwice_data();
+  void fixesWrittenTwice();
   void extremes();
   void extremesOfALowFlightStayAtTheFirstFix();
 };
@@ -260,6 +263,46 @@ void TestFlightAnalysis::turnsOfASharplyEnteredThermal()
   for (int i = 18; i < 56; ++i)
     turned += route.at(i).bearingChange;
   QVERIFY2(std::fabs(turned / (2.0 * M_PI) + 38.0 * 45.0 / 360.0) < 0.1, qPrintable(QString::number(turned)));
+}
+
+// A recorder that writes every fix twice, at the same place and second:
+// the flight has the circling phases, shares and times of the flight
+// written once. The copy keeps the bearing of its fix and does not turn.
+void TestFlightAnalysis::fixesWrittenTwice_data()
+{
+  QTest::addColumn<std::vector<Leg>>("legs");
+  QTest::addColumn<int>("interval");
+  const Leg straight{60, 0.0, -1.0};
+  const Leg level{60, 0.0, 0.0};
+  QTest::newRow("right and left thermal")
+    << std::vector<Leg>{straight, {120, 12.0, 2.0}, straight, {120, -14.0, 2.0}, level} << 1;
+  QTest::newRow("sharp turns, 4 s")
+    << std::vector<Leg>{straight, {4, -34.0, 0.0}, {160, -11.25, 2.0}, straight, {90, 20.0, 1.0}, level} << 4;
+}
+
+void TestFlightAnalysis::fixesWrittenTwice()
+{
+  QFETCH(std::vector<Leg>, legs);
+  QFETCH(int, interval);
+  const QList<FlightPoint> once = analysed(SyntheticRoute::fly(legs, interval));
+  QList<FlightPoint> doubled;
+  for (const FlightPoint &fix : SyntheticRoute::fly(legs, interval))
+    doubled << fix << fix;
+  const QList<FlightPoint> twice = analysed(doubled);
+
+  QVERIFY(stateString(once).contains(QLatin1Char('R')) || stateString(once).contains(QLatin1Char('L')));
+  QString statesOnce;
+  for (QChar c : stateString(once))
+    statesOnce += QString(2, c);
+  QCOMPARE(stateString(twice), statesOnce);
+  for (qsizetype i = 0; i < once.size(); ++i) {
+    QCOMPARE(twice[2 * i].bearing, once[i].bearing);
+    QCOMPARE(twice[2 * i].bearingChange, once[i].bearingChange);
+    QCOMPARE(twice[2 * i + 1].bearing, once[i].bearing);
+    QCOMPARE(twice[2 * i + 1].bearingChange, 0.0f);
+  }
+  const int n = int(once.size());
+  QCOMPARE(FlightStatistics::statistics(twice, 2, 2 * (n - 1)), FlightStatistics::statistics(once, 1, n - 1));
 }
 
 void TestFlightAnalysis::extremes()

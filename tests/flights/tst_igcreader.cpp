@@ -54,6 +54,12 @@ QList<int> times(IgcReader &reader)
 
 constexpr int Jan12th2005 = 1105488000; // 2005-01-12 00:00:00 UTC
 
+// hhmmss of the seconds of a day.
+QByteArray clock(int seconds)
+{
+  return QString::asprintf("%02d%02d%02d", seconds / 3600, seconds / 60 % 60, seconds % 60).toLatin1();
+}
+
 } // namespace
 
 class TestIgcReader : public QObject
@@ -139,33 +145,69 @@ private slots:
       QVERIFY(r.reader->errorLine() > 0);
   }
 
+  // Times of the fixes, and which fixes are dropped for a time that does
+  // not fit the ones around it.
   void midnight_data()
   {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QList<int>>("expected");
+    QTest::addColumn<int>("warnings");
     const int base = Jan12th2005;
     QTest::newRow("passing midnight") << "HFDTE120105\n" + fix("235959") + "\n" + fix("000001")
-                                      << QList<int>{base + 86399, base + 86401};
+                                      << QList<int>{base + 86399, base + 86401} << 0;
     QTest::newRow("two midnights")
-      << "HFDTE120105\n" + fix("230000") + "\n" + fix("010000") + "\n" + fix("230000") + "\n" + fix("000100")
-      << QList<int>{base + 82800, base + 90000, base + 169200, base + 172860};
+      << "HFDTE120105\n" + fix("230000") + "\n" + fix("010000") + "\n" + fix("120000") + "\n" + fix("230000") +
+           "\n" + fix("000100")
+      << QList<int>{base + 82800, base + 90000, base + 129600, base + 169200, base + 172860} << 0;
     QTest::newRow("a step back keeps the day")
       << "HFDTE120105\n" + fix("120000") + "\n" + fix("115959") + "\n" + fix("120001")
-      << QList<int>{base + 43200, base + 43201};
+      << QList<int>{base + 43200, base + 43201} << 1;
     QTest::newRow("fix before the date") << fix("100000") + "\nHFDTE120105\n" + fix("100001")
-                                         << QList<int>{36000, base + 36001};
+                                         << QList<int>{36000, base + 36001} << 0;
     QTest::newRow("date form with a flight number") << "HFDTEDATE:120105,01\n" + fix("000010")
-                                                    << QList<int>{base + 10};
+                                                    << QList<int>{base + 10} << 0;
     QTest::newRow("4 s recording") << "HFDTE120105\n" + fix("100000") + "\n" + fix("100004") + "\n" + fix("100008")
-                                   << QList<int>{base + 36000, base + 36004, base + 36008};
+                                   << QList<int>{base + 36000, base + 36004, base + 36008} << 0;
+
+    // One fix stamped an hour ahead among ten minutes of 1 s fixes.
+    QByteArray text = "HFDTE120105\n";
+    QList<int> times;
+    for (int t = 43200; t <= 43200 + 605; ++t) {
+      text += fix(clock(t).constData()) + "\n";
+      if (t == 43205)
+        text += fix("130000") + "\n";
+      times << base + t;
+    }
+    QTest::newRow("one fix an hour ahead") << text << times << 1;
+    QTest::newRow("one fix six hours ahead")
+      << "HFDTE120105\n" + fix("160240") + "\n" + fix("160244") + "\n" + fix("220248") + "\n" + fix("160248") +
+           "\n" + fix("160252")
+      << QList<int>{base + 57760, base + 57764, base + 57768, base + 57772} << 1;
+    QTest::newRow("one fix eleven hours ahead is no midnight")
+      << "HFDTE120105\n" + fix("140000") + "\n" + fix("010000") + "\n" + fix("140001")
+      << QList<int>{base + 50400, base + 50401} << 1;
+    QTest::newRow("one fix an hour back")
+      << "HFDTE120105\n" + fix("140000") + "\n" + fix("130000") + "\n" + fix("140001")
+      << QList<int>{base + 50400, base + 50401} << 1;
+    QTest::newRow("first fix six hours ahead")
+      << "HFDTE120105\n" + fix("220248") + "\n" + fix("160240") + "\n" + fix("160244") + "\n" + fix("160248")
+      << QList<int>{base + 57760, base + 57764, base + 57768} << 1;
+    QTest::newRow("midnight after a gap of six hours")
+      << "HFDTE120105\n" + fix("224300") + "\n" + fix("044300") + "\n" + fix("044304") + "\n" + fix("044308")
+      << QList<int>{base + 81780, base + 86400 + 16980, base + 86400 + 16984, base + 86400 + 16988} << 0;
+    QTest::newRow("midnight going on")
+      << "HFDTE120105\n" + fix("235954") + "\n" + fix("235958") + "\n" + fix("000002") + "\n" + fix("000006")
+      << QList<int>{base + 86394, base + 86398, base + 86402, base + 86406} << 0;
   }
 
   void midnight()
   {
     QFETCH(QByteArray, text);
     QFETCH(QList<int>, expected);
+    QFETCH(int, warnings);
     const Read r = read(text);
     QCOMPARE(times(*r.reader), expected);
+    QCOMPARE(r.reader->warningCount(), warnings);
   }
 
   void flightDate_data()
@@ -175,6 +217,10 @@ private slots:
     QTest::addColumn<qint64>("dayBase");
     QTest::newRow("old form") << QByteArray("HFDTE120105") << "2005-01-12" << qint64(Jan12th2005);
     QTest::newRow("new form") << QByteArray("HFDTEDATE:120105,02") << "2005-01-12" << qint64(Jan12th2005);
+    QTest::newRow("new form, blank after the colon") << QByteArray("HFDTEDATE: 030418") << "2018-04-03"
+                                                     << qint64(1522713600);
+    QTest::newRow("new form, blanks and a number") << QByteArray("HFDTEDATE:  120105,02") << "2005-01-12"
+                                                   << qint64(Jan12th2005);
     QTest::newRow("year 81") << QByteArray("HFDTE010181") << "1981-01-01" << qint64(347155200);
     // Beyond the 32 bits of a fix time: the fix is dropped with a warning.
     QTest::newRow("year 80") << QByteArray("HFDTE010180") << "2080-01-01" << qint64(-1);
@@ -196,6 +242,49 @@ private slots:
     }
     QCOMPARE(r.reader->fixes().size(), 1);
     QCOMPARE(r.reader->fixes().at(0).time, int(dayBase));
+  }
+
+  // A file without pressure altitude flies on its GNSS altitude, and says
+  // so; one with pressure altitude keeps it.
+  void altitudes_data()
+  {
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("pressure");
+    QTest::addColumn<QList<int>>("altitudes");
+    QTest::addColumn<bool>("gnss");
+    QTest::newRow("pressure altitude") << QByteArray() << QByteArray("0100001000") << QList<int>{1000, 1000}
+                                       << false;
+    QTest::newRow("0 in every fix") << QByteArray() << QByteArray("00000") << QList<int>{1020, 1520} << true;
+    QTest::newRow("0 and a sensor named") << QByteArray("HFPRSPRESSALTSENSOR:Intersema MS5534\n")
+                                          << QByteArray("00000") << QList<int>{1020, 1520} << true;
+    QTest::newRow("no sensor in the header")
+      << QByteArray("HFPRSPRESSALTSENSOR: NONE\n") << QByteArray("01000") << QList<int>{1020, 1520} << true;
+    QTest::newRow("sensor not installed")
+      << QByteArray("HFPRSPRESSALTSENSOR:Not installed\n") << QByteArray("01000") << QList<int>{1020, 1520}
+      << true;
+    QTest::newRow("sensor named Nova") << QByteArray("HFPRSPRESSALTSENSOR:Nova\n") << QByteArray("01000")
+                                       << QList<int>{1000, 1000} << false;
+    QTest::newRow("no altitude at all") << QByteArray() << QByteArray("00000") << QList<int>{0, 0} << false;
+  }
+
+  void altitudes()
+  {
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, pressure);
+    QFETCH(QList<int>, altitudes);
+    QFETCH(bool, gnss);
+    const bool noGnss = altitudes == QList<int>{0, 0};
+    const QByteArray first = pressure.left(5) + (noGnss ? "00000" : "01020");
+    const QByteArray second = pressure.right(5) + (noGnss ? "00000" : "01520");
+    const Read r = read("HFDTE120105\n" + header + fix("100000", "4807123N01130456E", 'A', first.constData()) +
+                        "\n" + fix("100001", "4807123N01130456E", 'A', second.constData()));
+    QCOMPARE(r.reader->fixes().size(), 2);
+    QList<int> found;
+    for (const FlightPoint &p : r.reader->fixes())
+      found << p.pressureAltitude;
+    QCOMPARE(found, altitudes);
+    QCOMPARE(r.reader->fixes().at(1).gnssAltitude, noGnss ? 0 : 1520);
+    QCOMPARE(!r.reader->header().altitudeSource.isEmpty(), gnss);
   }
 
   void headerTexts()

@@ -136,6 +136,13 @@ void TestTriangleSearch::bestListKeepsEqualScoresInArrivalOrder()
     TriangleSearch::enter(list, {s, s, s, 15.0 + s});
   QCOMPARE(list[0].score, 45.0);
   QCOMPARE(list[24].score, 21.0);
+
+  // The same three fixes, in any order, are not entered again.
+  TriangleSearch::enter(list, {30, 30, 30, 50.0});
+  TriangleSearch::enter(list, {9, 7, 8, 46.0});
+  TriangleSearch::enter(list, {7, 8, 9, 46.0});
+  QCOMPARE(list[0], (TriangleSearch::Candidate{9, 7, 8, 46.0}));
+  QCOMPARE(list[1].score, 45.0);
 }
 
 void TestTriangleSearch::searchWindowStaysInsideTheRoute_data()
@@ -203,6 +210,11 @@ void TestTriangleSearch::fastFormGivesThePlainResult()
   const TriangleSearch::BestList plain =
     route.size() > TriangleSearch::TooFewFixes ? PlainTriangleSearch::run(route) : TriangleSearch::BestList{};
   QCOMPARE(describe(fast), describe(plain));
+  // Each triangle stands in the list once.
+  for (int a = 0; a < TriangleSearch::ListSize; ++a)
+    for (int b = a + 1; b < TriangleSearch::ListSize && fast[size_t(b)].score > 0.0; ++b)
+      QVERIFY2(!TriangleSearch::sameTriangle(fast[size_t(a)], fast[size_t(b)]),
+               qPrintable(QStringLiteral("%1 and %2 of %3").arg(a).arg(b).arg(describe(fast))));
 
   // One pass of each kind on its own, with the number of triangles scored.
   const int n = int(route.size());
