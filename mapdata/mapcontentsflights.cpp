@@ -32,24 +32,6 @@ QList<BaseFlightElement *> MapContents::getFlightList() const
   return elements;
 }
 
-QString MapContents::getUniqueTaskName(const QString &name) const
-{
-  static int counter = 0;
-  auto taken = [this](const QString &candidate) {
-    for (const auto &element : flightList)
-      if (dynamic_cast<const FlightTask *>(element.get()) != nullptr && element->getFileName() == candidate)
-        return true;
-    return false;
-  };
-  if (!taken(name))
-    return name;
-  QString candidate;
-  do
-    candidate = QString::asprintf("TASK%03d", ++counter);
-  while (taken(candidate));
-  return candidate;
-}
-
 void MapContents::addFlightElement(std::unique_ptr<BaseFlightElement> element, bool makeCurrent)
 {
   flightList.push_back(std::move(element));

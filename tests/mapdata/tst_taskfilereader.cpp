@@ -12,6 +12,11 @@
 
 #include <memory>
 
+// Whether a const holder can hand out unique task names (it would need a
+// counter of its own).
+template <typename Holder>
+constexpr bool hasConstUniqueName = requires(const Holder &holder) { holder.getUniqueTaskName(QString()); };
+
 // Task files read into the map contents, and the names of tasks.
 class TestTaskFileReader : public QObject
 {
@@ -175,6 +180,17 @@ private slots:
     QCOMPARE(contents->getUniqueTaskName("Free"), QString("Free"));
     const QString unique = contents->getUniqueTaskName(first);
     QVERIFY(unique != first && !contents->taskNameInUse(unique));
+  }
+
+  // Every generated name comes from the one task counter: a name handed out
+  // for a clash is never generated again for the next new task.
+  void uniqueNamesShareTheTaskCounter()
+  {
+    static_assert(!hasConstUniqueName<MapContents>, "no second form with a counter of its own");
+    contents->slotNewTask();
+    const QString unique = contents->getUniqueTaskName(tasks().at(0)->getFileName());
+    contents->slotNewTask();
+    QVERIFY(tasks().at(1)->getFileName() != unique);
   }
 
 private:
