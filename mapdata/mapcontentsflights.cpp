@@ -221,5 +221,12 @@ bool MapContents::loadTask(QFile &file)
   }
   if (first != nullptr)
     slotSetFlight(first);
+  if (const int unreadable = reader.unreadablePoints(); unreadable > 0)
+    UserInteraction::warning(dialogParent(), tr("Task file has errors"),
+                             QStringLiteral("<html>") +
+                               tr("The file<BR><B>%1</B><BR>holds %n waypoint(s) whose position is out of range. "
+                                  "They were left out of the tasks.", nullptr, unreadable)
+                                 .arg(name) +
+                               QStringLiteral("</html>"));
   return true;
 }
