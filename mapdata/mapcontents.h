@@ -294,6 +294,9 @@ private:
 
   // The airspace and point loaders; the holder keeps what they read.
   int loadAirspaceFiles();
+  // Tells the user once how many airspaces of which unknown classes a load
+  // left out (class word to number).
+  void reportLeftOutAirspaces(const QMap<QString, int> &leftOut);
   int loadOpenAipPoints();
   bool loadWelt2000Points();
 
