@@ -34,6 +34,7 @@ constexpr ListEntry entries[] = {
     {QT_TRANSLATE_NOOP("ConfigMapElementPage", "Glider Sector"), 21},
     {QT_TRANSLATE_NOOP("ConfigMapElementPage", "Low Flight Area"), 17},
     {QT_TRANSLATE_NOOP("ConfigMapElementPage", "Restricted"), 18},
+    {QT_TRANSLATE_NOOP("ConfigMapElementPage", "RMZ"), 32},
     {QT_TRANSLATE_NOOP("ConfigMapElementPage", "TMZ"), 20},
     {QT_TRANSLATE_NOOP("ConfigMapElementPage", "WaveWindow"), 22},
     {nullptr, ConfigMapElementPage::SeparatorId},

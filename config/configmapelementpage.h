@@ -13,8 +13,8 @@ class ConfigMapElementPage : public QWidget
   Q_OBJECT
 
 public:
-  // The element id of a separator line of the list.
-  static constexpr int SeparatorId = 32;
+  // The item data of a separator line of the list: no element id.
+  static constexpr int SeparatorId = -1;
 
   // The editors are children of the dialog's widget tree through the page.
   explicit ConfigMapElementPage(QWidget *parent);

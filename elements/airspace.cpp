@@ -127,6 +127,8 @@ QString Airspace::getTypeName(int typeID)
     return QObject::tr("Wave Window");
   case int(MapElementType::AirFIR):
     return QObject::tr("AS-FIR");
+  case int(MapElementType::Rmz):
+    return QObject::tr("RMZ");
   default:
     return "<B><EM>" + QObject::tr("unknown AS") + "</EM></B>";
   }

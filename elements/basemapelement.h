@@ -37,7 +37,7 @@ enum class MapElementType : int {
   Ndb = 19,
   CompPoint = 20,
 
-  // Airspace classes (more below: 66, 68 to 71).
+  // Airspace classes (more below: 66, 68 to 71, 73).
   AirA = 21,
   AirB = 22,
   AirC = 23,
@@ -97,7 +97,8 @@ enum class MapElementType : int {
   WaveWindow = 69,
   AirFIR = 70,
   AirUkn = 71,
-  Tacan = 72
+  Tacan = 72,
+  Rmz = 73 // radio mandatory zone
 };
 
 // The root of every drawable map element: name, type id, two-letter country

@@ -14,9 +14,6 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include <cmath>
-#include <numbers>
-
 namespace {
 
 QString escaped(const QString &text)
@@ -32,24 +29,6 @@ int pointTime(const Waypoint *point)
     if (t != 0)
       return t;
   return 0;
-}
-
-// The course in degrees (0 up to below 360) at which a leg from `from` to
-// `to` sets out on the ground: the great-circle course, not the angle on the
-// grid of degrees, whose east-west degrees are shorter than its north-south
-// ones away from the equator.
-double legCourse(const Waypoint *from, const Waypoint *to)
-{
-  if (from->position == to->position)
-    return 0.0;
-  constexpr double radians = std::numbers::pi / 108000000.0;
-  const double lat1 = from->position.lat() * radians;
-  const double lat2 = to->position.lat() * radians;
-  const double east = (double(to->position.lon()) - from->position.lon()) * radians;
-  const double course = std::atan2(std::sin(east) * std::cos(lat2),
-                                   std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(east));
-  const double degrees = course * 180.0 / std::numbers::pi;
-  return degrees < 0.0 ? degrees + 360.0 : degrees;
 }
 
 QString summaryRow(const QString &caption, const QString &value)
@@ -121,11 +100,9 @@ QString DataView::taskTableHtml(FlightTask *task) const
       // point reached, by another of its times, before the one before it).
       const bool bothTimes = t != 0 && tPrevious != 0;
       const bool timed = bothTimes && t > tPrevious;
-      const double course = legCourse(previous, point);
-      // A course just short of 360 degrees reads 000, not 360.
-      QString degrees = QString::asprintf("%03.0f", course + 0.0);
-      if (degrees == QLatin1String("360"))
-        degrees = QStringLiteral("000");
+      const QString degrees = QString::asprintf(
+          "%03d", roundedCourse(courseDegrees(point->position.lat(), point->position.lon(),
+                                              previous->position.lat(), previous->position.lon())));
       QString leg = QString::asprintf("%.2f km / ", point->legDistance + 0.0) + degrees + QStringLiteral("\u00b0 / ");
       leg += timed ? QString::asprintf("%.1f km/h", point->legDistance / double(t - tPrevious) * 3600.0 + 0.0)
                    : QString(bothTimes ? QStringLiteral("\u2013 km/h") : QStringLiteral("0.0 km/h"));

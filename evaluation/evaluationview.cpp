@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -542,7 +543,7 @@ void EvaluationView::slotShowPointer(const FlightPoint *fix)
   // Where the pointer will be painted.
   pointerX = timeToX(pointerFix.time) - 6;
   pointerY = h - 26;
-  if (pointerX < 0 || pointerY < 0 || scrollArea == nullptr)
+  if (pointerX < 0 || pointerY < 0 || scrollArea == nullptr || cursorEcho)
     return;
   if (oneCurve() && pointerX <= scrollArea->horizontalScrollBar()->value() + 110)
     scrollArea->ensureVisible(pointerX, pointerY, 111, 0);
@@ -619,8 +620,10 @@ void EvaluationView::mouseMoveEvent(QMouseEvent *event)
   dragLineX = timeToX(t);
   update(old);
   update(QRect(dragLineX - 2, 0, 5, height()));
-  if (window != nullptr)
+  if (window != nullptr) {
+    const QScopedValueRollback<bool> echo(cursorEcho, true);
     window->updateText(flight->searchPointByTime(int(green)), flight->searchPointByTime(int(red)), false);
+  }
 }
 
 void EvaluationView::mouseReleaseEvent(QMouseEvent *event)
@@ -640,8 +643,10 @@ void EvaluationView::mouseReleaseEvent(QMouseEvent *event)
   else
     return;
   flight->setTaskByTimes(int(cursor1), int(cursor2));
-  if (window != nullptr)
+  if (window != nullptr) {
+    const QScopedValueRollback<bool> echo(cursorEcho, true);
     window->updateText(flight->searchPointByTime(int(cursor1)), flight->searchPointByTime(int(cursor2)), true);
+  }
   dragLineFlag = 0;
   update();
 }

@@ -109,6 +109,11 @@ private:
   // The line of the flag being dragged (0 none, 1 green, 2 red).
   int dragLineFlag = 0;
   int dragLineX = 0;
+  // Set while the window hears of a cursor the mouse moves here: the map
+  // answers with the fix it finds at that cursor (perhaps of another pass
+  // over the place), and scrolling to that pointer would move the graph
+  // under the mouse.
+  bool cursorEcho = false;
   Flight *flight = nullptr; // not owned
   FlightPoint pointerFix;
   bool hasPointer = false;

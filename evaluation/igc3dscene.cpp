@@ -29,7 +29,7 @@ void Igc3DScene::resetView()
   gamma = 290.0f;
   eyeOffset = -boxRadius() - 0.1f;
   depthShift = -200.0f + eyeOffset;
-  magnification = 25.0f;
+  magnification = resetMagnification;
   altitudeFactor = 33;
   currentPoint = 0;
 }

@@ -8,6 +8,9 @@ class Igc3DScene
 public:
   Igc3DScene() = default;
 
+  // The magnification of a reset view.
+  static constexpr float resetMagnification = 25.0f;
+
   // Angles 300, 90, 290; eye offset and depth shift from the box; magnification
   // 25; altitude factor 33; current point 0.
   void resetView();

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 Igc3DView::Igc3DView(QWidget *parent)
@@ -87,6 +88,44 @@ void Igc3DView::resetView()
     repaint();
   }
   scene->resetView();
+  fitTrack();
+}
+
+void Igc3DView::fitTrack()
+{
+  asReset = track->isLoaded();
+  if (!asReset || scene->width <= 0.0f || scene->height <= 0.0f)
+    return;
+  scene->magnification = Igc3DScene::resetMagnification;
+  constexpr float margin = 10.0f;
+  // The projection's centre; the offsets from it grow with the magnification.
+  const float centreX = scene->width / 2.0f;
+  const float centreY = (scene->height + 80.0f) / 2.0f;
+  auto room = [](float space) { return std::max(space, 1.0f); };
+  const float left = room(centreX - margin);
+  const float right = room(scene->width - margin - centreX);
+  const float top = room(centreY - margin);
+  const float bottom = room(scene->height - margin - centreY);
+  float factor = 1.0f;
+  auto fit = [&](float x, float y, float z) {
+    const Igc3DScene::Projected p = scene->project(x, y, z);
+    const float dx = p.screenX - centreX;
+    const float dy = p.screenY - centreY;
+    if (dx > 0.0f)
+      factor = std::min(factor, right / dx);
+    else if (dx < 0.0f)
+      factor = std::min(factor, left / -dx);
+    if (dy > 0.0f)
+      factor = std::min(factor, bottom / dy);
+    else if (dy < 0.0f)
+      factor = std::min(factor, top / -dy);
+  };
+  for (const Igc3DTrack::Point &point : track->trackPoints()) {
+    fit(point.x, point.y, point.z);
+    fit(point.x, point.y, point.shadowZ);
+  }
+  if (std::isfinite(factor) && factor > 0.0f)
+    scene->magnification *= factor;
 }
 
 void Igc3DView::resizeEvent(QResizeEvent *event)
@@ -94,6 +133,8 @@ void Igc3DView::resizeEvent(QResizeEvent *event)
   QWidget::resizeEvent(event);
   scene->height = float(height());
   scene->width = float(width());
+  if (asReset)
+    fitTrack();
 }
 
 void Igc3DView::paintEvent(QPaintEvent *)
@@ -139,7 +180,11 @@ void Igc3DView::showKeyHelp()
 void Igc3DView::keyPressEvent(QKeyEvent *event)
 {
   Igc3DScene &s = *scene;
-  switch (event->key()) {
+  const int key = event->key();
+  if (key == Qt::Key_Plus || key == Qt::Key_Minus || key == Qt::Key_Up || key == Qt::Key_Down ||
+      key == Qt::Key_Left || key == Qt::Key_Right)
+    asReset = false;
+  switch (key) {
   case Qt::Key_Plus:
     s.magnification = std::trunc(s.magnification) + 2.0f;
     break;

@@ -41,8 +41,14 @@ protected:
 
 private:
   void showKeyHelp();
+  // The magnification of a reset view, lowered until the track and its
+  // shadow lie inside the drawing area.
+  void fitTrack();
 
   std::unique_ptr<Igc3DTrack> track;
   std::unique_ptr<Igc3DScene> scene;
   std::unique_ptr<Igc3DSolid> cube;
+  // The view is as the last reset left it (no key turned or zoomed it): a
+  // new size fits the track again.
+  bool asReset = false;
 };

@@ -278,8 +278,8 @@ void TaskEditor::showTask()
     if (i > 0) {
       const Waypoint &previous = *wpList[i - 1];
       item->setText(ColLength, tr("%1 Km").arg(point.legDistance, 0, 'f', 3));
-      const int course = int(courseDegrees(point.position.lat(), point.position.lon(), previous.position.lat(),
-                                           previous.position.lon()));
+      const int course = roundedCourse(courseDegrees(point.position.lat(), point.position.lon(),
+                                                     previous.position.lat(), previous.position.lon()));
       item->setText(ColCourse, QStringLiteral("%1%2").arg(course, 3, 10, QLatin1Char('0')).arg(QChar(176)));
     }
     if (taskDistance > 0.0 && point.legDistance > 0.0 && i > 1 && i < n - 1)

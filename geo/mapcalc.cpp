@@ -136,7 +136,27 @@ double courseDegrees(int lat1, int lon1, int lat2, int lon2)
 {
   if (lat1 == lat2 && lon1 == lon2)
     return 0.0;
-  return polarAngle(double(lat1) - lat2, double(lon1) - lon2) * 180.0 / pi;
+  // Not the angle on the grid of degrees, whose east-west degrees shrink
+  // with the cosine of the latitude.
+  constexpr double radians = pi / 108000000.0;
+  const double fromLat = lat2 * radians;
+  const double toLat = lat1 * radians;
+  const double east = (double(lon1) - lon2) * radians;
+  const double course =
+      std::atan2(std::sin(east) * std::cos(toLat),
+                 std::cos(fromLat) * std::sin(toLat) - std::sin(fromLat) * std::cos(toLat) * std::cos(east));
+  double degrees = course * 180.0 / pi;
+  if (degrees < 0.0)
+    degrees += 360.0;
+  return degrees >= 360.0 ? 0.0 : degrees;
+}
+
+int roundedCourse(double degrees)
+{
+  if (!std::isfinite(degrees))
+    return 0;
+  const long whole = std::lround(std::fmod(degrees, 360.0));
+  return int(((whole % 360) + 360) % 360);
 }
 
 double angleFromSides(double a, double b, double c)

@@ -33,8 +33,12 @@ float computeBearing(const FlightPoint &fix1, const FlightPoint &fix2);
 
 // Direction of the vector (a, b) from the a axis toward the b axis, 0 to 2 pi.
 double polarAngle(double a, double b);
-// Degrees from the second position to the first on the plain grid.
+// Initial great-circle course from the second position to the first,
+// degrees from true north, 0 up to below 360; 0 for equal positions. Every
+// course shown to the user comes from here.
 double courseDegrees(int lat1, int lon1, int lat2, int lon2);
+// A course in whole degrees, 0 to 359: 359.5 and more read 0.
+int roundedCourse(double degrees);
 // Spherical angle between sides a and b (km) opposite side c; 0 for a
 // degenerate triangle.
 double angleFromSides(double a, double b, double c);

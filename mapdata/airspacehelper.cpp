@@ -51,6 +51,7 @@ constexpr TableEntry keywordTable[] = {
     {"WaveWindow", MapElementType::WaveWindow},
     {"AirFIR", MapElementType::AirFIR},
     {"AirUkn", MapElementType::AirUkn},
+    {"Rmz", MapElementType::Rmz},
 };
 
 // OpenAir classes (the text after "AC ").
@@ -63,6 +64,8 @@ constexpr TableEntry openAirTable[] = {
     {"TRA", MapElementType::Restricted}, {"Q", MapElementType::Danger},
     {"CTR", MapElementType::ControlD},   {"TMZ", MapElementType::Tmz},
     {"W", MapElementType::WaveWindow},   {"GSEC", MapElementType::GliderSector},
+    {"RMZ", MapElementType::Rmz},        {"G", MapElementType::GliderSector},
+    {"GS", MapElementType::GliderSector},
 };
 
 // openAIP airspace categories.
@@ -83,6 +86,7 @@ constexpr TableEntry openAipTable[] = {
     {"GLIDING", MapElementType::GliderSector},
     {"WAVE", MapElementType::WaveWindow},
     {"OTH", MapElementType::AirUkn},
+    {"RMZ", MapElementType::Rmz},
 };
 
 template <size_t N> void fill(QMap<QString, int> &map, const TableEntry (&table)[N])
@@ -175,7 +179,7 @@ QMap<QString, int> ASH::initializeAirspaceTypeMapping(const QString &path)
   return map;
 }
 
-int ASH::loadAirspaces(SortableAirspaceList &list)
+int ASH::loadAirspaces(SortableAirspaceList &list, QMap<QString, int> *leftOut)
 {
   QMutexLocker locker(&loadMutex);
   QElapsedTimer timer;
@@ -224,6 +228,12 @@ int ASH::loadAirspaces(SortableAirspaceList &list)
       // Any other spelling of the suffix (x.Txt, X.AIP) is not read.
       if (ok)
         ++loaded;
+    }
+    if (leftOut != nullptr) {
+      leftOut->clear();
+      for (const QMap<QString, int> *dropped : {&openAir.leftOutClasses(), &openAip.leftOutCategories()})
+        for (auto it = dropped->cbegin(); it != dropped->cend(); ++it)
+          (*leftOut)[it.key()] += it.value();
     }
   }
 

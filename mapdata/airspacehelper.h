@@ -23,8 +23,10 @@ extern QSet<int> knownAirspaceIds;
 extern QMap<QString, int> airspaceKeywordMap;
 
 // Appends the airspaces of every selected file of the airspace folder to the
-// list and returns the number of files that were read successfully.
-int loadAirspaces(SortableAirspaceList &list);
+// list and returns the number of files that were read successfully. When
+// leftOut is given it gets the airspaces dropped because their class is not
+// in the type mapping: class word to number, OpenAir and openAIP together.
+int loadAirspaces(SortableAirspaceList &list, QMap<QString, int> *leftOut = nullptr);
 
 // The class word to element type map for one airspace file (path with
 // folder): the built-in table of its format ("txt" OpenAir, "aip" openAIP),

@@ -999,7 +999,33 @@ void MapContents::proofeSection(bool isPrint)
 
 int MapContents::loadAirspaceFiles()
 {
-  return ASH::loadAirspaces(*airspaceList);
+  QMap<QString, int> leftOut;
+  const int loaded = ASH::loadAirspaces(*airspaceList, &leftOut);
+  if (!leftOut.isEmpty())
+    reportLeftOutAirspaces(leftOut);
+  return loaded;
+}
+
+void MapContents::reportLeftOutAirspaces(const QMap<QString, int> &leftOut)
+{
+  int count = 0;
+  QStringList classes;
+  for (auto it = leftOut.cbegin(); it != leftOut.cend(); ++it) {
+    count += it.value();
+    classes << QStringLiteral("\"%1\"").arg(it.key().toHtmlEscaped());
+  }
+  const QString text =
+    QStringLiteral("<html>") +
+    tr("%n airspace(s) of unknown classes were left out: %1.", nullptr, count)
+      .arg(classes.join(QStringLiteral(", "))) +
+    QStringLiteral("<br><br>") +
+    tr("A line such as <i>class = Restricted</i> in the file airspace_mappings.conf of the airspace folder "
+       "gives a class a type.") +
+    QStringLiteral("</html>");
+  // Told once the map pass has returned, not from inside it.
+  QTimer::singleShot(0, this, [text] {
+    UserInteraction::information(dialogParent(), tr("Airspaces left out"), text, QMessageBox::Ok);
+  });
 }
 
 int MapContents::loadOpenAipPoints()

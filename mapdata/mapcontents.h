@@ -121,9 +121,6 @@ public:
   BaseFlightElement *getFlight() const;
   int getCurrentFlightIndex() const { return currentFlightIndex; }
   QList<BaseFlightElement *> getFlightList() const;
-  // The name itself when no open task has it, else the next "TASK%03d" of a
-  // process-wide counter that no open task has.
-  QString getUniqueTaskName(const QString &name) const;
 
   // Appends a flight, a flight group or a task, which the holder owns from
   // then on, makes it current and announces it (newFlightAdded,
@@ -297,6 +294,9 @@ private:
 
   // The airspace and point loaders; the holder keeps what they read.
   int loadAirspaceFiles();
+  // Tells the user once how many airspaces of which unknown classes a load
+  // left out (class word to number).
+  void reportLeftOutAirspaces(const QMap<QString, int> &leftOut);
   int loadOpenAipPoints();
   bool loadWelt2000Points();
 

@@ -32,24 +32,6 @@ QList<BaseFlightElement *> MapContents::getFlightList() const
   return elements;
 }
 
-QString MapContents::getUniqueTaskName(const QString &name) const
-{
-  static int counter = 0;
-  auto taken = [this](const QString &candidate) {
-    for (const auto &element : flightList)
-      if (dynamic_cast<const FlightTask *>(element.get()) != nullptr && element->getFileName() == candidate)
-        return true;
-    return false;
-  };
-  if (!taken(name))
-    return name;
-  QString candidate;
-  do
-    candidate = QString::asprintf("TASK%03d", ++counter);
-  while (taken(candidate));
-  return candidate;
-}
-
 void MapContents::addFlightElement(std::unique_ptr<BaseFlightElement> element, bool makeCurrent)
 {
   flightList.push_back(std::move(element));
@@ -240,5 +222,12 @@ bool MapContents::loadTask(QFile &file)
   }
   if (first != nullptr)
     slotSetFlight(first);
+  if (const int unreadable = reader.unreadablePoints(); unreadable > 0)
+    UserInteraction::warning(dialogParent(), tr("Task file has errors"),
+                             QStringLiteral("<html>") +
+                               tr("The file<BR><B>%1</B><BR>holds %n waypoint(s) whose position is out of range. "
+                                  "They were left out of the tasks.", nullptr, unreadable)
+                                 .arg(name) +
+                               QStringLiteral("</html>"));
   return true;
 }

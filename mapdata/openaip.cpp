@@ -373,6 +373,7 @@ bool OpenAip::readAirspaceRecord(QXmlStreamReader &xml, Airspace &airspace)
     if (it == airspaceTypeMapping.constEnd()) {
       qWarning() << "OpenAip::readAirspaceRecord:" << "Line:" << xml.lineNumber()
                  << "Ignoring Airspace, unknown category:" << category;
+      ++leftOutAirspaces[category];
       xml.skipCurrentElement();
       return false;
     }

@@ -91,6 +91,10 @@ public:
   static bool convertLengthToMeters(const QString &value, const QString &unit, float &length);
   static bool convertLengthToMeters(const QString &value, const QString &unit, int &length);
 
+  // The airspace records dropped because the type mapping does not know
+  // their category, by category, over every file this reader has read.
+  const QMap<QString, int> &leftOutCategories() const { return leftOutAirspaces; }
+
   const QString &getVersion() const { return version; }
   const QString &getDataFormat() const { return dataFormat; }
 
@@ -146,5 +150,6 @@ private:
   QString version;
   QString dataFormat;
   QMap<QString, int> airspaceTypeMapping;
+  QMap<QString, int> leftOutAirspaces;
   QSet<QString> shortNameSet;
 };

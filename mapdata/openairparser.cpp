@@ -286,6 +286,7 @@ void OpenAirParser::parseType(const QString &text)
   }
   qWarning("OAP: Line=%d AS Type, '%s' not mapped to a basetype. Object ignored.", lineNumber,
            text.toLatin1().constData());
+  ++leftOut[text];
   recordValid = false;
 }
 

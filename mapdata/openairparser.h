@@ -86,6 +86,9 @@ public:
   int getArcDirection() const { return arcDirection; }
   bool isRecordValid() const { return recordValid; }
   const QMap<QString, int> &getTypeMapping() const { return typeMapping; }
+  // The records dropped because the type mapping does not know their class,
+  // by class text, over every file this reader has read.
+  const QMap<QString, int> &leftOutClasses() const { return leftOut; }
 
 private:
   // Appends the point at bearing t and angular distance angularRadius
@@ -110,4 +113,5 @@ private:
   QPoint arcCentre;
   int arcDirection = 1;
   QMap<QString, int> typeMapping;
+  QMap<QString, int> leftOut;
 };

@@ -24,21 +24,33 @@ double decimal(const QDomElement &element, const QString &name)
   return ok && qIsFinite(value) ? value : 0.0;
 }
 
+// Latitudes up to 90 degrees, longitudes up to 180 degrees either way, in
+// 1/600000 degree.
+constexpr int maxLatitude = 90 * 600000;
+constexpr int maxLongitude = 180 * 600000;
+
+// The point of the element; null when its position is out of range.
 std::unique_ptr<Waypoint> point(const QDomElement &element)
 {
+  const int latitude = integer(element, QStringLiteral("Latitude"));
+  const int longitude = integer(element, QStringLiteral("Longitude"));
+  if (latitude < -maxLatitude || latitude > maxLatitude || longitude < -maxLongitude || longitude > maxLongitude)
+    return nullptr;
+
   auto waypoint = std::make_unique<Waypoint>();
   waypoint->name = element.attribute(QStringLiteral("Name")).left(6).toUpper();
   waypoint->description = element.attribute(QStringLiteral("Description"));
   waypoint->icao = element.attribute(QStringLiteral("ICAO")).toUpper();
-  waypoint->position.setPos(integer(element, QStringLiteral("Latitude")),
-                            integer(element, QStringLiteral("Longitude")));
+  waypoint->position.setPos(latitude, longitude);
   if (globalMapMatrix)
     waypoint->mapPosition = globalMapMatrix->wgsToMap(waypoint->position);
   waypoint->elevation = float(decimal(element, QStringLiteral("Elevation")));
   waypoint->frequency = float(decimal(element, QStringLiteral("Frequency")));
   waypoint->comment = element.attribute(QStringLiteral("Comment"));
 
-  const auto headings = quint16(integer(element, QStringLiteral("Runway")));
+  // Two headings of a byte each; a value outside 16 bits names none.
+  const int runway = integer(element, QStringLiteral("Runway"));
+  const int headings = runway >= 0 && runway <= 0xffff ? runway : 0;
   waypoint->runways.append(Runway(float(integer(element, QStringLiteral("Length"))), headings >> 8,
                                   headings & 0xff, integer(element, QStringLiteral("Surface")),
                                   integer(element, QStringLiteral("Landable")) != 0, true, 0.0f));
@@ -62,8 +74,13 @@ bool TaskFileReader::read(QIODevice &device)
     task.name = element.attribute(QStringLiteral("Name"));
     task.planningType = integer(element, QStringLiteral("PlanningType"));
     task.planningDirection = integer(element, QStringLiteral("PlanningDirection"));
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-      task.points.push_back(point(child));
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+      std::unique_ptr<Waypoint> read = point(child);
+      if (read)
+        task.points.push_back(std::move(read));
+      else
+        ++unreadable;
+    }
     taskList.push_back(std::move(task));
   }
   return true;

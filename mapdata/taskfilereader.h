@@ -14,7 +14,9 @@ class QIODevice;
 // "Task" in document order with its point elements. Only element children
 // are points (comments and text between them are not); numbers are read
 // with a decimal point whatever the locale, elevation and frequency as
-// decimals. A missing or bad attribute reads as 0 or an empty text.
+// decimals. A missing or bad attribute reads as 0 or an empty text, a runway
+// value outside 16 bits as 0. A point whose latitude or longitude lies
+// beyond 90 or 180 degrees is unreadable and left out.
 class TaskFileReader
 {
 public:
@@ -35,8 +37,11 @@ public:
 
   QString documentType() const { return foundType; }
   std::vector<Task> &tasks() { return taskList; }
+  // Points left out because their position is out of range.
+  int unreadablePoints() const { return unreadable; }
 
 private:
   QString foundType;
   std::vector<Task> taskList;
+  int unreadable = 0;
 };

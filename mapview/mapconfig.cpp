@@ -135,6 +135,7 @@ int MapConfig::penGroup(int typeId)
   case 33: return Defaults::AirspaceTMZ;
   case 66: return Defaults::AirspaceGliderSector;
   case 69: return Defaults::AirspaceWaveWindow;
+  case 73: return Defaults::AirspaceRMZ;
   case 45: return Defaults::Highway;
   case 46: return Defaults::Road;
   case 58: return Defaults::Trail;
@@ -199,7 +200,7 @@ int MapConfig::printBorderGroup(int typeId)
 int MapConfig::opacityGroup(int typeId)
 {
   if ((typeId >= 21 && typeId <= 33) || typeId == 66 || typeId == 68 || typeId == 69 ||
-      typeId == 70)
+      typeId == 70 || typeId == 73)
     return penGroup(typeId);
   return -1;
 }
@@ -571,6 +572,7 @@ void MapConfig::slotReadConfig()
       Defaults::AirspaceTMZ,
       Defaults::AirspaceGliderSector,
       Defaults::AirspaceWaveWindow,
+      Defaults::AirspaceRMZ,
       Defaults::FAIAreaLow500,
       Defaults::FAIAreaHigh500,
   };

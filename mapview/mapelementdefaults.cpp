@@ -23,6 +23,8 @@ constexpr QRgb airspaceFill = qRgb(138, 169, 235);
 constexpr QRgb airspaceLightFill = qRgb(203, 217, 246);
 constexpr QRgb controlFill = qRgb(255, 160, 162);
 constexpr QRgb dangerFill = qRgb(255, 51, 51);
+constexpr QRgb radioTeal = qRgb(0, 128, 128);
+constexpr QRgb radioFill = qRgb(150, 215, 215);
 
 constexpr std::array<int, 4> lineWidths{2, 2, 1, 1};
 constexpr std::array<int, 4> printLineWidths{2, 2, 2, 2};
@@ -117,6 +119,9 @@ constexpr std::array<Element, MapElementDefaults::GroupCount> elementTable{{
      area(qRgb(0, 255, 0), airspaceWidths, Qt::SolidLine, qRgb(0, 255, 0), Qt::SolidPattern),
      area(qRgb(0, 255, 0), printAirspaceWidths, Qt::SolidLine, qRgb(0, 255, 0), Qt::SolidPattern),
      0},
+    // Radio mandatory zones: dashed, unlike the solid transponder zones.
+    airspace("Airspace-RMZ", 32, radioTeal, airspaceWidths, Qt::DashLine, Qt::DashLine, radioFill,
+             Qt::SolidPattern),
 }};
 
 constexpr std::array<MapElementDefaults::ElevationColor, MapElementDefaults::ElevationLevels>
@@ -185,7 +190,7 @@ const MapElementDefaults::Element *MapElementDefaults::findByKey(const QString &
 
 const MapElementDefaults::Element *MapElementDefaults::findByElementId(int elementId)
 {
-  if (elementId < 0 || elementId == 19 || elementId > 31)
+  if (elementId < 0 || elementId == 19 || elementId > MapElementDefaults::GroupCount)
     return nullptr;
   return &elementTable[static_cast<size_t>(elementId < 19 ? elementId : elementId - 1)];
 }

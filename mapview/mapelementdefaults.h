@@ -19,7 +19,7 @@ public:
   enum Kind { Line, Area, Airspace };
 
   // Positions in elements(). The order is the look editor's element id order
-  // (0 to 31 without 19): the table index is the element id below 19 and the
+  // (0 to 32 without 19): the table index is the element id below 19 and the
   // element id minus one above it.
   enum Group {
     Road,
@@ -53,6 +53,7 @@ public:
     PackIce,
     FAIAreaLow500,
     FAIAreaHigh500,
+    AirspaceRMZ,
     GroupCount
   };
 

@@ -4,12 +4,15 @@
 #include "evaluation/evaluationframe.h"
 #include "evaluation/evaluationtext.h"
 #include "evaluationfixture.h"
+#include "geo/mapmatrix.h"
+#include "mapview/map.h"
 #include "testenv.h"
 
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -69,6 +72,8 @@ private slots:
   void smoothnessAtTheFixCount();
   void dragging_data();
   void dragging();
+  void draggingAtTheScrollingEdge_data();
+  void draggingAtTheScrollingEdge();
   void pointer();
 
 private:
@@ -297,6 +302,66 @@ void TestEvaluationView::dragging()
   QCOMPARE(!texts.isEmpty(), moves);
   if (moves)
     QCOMPARE(window->statisticsHtml(), EvaluationText::fullText(*flight, green, red));
+}
+
+void TestEvaluationView::draggingAtTheScrollingEdge_data()
+{
+  QTest::addColumn<int>("button");
+  QTest::addColumn<bool>("green"); // the flag that is dragged
+  QTest::newRow("green flag, left button") << int(Qt::LeftButton) << true;
+  QTest::newRow("green cursor, middle button") << int(Qt::MiddleButton) << true;
+  QTest::newRow("red cursor, right button") << int(Qt::RightButton) << false;
+}
+
+// The map echoes every cursor move with the fix it finds there (as the main
+// window wires it); that pointer must not scroll the graph under a flag
+// being dragged. Held at the right edge of the visible part, the mouse
+// stays on the time it points at, and the dragged cursor does not run
+// onto the other one.
+void TestEvaluationView::draggingAtTheScrollingEdge()
+{
+  QFETCH(int, button);
+  QFETCH(bool, green);
+  onlyAltitude(1);
+  // An hour out and back along one line: the fixes of both halves lie on
+  // the same pixels of the map.
+  QList<FlightPoint> route =
+    SyntheticRoute::fly({{1800, 0.0, 0.5}, {1, 180.0, 0.0}, {1799, 0.0, -0.5}});
+  for (FlightPoint &fix : route)
+    fix.mapPosition = globalMapMatrix->wgsToMap(fix.position);
+  Flight *flight = fixture->open(route);
+  show();
+  Map map;
+  map.resize(400, 300);
+  connect(window.get(), &EvaluationDialog::showCursor, &map, &Map::slotDrawCursor);
+  connect(&map, &Map::showFlightPoint, window.get(), &EvaluationDialog::slotShowFlightPoint);
+
+  const int start = flight->getStartTime();
+  auto *area = qobject_cast<QScrollArea *>(view()->parentWidget()->parentWidget());
+  QVERIFY(area);
+  QScrollBar *bar = area->horizontalScrollBar();
+  const int visible = area->viewport()->width();
+  // The other cursor far beyond the visible part.
+  const int fixed = green ? start + 3000 : start + 10;
+  if (green)
+    window->slotSetCursors(start + 100, fixed);
+  else
+    window->slotSetCursors(fixed, start + 200);
+  const int scrolled = bar->value();
+  QVERIFY(scrolled < 100);
+
+  const auto mouse = Qt::MouseButton(button);
+  send(view(), QEvent::MouseButtonPress, mouse, (green ? 100 : 200) + 100);
+  // The mouse held 10 pixels inside the right edge while it moves a little.
+  const int edge = visible - 10;
+  for (int i = 0; i < 40; ++i)
+    send(view(), QEvent::MouseMove, mouse, bar->value() + edge - i % 2);
+  send(view(), QEvent::MouseButtonRelease, mouse, bar->value() + edge);
+
+  QCOMPARE(bar->value(), scrolled);
+  const std::time_t moved = green ? view()->getFirstCursor() : view()->getSecondCursor();
+  QCOMPARE(moved, std::time_t(start + scrolled + edge - 100));
+  QCOMPARE(green ? view()->getSecondCursor() : view()->getFirstCursor(), std::time_t(fixed));
 }
 
 void TestEvaluationView::pointer()

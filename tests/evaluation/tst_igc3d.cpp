@@ -54,6 +54,8 @@ private slots:
   void keys();
   void projectionOnlyWhenTheViewChanges();
   void windowFollowsTheCurrentFlight();
+  void flightInsideTheViewWhenOpened_data();
+  void flightInsideTheViewWhenOpened();
 
 private:
   std::unique_ptr<EvaluationFixture> fixture;
@@ -330,6 +332,67 @@ void TestIgc3D::windowFollowsTheCurrentFlight()
   dialog->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(guard.isNull());
+}
+
+void TestIgc3D::flightInsideTheViewWhenOpened_data()
+{
+  QTest::addColumn<bool>("far");    // 465 km across, else a few km of thermals
+  QTest::addColumn<bool>("window"); // in the 3-D window, else a bare view
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("long flight, window") << true << true << QSize(500, 650);
+  QTest::newRow("long flight, small view") << true << false << QSize(300, 200);
+  QTest::newRow("long flight, large view") << true << false << QSize(1400, 1000);
+  QTest::newRow("short flight, window") << false << true << QSize(500, 650);
+}
+
+// Both ends of a flight, and every point and shadow between them, lie
+// inside the view when it opens, whatever its size; a flight that fits
+// keeps the usual magnification.
+void TestIgc3D::flightInsideTheViewWhenOpened()
+{
+  QFETCH(bool, far);
+  QFETCH(bool, window);
+  QFETCH(QSize, size);
+  if (far) {
+    std::vector<std::array<double, 3>> places;
+    for (int i = 0; i <= 60; ++i)
+      places.push_back({47.0 + 0.3 * std::sin(i / 10.0), 6.0 + i * 0.1017, 800.0 + 25.0 * i});
+    fixture->open(fixesAt(places));
+  } else {
+    fixture->open(EvaluationFixture::mixedRoute());
+  }
+
+  std::unique_ptr<Igc3DDialog> dialog;
+  std::unique_ptr<Igc3DView> bare;
+  Igc3DView *view = nullptr;
+  if (window) {
+    dialog = std::make_unique<Igc3DDialog>();
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->resize(size);
+    dialog->show();
+    view = dialog->getView();
+  } else {
+    bare = std::make_unique<Igc3DView>();
+    bare->resize(size);
+    bare->show();
+    view = bare.get();
+  }
+  QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+  view->repaint();
+
+  const std::vector<Igc3DTrack::Point> &points = view->getTrack()->trackPoints();
+  QVERIFY(points.size() > 2);
+  const QRect shown = view->rect();
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Igc3DTrack::Point &p = points[i];
+    const QPoint at(Igc3DScene::pixel(p.screenX), Igc3DScene::pixel(p.screenY));
+    QVERIFY2(shown.contains(at), qPrintable(QString("point %1 at %2, %3 in %4 x %5")
+                                               .arg(i).arg(at.x()).arg(at.y()).arg(shown.width()).arg(shown.height())));
+    if (p.shadowProjected)
+      QVERIFY(shown.contains(QPoint(Igc3DScene::pixel(p.shadowScreenX), Igc3DScene::pixel(p.shadowScreenY))));
+  }
+  if (!far)
+    QCOMPARE(view->getScene()->magnification, 25.0f);
 }
 
 TEVRA_TEST_MAIN(TestIgc3D)

@@ -298,6 +298,40 @@ private slots:
     QCOMPARE(editor.currentTaskPointIndex(), 0);
   }
 
+  void courseColumnShowsTheTrueCourse_data()
+  {
+    // Degrees, minutes, seconds north and east.
+    auto at = [](int latD, int latM, int latS, int lonD, int lonM, int lonS) {
+      return WGSPoint((latD * 3600 + latM * 60 + latS) * 500 / 3, (lonD * 3600 + lonM * 60 + lonS) * 500 / 3);
+    };
+    const WGSPoint bern = at(46, 54, 51, 7, 29, 57);
+    const WGSPoint zweisimmen = at(46, 33, 13, 7, 22, 48);
+    const WGSPoint buochs = at(46, 58, 29, 8, 23, 47);
+    QTest::addColumn<QList<WGSPoint>>("points");
+    QTest::addColumn<QStringList>("courses");
+    // The grid of degrees gives 198, 067 and 266.
+    QTest::newRow("Bern Belp, Zweisimmen, Buochs")
+      << QList<WGSPoint>{bern, zweisimmen, buochs, bern} << QStringList{"", "193", "058", "265"};
+    // Just west of north rounds to 000, not 360.
+    QTest::newRow("almost north") << QList<WGSPoint>{at(60, 0, 0, 10, 0, 0), at(61, 0, 0, 9, 59, 59)}
+                                  << QStringList{"", "000"};
+  }
+
+  // The course column holds the initial great-circle course from the point
+  // before, rounded to whole degrees.
+  void courseColumnShowsTheTrueCourse()
+  {
+    QFETCH(QList<WGSPoint>, points);
+    QFETCH(QStringList, courses);
+    Fixture f;
+    TaskEditor editor;
+    editor.setTask(f.openTask(points));
+    QStringList shown = column(routeList(editor), 3);
+    for (QString &course : shown)
+      course.remove(QChar(176));
+    QCOMPARE(shown, courses);
+  }
+
   void commands_data()
   {
     QTest::addColumn<int>("row");
@@ -366,8 +400,8 @@ private slots:
       const Waypoint &here = *reference.waypoints()[i];
       const Waypoint &before = *reference.waypoints()[i - 1];
       QCOMPARE(route->topLevelItem(i)->text(2), QString("%1 Km").arg(here.legDistance, 0, 'f', 3));
-      const int course =
-        int(courseDegrees(here.position.lat(), here.position.lon(), before.position.lat(), before.position.lon()));
+      const int course = roundedCourse(
+        courseDegrees(here.position.lat(), here.position.lon(), before.position.lat(), before.position.lon()));
       QCOMPARE(route->topLevelItem(i)->text(3), QString("%1%2").arg(course, 3, 10, QChar('0')).arg(QChar(176)));
     }
     QCOMPARE(editor.findChild<QLabel *>("taskType")->text(), reference.getTaskTypeString());

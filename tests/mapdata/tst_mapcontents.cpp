@@ -132,6 +132,7 @@ private slots:
   void airspacesRetriedWhileEmpty();
   void downloadOfferedAfterTheLoading();
   void airspacesLoadedSortedAndReloaded();
+  void unknownClassesToldOncePerLoad();
   void pointsLoadedWhenFlagged();
   void pointSourcesOtherThanOpenAip();
 
@@ -680,6 +681,37 @@ void TestMapContents::airspacesLoadedSortedAndReloaded()
   contents->proofeSection(false);
   QCOMPARE(loaded.count(), 2);
   QCOMPARE(contents->getListLength(MapContents::AirspaceList), 2);
+}
+
+// Airspaces whose class no mapping knows are counted over all files of a
+// load and told once, after the map pass.
+void TestMapContents::unknownClassesToldOncePerLoad()
+{
+  for (char letter : {'G', 'T', 'M'})
+    save(TileWriter(letter, ViewTile), ViewTile, letter);
+  const QString airspaces = MapContents::getMapRootDirectory() + "/airspaces";
+  const QByteArray outline = "DP 47:00:00 N 011:00:00 E\nDP 47:10:00 N 011:00:00 E\nDP 47:10:00 N 011:10:00 E\n";
+  OpenAipFixture::write(airspaces, "de.txt",
+                        "AC XYZ\nAN ONE\nAL GND\nAH FL100\n" + outline + "AC RMZ\nAN KNOWN\nAL GND\nAH FL100\n" +
+                          outline + "AC XYZ\nAN TWO\nAL GND\nAH FL100\n" + outline);
+  OpenAipFixture::write(airspaces, "at_asp.aip",
+                        OpenAipFixture::file("AIRSPACES", "<ASP CATEGORY=\"A&lt;B\"><ID>1</ID><NAME>THREE</NAME></ASP>"));
+
+  contents->proofeSection(false);
+  QCOMPARE(contents->getListLength(MapContents::AirspaceList), 1);
+  QCOMPARE(scripted->asked.size(), 0);
+  QTRY_COMPARE_WITH_TIMEOUT(scripted->asked.size(), 1, 3000);
+  const QString text = scripted->asked.first().text;
+  QVERIFY2(text.contains("3 airspace") && text.contains("\"XYZ\"") && text.contains("\"A&lt;B\""), qPrintable(text));
+  QVERIFY(!text.contains("RMZ"));
+
+  // Nothing more until the next load, which tells again.
+  contents->proofeSection(false);
+  QCoreApplication::processEvents();
+  QCOMPARE(scripted->asked.size(), 1);
+  contents->slotReloadAirspaceData();
+  contents->proofeSection(false);
+  QTRY_COMPARE_WITH_TIMEOUT(scripted->asked.size(), 2, 3000);
 }
 
 void TestMapContents::pointsLoadedWhenFlagged()

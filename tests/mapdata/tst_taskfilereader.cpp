@@ -12,6 +12,11 @@
 
 #include <memory>
 
+// Whether a const holder can hand out unique task names (it would need a
+// counter of its own).
+template <typename Holder>
+constexpr bool hasConstUniqueName = requires(const Holder &holder) { holder.getUniqueTaskName(QString()); };
+
 // Task files read into the map contents, and the names of tasks.
 class TestTaskFileReader : public QObject
 {
@@ -105,6 +110,58 @@ private slots:
     QVERIFY(!turn.runways.at(0).isOpen);
   }
 
+  void valuesOutOfRange_data()
+  {
+    QTest::addColumn<QString>("attributes"); // of the second point
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("firstHeading"); // of the second point when read
+    QTest::addColumn<int>("secondHeading");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("runway beyond 16 bits") << R"(Runway="70000")" << 3 << 0 << 0 << false;
+    QTest::newRow("negative runway") << R"(Runway="-1")" << 3 << 0 << 0 << false;
+    QTest::newRow("runway of 16 bits") << R"(Runway="65535")" << 3 << 255 << 255 << false;
+    QTest::newRow("latitude beyond 90 degrees") << R"(Latitude="54000001" Longitude="0")" << 2 << 0 << 0 << true;
+    QTest::newRow("longitude beyond 180 degrees") << R"(Latitude="0" Longitude="-108000001")" << 2 << 0 << 0
+                                                  << true;
+    QTest::newRow("position on the limits") << R"(Latitude="-54000000" Longitude="108000000")" << 3 << 0 << 0
+                                            << false;
+  }
+
+  // A runway value outside 16 bits names no headings; a position beyond
+  // the poles or the date line makes the point unreadable: it is left out,
+  // and the file is reported once.
+  void valuesOutOfRange()
+  {
+    QFETCH(QString, attributes);
+    QFETCH(int, points);
+    const QString path = TestEnv::writeFile("range.tevratsk", QStringLiteral(R"(<!DOCTYPE TevraTask>
+<TevraTask><Task Name="Range">
+  <Point Name="A" Latitude="28200000" Longitude="6600000"/>
+  <Point Name="B" %1/>
+  <Point Name="C" Latitude="28300000" Longitude="6700000"/>
+</Task></TevraTask>
+)").arg(attributes).toUtf8());
+    QSignalSpy added(contents.get(), &MapContents::newTaskAdded);
+    QVERIFY(load(path));
+    QCOMPARE(added.count(), 1);
+    const QList<Waypoint *> read = tasks().value(0)->getWPList();
+    QStringList names;
+    for (const Waypoint *point : read)
+      names << point->name;
+    QCOMPARE(names.size(), points);
+    QCOMPARE(names.contains("B"), points == 3);
+    if (points == 3) {
+      QFETCH(int, firstHeading);
+      QFETCH(int, secondHeading);
+      QCOMPARE(int(read.at(1)->runways.value(0).heading.first), firstHeading);
+      QCOMPARE(int(read.at(1)->runways.value(0).heading.second), secondHeading);
+    }
+    QFETCH(bool, reported);
+    QCOMPARE(scripted->asked.size(), reported ? 1 : 0);
+    if (reported)
+      QVERIFY2(scripted->asked.at(0).text.contains("range.tevratsk"), qPrintable(scripted->asked.at(0).text));
+  }
+
   void namesOfReadTasks()
   {
     contents->slotAppendTask(new FlightTask(QStringLiteral("TASK001")));
@@ -175,6 +232,17 @@ private slots:
     QCOMPARE(contents->getUniqueTaskName("Free"), QString("Free"));
     const QString unique = contents->getUniqueTaskName(first);
     QVERIFY(unique != first && !contents->taskNameInUse(unique));
+  }
+
+  // Every generated name comes from the one task counter: a name handed out
+  // for a clash is never generated again for the next new task.
+  void uniqueNamesShareTheTaskCounter()
+  {
+    static_assert(!hasConstUniqueName<MapContents>, "no second form with a counter of its own");
+    contents->slotNewTask();
+    const QString unique = contents->getUniqueTaskName(tasks().at(0)->getFileName());
+    contents->slotNewTask();
+    QVERIFY(tasks().at(1)->getFileName() != unique);
   }
 
 private:

@@ -6,6 +6,8 @@
 #include "elements/airspace.h"
 #include "elements/singlepoint.h"
 #include "elements/waypoint.h"
+#include "flights/flight.h"
+#include "flights/flightheader.h"
 #include "mapevents.h"
 #include "mapwidgetfixture.h"
 #include "testenv.h"
@@ -134,6 +136,8 @@ private slots:
   void taskPointText_data();
   void taskPointText();
   void airspaceStructure();
+  void radioZonesAndGliderSectors_data();
+  void radioZonesAndGliderSectors();
   void menuEntries_data();
   void menuEntries();
   void addAsWaypoint();
@@ -402,6 +406,80 @@ void TestMapPopups::airspaceStructure()
   chooseAt(*f.map, QPoint(390, 290), "Show airspace info");
   chooseAt(*f.map, QPoint(390, 290), "Show item info");
   QCOMPARE(popups(*f.map).size(), 0);
+}
+
+void TestMapPopups::radioZonesAndGliderSectors_data()
+{
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("typeText");
+
+  const QByteArray aip = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OPENAIP VERSION=\"1\" DATAFORMAT=\"1.1\">"
+                         "<AIRSPACES><ASP CATEGORY=\"RMZ\"><ID>7</ID><COUNTRY>AT</COUNTRY><NAME>Zone</NAME>"
+                         "<ALTLIMIT_TOP REFERENCE=\"STD\"><ALT UNIT=\"FL\">65</ALT></ALTLIMIT_TOP>"
+                         "<ALTLIMIT_BOTTOM REFERENCE=\"GND\"><ALT UNIT=\"F\">0</ALT></ALTLIMIT_BOTTOM>"
+                         "<GEOMETRY><POLYGON>10.8 46.8, 11.2 46.8, 11.2 47.2, 10.8 47.2, 10.8 46.8</POLYGON>"
+                         "</GEOMETRY></ASP></AIRSPACES></OPENAIP>\n";
+  QTest::newRow("OpenAir RMZ") << "de.txt" << openAir("RMZ", "Zone", "GND", "FL65", 47.0, 11.0, 0.2).toUtf8()
+                               << "RMZ";
+  QTest::newRow("OpenAir G") << "de.txt" << openAir("G", "Zone", "GND", "FL65", 47.0, 11.0, 0.2).toUtf8()
+                             << "Glider Sector";
+  QTest::newRow("OpenAir GS") << "cz.txt" << openAir("GS", "Zone", "GND", "FL65", 47.0, 11.0, 0.2).toUtf8()
+                              << "Glider Sector";
+  QTest::newRow("openAIP RMZ") << "at_asp.aip" << aip << "RMZ";
+}
+
+// Radio mandatory zones and glider sectors of OpenAir and openAIP files are
+// drawn in a look of their own, named in the pop-up and checked against a
+// flight through them.
+void TestMapPopups::radioZonesAndGliderSectors()
+{
+  QFETCH(QString, file);
+  QFETCH(QByteArray, content);
+  QFETCH(QString, typeText);
+
+  MapWidgetFixture f;
+  QVERIFY(MapWidgetFixture::writeFile("airspaces/" + file, content));
+  QVERIFY(writeTiles(TileWriter('M', ViewTile)));
+  f.map->slotRedrawMap();
+
+  QCOMPARE(f.contents->getListLength(MapContents::AirspaceList), 1);
+  Airspace *zone = f.contents->getAirspace(0);
+  QCOMPARE(f.contents->airspaceRegionList.size(), 1);
+  QCOMPARE(f.contents->airspaceRegionList.first().second, zone);
+  // The outline in the look of its type along the west edge.
+  const QImage image = f.map->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb pen = f.config->getDrawPen(zone->getTypeID()).color().rgb();
+  const int edge = f.pixelOf(47.0, 10.8).x();
+  int outline = 0;
+  for (int y = Centre.y() - 40; y <= Centre.y() + 40; ++y)
+    for (int x = edge - 2; x <= edge + 2; ++x)
+      outline += image.pixel(x, y) == pen ? 1 : 0;
+  QVERIFY2(outline > 40, qPrintable(QString::number(outline)));
+
+  chooseAt(*f.map, Centre, "Show airspace info");
+  QCOMPARE(popups(*f.map).size(), 1);
+  const QString shown = shownText(popups(*f.map).first());
+  QVERIFY2(shown.contains(typeText + " Zone"), qPrintable(shown));
+  QCOMPARE(scripted->asked.size(), 0); // no class was left out
+
+  // A flight across the zone at 1000 m, one fix every 10 s.
+  QList<FlightPoint> fixes;
+  for (int i = 0; i <= 40; ++i) {
+    FlightPoint fix;
+    fix.position.setPos(MapWidgetFixture::CenterLatitude + (i - 20) * 2000, MapWidgetFixture::CenterLongitude);
+    fix.mapPosition = f.matrix->wgsToMap(fix.position);
+    fix.pressureAltitude = fix.gnssAltitude = 1000;
+    fix.time = 36000 + 10 * i;
+    fixes.append(fix);
+  }
+  FlightHeader header;
+  header.date = QStringLiteral("01.07.2026");
+  std::unique_ptr<Flight> flight = Flight::create(TestEnv::home() + "/zone.igc", fixes, header);
+  QVERIFY(flight);
+  flight->checkAirspaceIntersections();
+  QCOMPARE(flight->getAirspaceIntersections().size(), size_t(1));
+  QCOMPARE(flight->getAirspaceIntersections().front().airspace, zone);
 }
 
 void TestMapPopups::menuEntries_data()
