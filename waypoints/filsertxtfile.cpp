@@ -41,25 +41,45 @@ QString degreesText(int units)
 
 } // namespace
 
-void FilserTxtFile::read(QIODevice &device, const QString &fileName, WaypointCatalog &catalog)
+void FilserTxtFile::read(QIODevice &device, const QString &fileName, WaypointCatalog &catalog,
+                         WaypointCatalog::ReadReport &report)
 {
   const QStringList lines = WaypointTextCodec::readLines(device, MaxLineLength);
   int lineNo = 0;
+  bool header = false;
+  bool records = false;
   for (QString line : lines) {
     ++lineNo;
     if (line.trimmed().isEmpty())
       continue;
     bool ok = false;
     QStringList fields = WaypointCatalog::splitCsvLine(line, ok);
-    if (fields.size() < 9 || fields.first().trimmed() == QLatin1String("*"))
+    if (!fields.isEmpty() && fields.first().trimmed() == QLatin1String("*")) {
+      header = true;
       continue;
+    }
+    records = true;
+    if (fields.size() < 9) {
+      qWarning("TXT Read (%d): Too few fields, ignoring the line", lineNo);
+      ++report.skipped;
+      continue;
+    }
     for (QString &field : fields)
       field = WaypointCatalog::unquoteCsvField(field);
 
-    const double latitude = numberOrZero(fields.at(3)) * 600000.0;
-    const double longitude = numberOrZero(fields.at(4)) * 600000.0;
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (!WaypointValueCheck::number(fields.at(3).trimmed(), latitude) ||
+        !WaypointValueCheck::number(fields.at(4).trimmed(), longitude)) {
+      qWarning("TXT Read (%d): Position not readable, ignoring the line", lineNo);
+      ++report.skipped;
+      continue;
+    }
+    latitude *= 600000.0;
+    longitude *= 600000.0;
     if (!WaypointValueCheck::latitude(latitude) || !WaypointValueCheck::longitude(longitude)) {
       qWarning("TXT Read (%d): Position out of range, ignoring it", lineNo);
+      ++report.skipped;
       continue;
     }
 
@@ -100,6 +120,7 @@ void FilserTxtFile::read(QIODevice &device, const QString &fileName, WaypointCat
     if (!catalog.insertWaypoint(waypoint.release()))
       break;
   }
+  report.emptyFile = header && !records;
 }
 
 bool FilserTxtFile::write(QIODevice &device, const QList<Waypoint *> &waypoints)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "waypoints/waypointcatalog.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
 
 class QIODevice;
 class Waypoint;
-class WaypointCatalog;
 
 // The comma-separated waypoint file of Filser recorders (".txt"): a header
 // line and one line per waypoint with the position in degrees, the
@@ -25,8 +26,10 @@ class FilserTxtFile
 
 public:
   // Adds the waypoint lines through insertWaypoint; fileName goes into the
-  // comment of each.
-  static void read(QIODevice &device, const QString &fileName, WaypointCatalog &catalog);
+  // comment of each. A line of too few fields or without a readable
+  // position is skipped and counted in report.
+  static void read(QIODevice &device, const QString &fileName, WaypointCatalog &catalog,
+                   WaypointCatalog::ReadReport &report);
 
   // False when the device fails.
   static bool write(QIODevice &device, const QList<Waypoint *> &waypoints);

@@ -88,7 +88,8 @@ void TestFilserTxtFile::runwayDirection()
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   WaypointCatalog catalog(QStringLiteral("rwy"));
-  FilserTxtFile::read(buffer, QStringLiteral("f.txt"), catalog);
+  WaypointCatalog::ReadReport report;
+  FilserTxtFile::read(buffer, QStringLiteral("f.txt"), catalog, report);
   QCOMPARE(catalog.count(), 1);
   const Runway &rw = catalog.getWaypointList().first()->runways.first();
   QCOMPARE(int(rw.heading.first), heading1);
