@@ -37,7 +37,8 @@ std::unique_ptr<Waypoint> readRecord(const QString &line, int lineNo, bool &faul
       if (field.startsWith(QLatin1String("FL")))
         waypoint->comment = Welt2000Import::tr("Emergency Field No: ") + field.mid(2, 2);
     }
-  } else if (QStringView(line).mid(23, 4) == QLatin1String("#GLD")) {
+  } else if (QStringView(line).mid(23, 4) == QLatin1String("#GLD") ||
+             QStringView(line).mid(23, 5) == QLatin1String("# GLD")) {
     pointClass = PointClass::Gliderfield;
   } else if (QStringView(line).mid(23, 5) == QLatin1String("# ULM")) {
     pointClass = PointClass::UltraLight;
