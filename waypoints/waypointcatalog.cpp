@@ -473,6 +473,23 @@ bool WaypointCatalog::writeAtomically(const QString &fileName, bool showMessages
     return false;
   };
 
+  // The reason of the system, but in words of our own where the user can
+  // mend it.
+  const auto notWritten = [](const QString &reason) {
+    return tr("could not be written: %1").arg(reason.toHtmlEscaped());
+  };
+  const auto notOpened = [&fileName, &notWritten](const QString &reason) {
+    const QFileInfo info(fileName);
+    if (info.isDir())
+      return tr("is a folder, not a file!");
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir())
+      return tr("cannot be written: the folder %1 does not exist!").arg(folder.filePath().toHtmlEscaped());
+    if (!folder.isWritable() || (info.exists() && !info.isWritable()))
+      return tr("permission denied!");
+    return notWritten(reason);
+  };
+
   QByteArray bytes;
   {
     QBuffer buffer(&bytes);
@@ -485,14 +502,22 @@ bool WaypointCatalog::writeAtomically(const QString &fileName, bool showMessages
   // count: a buffered QSaveFile commits such a cut file as a success.
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    return fail(file.errorString(), tr("permission denied!"));
-  if (file.write(bytes) != bytes.size() || file.size() != bytes.size()) {
+    return fail(file.errorString(), notOpened(file.errorString()));
+  // A write cut short is tried on: the next one gives the reason.
+  qint64 done = 0;
+  while (done < bytes.size()) {
+    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+    if (written <= 0)
+      break;
+    done += written;
+  }
+  if (done != bytes.size() || file.size() != bytes.size()) {
     const QString reason = file.errorString();
     file.cancelWriting();
-    return fail(reason, tr("could not be written!"));
+    return fail(reason, notWritten(reason));
   }
   if (!file.commit())
-    return fail(file.errorString(), tr("could not be written!"));
+    return fail(file.errorString(), notWritten(file.errorString()));
   return true;
 }
 

@@ -61,6 +61,8 @@ private slots:
   void failedSaveAsKeepsPath();
   void failedSaveKeepsOldFile_data();
   void failedSaveKeepsOldFile();
+  void failedSaveGivesItsReason_data();
+  void failedSaveGivesItsReason();
 
   void centerPointOfHomeSite();
   void filter_data();
@@ -707,11 +709,39 @@ void TestWaypointCatalog::failedSaveKeepsOldFile()
   QCOMPARE(QDir(saveDir.path()).entryList(QDir::Files), QStringList{fileName});
   // Every format tells the user: a silent failure looks like a save.
   QCOMPARE(ui->asked.size(), 1);
-  QVERIFY(ui->asked.first().text.contains(QStringLiteral("could not be written")));
+  QVERIFY2(ui->asked.first().text.contains(QStringLiteral("could not be written: File too large")),
+           qPrintable(ui->asked.first().text));
 
   // With room again the same save succeeds.
   QVERIFY(catalog.save(false));
   QVERIFY(readFile(path) != old);
+}
+
+void TestWaypointCatalog::failedSaveGivesItsReason_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("a folder") << "folder.cup" << "is a folder, not a file!";
+  QTest::newRow("a missing folder") << "missing/file.cup" << "the folder @/missing does not exist!";
+  QTest::newRow("a missing folder, da4") << "missing/file.da4" << "the folder @/missing does not exist!";
+  QTest::newRow("a missing folder, xml") << "missing/file.tevrawp" << "the folder @/missing does not exist!";
+}
+
+void TestWaypointCatalog::failedSaveGivesItsReason()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QString, reason);
+
+  QTemporaryDir saveDir;
+  QVERIFY(QDir(saveDir.path()).mkdir(QStringLiteral("folder.cup")));
+  WaypointCatalog catalog(QStringLiteral("reason"));
+  QVERIFY(catalog.insertWaypoint(make("A", 1, 1)));
+  ui->paths << saveDir.path() + QLatin1Char('/') + fileName;
+  QVERIFY(!catalog.save(true));
+  QCOMPARE(ui->asked.size(), 1);
+  QVERIFY2(ui->asked.first().text.contains(QString(reason).replace(QLatin1Char('@'), saveDir.path())),
+           qPrintable(ui->asked.first().text));
+  QVERIFY(!ui->asked.first().text.contains(QStringLiteral("permission denied")));
 }
 
 void TestWaypointCatalog::centerPointOfHomeSite()
