@@ -216,7 +216,7 @@ std::unique_ptr<Waypoint> DA4WaypointRecord::toWaypoint() const
   waypoint->type = type();
   waypoint->name = name();
   waypoint->position.setPos(roundToInt(latitudeUnits), roundToInt(longitudeUnits));
-  waypoint->elevation = float(std::round(elevation() * FeetToMetres));
+  waypoint->elevation = float(elevation() * FeetToMetres);
   const float megahertz = frequency();
   waypoint->frequency = WaypointValueCheck::frequency(megahertz) ? megahertz : 0.0f;
   waypoint->comment = tr("Imported from Filser");

@@ -94,7 +94,7 @@ void FilserTxtFile::read(QIODevice &device, const QString &fileName, WaypointCat
       waypoint->type = 44; // "TP", "MARKER" and everything else
     waypoint->position.setPos(roundToInt(latitude), roundToInt(longitude));
 
-    const double elevation = std::round(numberOrZero(fields.at(5)) * FeetToMetres);
+    const double elevation = numberOrZero(fields.at(5)) * FeetToMetres;
     waypoint->elevation = WaypointValueCheck::elevation(elevation) ? float(elevation) : 0.0f;
     const double frequency = numberOrZero(fields.at(6)) / 1000.0;
     waypoint->frequency = WaypointValueCheck::frequency(frequency) ? float(frequency) : 0.0f;
@@ -159,7 +159,8 @@ bool FilserTxtFile::write(QIODevice &device, const QList<Waypoint *> &waypoints)
     text += QLatin1Char(',') + WaypointCatalog::quoteCsvField(waypoint->name) + QLatin1Char(',') + type +
             QLatin1Char(',') + degreesText(waypoint->position.lat()) + QLatin1Char(',') +
             degreesText(waypoint->position.lon()) + QLatin1Char(',') +
-            QString::number(truncToInt(waypoint->elevation / FeetToMetres)) + QLatin1Char(',') +
+            // to the nearest foot: 1049 ft held in metres is 1048.99998 ft
+            QString::number(roundToInt(double(waypoint->elevation) / FeetToMetres)) + QLatin1Char(',') +
             // to the nearest kHz: 122.475 MHz in single precision is 122474.998 kHz
             QString::number(roundToInt(double(waypoint->frequency) * 1000.0)) + QLatin1Char(',') +
             QString::number(length) + QLatin1Char(',') + QString::number(heading) + QLatin1Char(',') + surface +

@@ -17,9 +17,10 @@ class Waypoint;
 //
 // What it cannot hold: description, ICAO code, comment, country and
 // importance; types other than airfield, outlanding and turn point (every
-// other type comes back as a landmark); fractions of a foot and of a kHz; the surface unless grass or
-// concrete; the second heading (made the reciprocal), further runways and
-// the width; task values.
+// other type comes back as a landmark); fractions of a foot (written to
+// the nearest foot) and of a kHz; the surface unless grass or concrete;
+// the second heading (made the reciprocal), further runways and the width;
+// task values.
 class FilserTxtFile
 {
   Q_DECLARE_TR_FUNCTIONS(FilserTxtFile)

@@ -9,6 +9,7 @@
 #include "waypoints/waypointcatalog.h"
 
 #include <QDir>
+#include <QtEndian>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -38,6 +39,8 @@ private slots:
   void lostTasksAreAsked();
   void roundTrip_data();
   void roundTrip();
+  void feet_data();
+  void feet();
 
 private:
   QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
@@ -185,7 +188,7 @@ void TestFilserDa4File::recordBytes()
   std::unique_ptr<Waypoint> back = record.toWaypoint();
   QCOMPARE(back->type, 44);
   QCOMPARE(back->name, QStringLiteral("ABCDE"));
-  QCOMPARE(back->elevation, 500.0f);
+  QCOMPARE(back->elevation, float(1640 * 0.3048));
   QCOMPARE(back->importance, short(3));
   QCOMPARE(back->comment, QStringLiteral("Imported from Filser"));
   QCOMPARE(back->position.lon(), units(-11.25));
@@ -266,7 +269,7 @@ void TestFilserDa4File::recordsOfARealFile()
     const Waypoint *wp = catalog.getWaypointList().at(i);
     QVERIFY2(qAbs(wp->position.lat() - units(expected[i].latitude)) <= 6, qPrintable(wp->name));
     QVERIFY2(qAbs(wp->position.lon() - units(expected[i].longitude)) <= 6, qPrintable(wp->name));
-    QCOMPARE(wp->elevation, float(std::round(expected[i].feet * 0.3048)));
+    QCOMPARE(wp->elevation, float(expected[i].feet * 0.3048));
     QCOMPARE(wp->frequency, expected[i].frequency);
     QCOMPARE(int(wp->runways.first().heading.first), expected[i].direction);
     QCOMPARE(wp->runways.first().surface, int(RunwaySurface::Grass));
@@ -475,10 +478,35 @@ void TestFilserDa4File::roundTrip()
   QCOMPARE(back->type, typeRead);
   QVERIFY(qAbs(back->position.lat() - wp->position.lat()) <= 3); // float degrees
   QVERIFY(qAbs(back->position.lon() - wp->position.lon()) <= 8);
-  QCOMPARE(back->elevation, 1234.0f);
+  QCOMPARE(back->elevation, float(4049 * 0.3048)); // 1234 m to the foot
   QCOMPARE(back->frequency, 122.475f);
   QCOMPARE(back->runways.first().length, 800.0f);
   QCOMPARE(back->runways.first().surface, int(RunwaySurface::Grass));
+}
+
+void TestFilserDa4File::feet_data()
+{
+  QTest::addColumn<float>("metres");
+  QTest::addColumn<int>("feet");
+  QTest::newRow("1049 ft") << float(1049 * 0.3048) << 1049;
+  QTest::newRow("500 m") << 500.0f << 1640;
+  QTest::newRow("half a foot up") << float(0.5 * 0.3048) << 1;
+  QTest::newRow("below the sea") << float(-1049 * 0.3048) << -1049;
+}
+
+void TestFilserDa4File::feet()
+{
+  QFETCH(float, metres);
+  QFETCH(int, feet);
+
+  // Written to the nearest foot, read with the fraction of a metre.
+  WaypointCatalog written(QStringLiteral("written"));
+  QVERIFY(written.insertWaypoint(make("A", units(48.5), units(11.5), 5, metres)));
+  QVERIFY(written.writeFilserDA4(path("feet.da4")));
+  QCOMPARE(qFromBigEndian<qint16>(readFile(path("feet.da4")).constData() + 18), qint16(feet));
+  WaypointCatalog read(QStringLiteral("read"));
+  QVERIFY(read.readFilserDA4(path("feet.da4")));
+  QCOMPARE(read.getWaypointList().value(0)->elevation, float(feet * 0.3048));
 }
 
 TEVRA_TEST_GUILESS_MAIN(TestFilserDa4File)
