@@ -18,15 +18,13 @@ namespace {
 constexpr int KindOffset = 0;
 constexpr int NameOffset = 1;
 constexpr int NameLength = 8;
-constexpr int LatitudeOffset = 12;
-constexpr int LongitudeOffset = 16;
-constexpr int ElevationOffset = 20;
-constexpr int FrequencyOffset = 24;
-constexpr int LengthOffset = 28;
-constexpr int DirectionOffset = 30;
-constexpr int SurfaceOffset = 31;
-constexpr int MarkerOffset = 32;
 constexpr double FeetToMetres = 0.3048;
+
+// The fields behind the name, in record order; their offsets in the packed
+// and in the old record.
+enum Field { Latitude, Longitude, Elevation, Frequency, Length, Direction, Surface, Marker };
+constexpr int PackedOffsets[] = {10, 14, 18, 20, 24, 26, 27, 28};
+constexpr int OldOffsets[] = {12, 16, 20, 24, 28, 30, 31, 32};
 
 float floatAt(const char *data, int offset)
 {
@@ -56,6 +54,11 @@ qint16 toShort(double value)
 }
 
 } // namespace
+
+int DA4WaypointRecord::offset(int field) const
+{
+  return layout == Layout::Packed ? PackedOffsets[field] : OldOffsets[field];
+}
 
 int DA4WaypointRecord::type() const
 {
@@ -105,67 +108,67 @@ void DA4WaypointRecord::setName(const QString &name)
 
 float DA4WaypointRecord::latitude() const
 {
-  return floatAt(data, LatitudeOffset);
+  return floatAt(data, offset(Latitude));
 }
 
 void DA4WaypointRecord::setLatitude(float degrees)
 {
-  setFloatAt(data, LatitudeOffset, degrees);
+  setFloatAt(data, offset(Latitude), degrees);
 }
 
 float DA4WaypointRecord::longitude() const
 {
-  return floatAt(data, LongitudeOffset);
+  return floatAt(data, offset(Longitude));
 }
 
 void DA4WaypointRecord::setLongitude(float degrees)
 {
-  setFloatAt(data, LongitudeOffset, degrees);
+  setFloatAt(data, offset(Longitude), degrees);
 }
 
 qint16 DA4WaypointRecord::elevation() const
 {
-  return shortAt(data, ElevationOffset);
+  return shortAt(data, offset(Elevation));
 }
 
 void DA4WaypointRecord::setElevation(qint16 feet)
 {
-  setShortAt(data, ElevationOffset, feet);
+  setShortAt(data, offset(Elevation), feet);
 }
 
 float DA4WaypointRecord::frequency() const
 {
-  return floatAt(data, FrequencyOffset);
+  return floatAt(data, offset(Frequency));
 }
 
 void DA4WaypointRecord::setFrequency(float megahertz)
 {
-  setFloatAt(data, FrequencyOffset, megahertz);
+  setFloatAt(data, offset(Frequency), megahertz);
 }
 
 qint16 DA4WaypointRecord::runwayLength() const
 {
-  return shortAt(data, LengthOffset);
+  return shortAt(data, offset(Length));
 }
 
 void DA4WaypointRecord::setRunwayLength(int metres)
 {
-  setShortAt(data, LengthOffset, metres == -1 ? qint16(0) : toShort(metres));
+  setShortAt(data, offset(Length), metres == -1 ? qint16(0) : toShort(metres));
 }
 
 int DA4WaypointRecord::runwayDirection() const
 {
-  return static_cast<unsigned char>(data[DirectionOffset]);
+  return static_cast<unsigned char>(data[offset(Direction)]);
 }
 
 void DA4WaypointRecord::setRunwayDirection(int heading)
 {
-  data[DirectionOffset] = char(heading == -1 || heading == 0xFFFF ? 0 : heading & 0xFF);
+  data[offset(Direction)] = char(heading == -1 || heading == 0xFFFF ? 0 : heading & 0xFF);
 }
 
 int DA4WaypointRecord::surface() const
 {
-  switch (data[SurfaceOffset]) {
+  switch (data[offset(Surface)]) {
   case 'C':
     return RunwaySurface::Concrete;
   case 'G':
@@ -182,20 +185,19 @@ void DA4WaypointRecord::setSurface(int surface)
     letter = 'G';
   else if (surface == RunwaySurface::Concrete)
     letter = 'C';
-  data[SurfaceOffset] = letter;
+  data[offset(Surface)] = letter;
 }
 
 void DA4WaypointRecord::setMarker()
 {
-  data[MarkerOffset] = 'I';
-  data[MarkerOffset + 1] = 0;
-  data[MarkerOffset + 2] = 0;
-  data[MarkerOffset + 3] = 0;
+  const int marker = offset(Marker);
+  data[marker] = 'I';
+  std::memset(data + marker + 1, 0, std::size_t(sizeOf(layout) - marker - 1));
 }
 
 void DA4WaypointRecord::clear()
 {
-  std::memset(data, 0, Size);
+  std::memset(data, 0, std::size_t(sizeOf(layout)));
 }
 
 bool DA4WaypointRecord::isEmpty() const
@@ -214,7 +216,7 @@ std::unique_ptr<Waypoint> DA4WaypointRecord::toWaypoint() const
   waypoint->type = type();
   waypoint->name = name();
   waypoint->position.setPos(roundToInt(latitudeUnits), roundToInt(longitudeUnits));
-  waypoint->elevation = float(std::round(elevation() * FeetToMetres));
+  waypoint->elevation = float(elevation() * FeetToMetres);
   const float megahertz = frequency();
   waypoint->frequency = WaypointValueCheck::frequency(megahertz) ? megahertz : 0.0f;
   waypoint->comment = tr("Imported from Filser");

@@ -7,18 +7,30 @@
 
 class Waypoint;
 
-// A view of one 36-byte waypoint record of a Filser DA4 image; it holds a
-// pointer into the image, which the caller keeps alive. Floats are
+// A view of one waypoint record of a Filser DA4 image; it holds a pointer
+// into the image, which the caller keeps alive. The recorders' files hold
+// packed records of 31 bytes; Tevra wrote records of 36 bytes before, with
+// the same fields at other places, which are still read. Floats are
 // little-endian, the 16-bit numbers big-endian. The name is 8 characters of
 // ISO 8859-15, written and read.
+//
+// Packed record: kind 0, name 1-9 (8 characters and 0x00), latitude 10,
+// longitude 14, elevation 18, frequency 20, runway length 24, direction 26,
+// surface 27, marker 28, two zero bytes 29-30. The old record: kind 0,
+// name 1-9, latitude 12, longitude 16, elevation 20, frequency 24, runway
+// length 28, direction 30, surface 31, marker 32, zero bytes 33-35.
 class DA4WaypointRecord
 {
   Q_DECLARE_TR_FUNCTIONS(DA4WaypointRecord)
 
 public:
-  static constexpr int Size = 36;
+  enum class Layout { Packed, Old };
 
-  explicit DA4WaypointRecord(char *data) : data(data) {}
+  static constexpr int Size = 31;
+  static constexpr int OldSize = 36;
+  static constexpr int sizeOf(Layout layout) { return layout == Layout::Packed ? Size : OldSize; }
+
+  explicit DA4WaypointRecord(char *data, Layout layout = Layout::Packed) : data(data), layout(layout) {}
 
   // Kind byte from and to a MapElementType id: 1 landmark, 2 airfield,
   // 3 outlanding, 4 anything else (read as a landmark); 0 for another kind.
@@ -44,7 +56,7 @@ public:
   void setRunwayDirection(int heading); // -1 is written as 0
   int surface() const;          // a RunwaySurface: "G" grass, "C" concrete, else none
   void setSurface(int surface);
-  // The marker byte "I" and the two reserved bytes at the end.
+  // The marker byte "I" and the zero bytes after it.
   void setMarker();
 
   void clear();
@@ -57,5 +69,8 @@ public:
   void fromWaypoint(const Waypoint &waypoint);
 
 private:
+  int offset(int field) const;
+
   char *data; // not owned
+  Layout layout;
 };

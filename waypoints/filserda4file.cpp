@@ -13,17 +13,15 @@
 
 namespace {
 
-QByteArray readImage(QIODevice &device)
+DA4WaypointRecord::Layout recordLayout(const FilserDa4File::Layout &layout)
 {
-  QByteArray image = device.read(FilserDa4File::ImageSize);
-  if (image.size() < FilserDa4File::ImageSize)
-    image.append(FilserDa4File::ImageSize - image.size(), '\0');
-  return image;
+  return layout.recordSize == DA4WaypointRecord::Size ? DA4WaypointRecord::Layout::Packed
+                                                      : DA4WaypointRecord::Layout::Old;
 }
 
-char *waypointRecord(QByteArray &image, int index)
+DA4WaypointRecord waypointRecord(QByteArray &image, const FilserDa4File::Layout &layout, int index)
 {
-  return image.data() + index * DA4WaypointRecord::Size;
+  return DA4WaypointRecord(image.data() + index * layout.recordSize, recordLayout(layout));
 }
 
 char *taskRecord(QByteArray &records, int index)
@@ -31,33 +29,58 @@ char *taskRecord(QByteArray &records, int index)
   return records.data() + index * DA4TaskRecord::Size;
 }
 
+QByteArray blankBlock()
+{
+  QByteArray block(FilserDa4File::BlockSize - 1, ' ');
+  block.append('\0');
+  return block;
+}
+
 } // namespace
 
-void FilserDa4File::read(QIODevice &device, WaypointCatalog &catalog)
+std::optional<FilserDa4File::Layout> FilserDa4File::layoutOfSize(qint64 size)
 {
-  QByteArray image = readImage(device);
+  if (size == Packed.fileSize)
+    return Packed;
+  if (size == Old.fileSize)
+    return Old;
+  return std::nullopt;
+}
+
+bool FilserDa4File::read(QIODevice &device, WaypointCatalog &catalog, WaypointCatalog::ReadReport &report)
+{
+  QByteArray image = device.read(Old.fileSize + 1);
+  const std::optional<Layout> layout = layoutOfSize(image.size());
+  if (!layout)
+    return false;
+  report.records = true;
+  report.emptyFile = true;
   for (int i = 0; i < MaxWaypoints; ++i) {
-    const DA4WaypointRecord record(waypointRecord(image, i));
+    const DA4WaypointRecord record = waypointRecord(image, *layout, i);
     if (record.isEmpty())
       continue;
+    report.emptyFile = false;
     std::unique_ptr<Waypoint> waypoint = record.toWaypoint();
     if (!waypoint) {
       qWarning("DA4 Read (%d): Position out of range, ignoring it", i + 1);
+      ++report.skipped;
       continue;
     }
     if (!catalog.insertWaypoint(waypoint.release()))
       break;
   }
+  return true;
 }
 
 FilserDa4File::TaskPlan FilserDa4File::planTasks(const QByteArray &previous, const QList<Waypoint *> &waypoints)
 {
   TaskPlan plan;
-  plan.records = QByteArray(MaxTasks * DA4TaskRecord::Size, '\0');
-  if (previous.isEmpty())
+  plan.records = QByteArray(TaskSize, '\0');
+  plan.blocks = blankBlock().repeated(MaxTasks);
+  const std::optional<Layout> layout = layoutOfSize(previous.size());
+  if (!layout)
     return plan;
-  QByteArray image = previous.left(ImageSize);
-  image.append(ImageSize - image.size(), '\0');
+  QByteArray image = previous;
 
   // Each name as a record of the new file holds it: the first waypoint of
   // a name wins.
@@ -74,10 +97,11 @@ FilserDa4File::TaskPlan FilserDa4File::planTasks(const QByteArray &previous, con
   }
 
   for (int t = 0; t < MaxTasks; ++t) {
-    const DA4TaskRecord oldTask(image.data() + TaskOffset + t * DA4TaskRecord::Size);
+    const int at = layout->taskOffset + t * DA4TaskRecord::Size;
+    const DA4TaskRecord oldTask(image.data() + at);
     if (oldTask.isEmpty())
       continue;
-    QByteArray task(image.constData() + TaskOffset + t * DA4TaskRecord::Size, DA4TaskRecord::Size);
+    QByteArray task(image.constData() + at, DA4TaskRecord::Size);
     DA4TaskRecord newTask(task.data());
     bool complete = true;
     for (int p = 0; p < DA4TaskRecord::MaxPoints && complete; ++p) {
@@ -87,7 +111,7 @@ FilserDa4File::TaskPlan FilserDa4File::planTasks(const QByteArray &previous, con
       complete = oldIndex < MaxWaypoints;
       if (!complete)
         break;
-      const DA4WaypointRecord oldPoint(waypointRecord(image, oldIndex));
+      const DA4WaypointRecord oldPoint = waypointRecord(image, *layout, oldIndex);
       const auto found = newIndex.constFind(oldPoint.name());
       complete = !oldPoint.isEmpty() && found != newIndex.constEnd();
       if (complete)
@@ -98,6 +122,8 @@ FilserDa4File::TaskPlan FilserDa4File::planTasks(const QByteArray &previous, con
       continue;
     }
     std::copy(task.constBegin(), task.constEnd(), taskRecord(plan.records, plan.kept));
+    const auto block = image.constBegin() + layout->blockOffset + t * BlockSize;
+    std::copy(block, block + BlockSize, plan.blocks.begin() + plan.kept * BlockSize);
     ++plan.kept;
   }
   return plan;
@@ -107,19 +133,16 @@ bool FilserDa4File::write(QIODevice &device, const QList<Waypoint *> &waypoints,
 {
   if (waypoints.size() > MaxWaypoints)
     return false;
-  QByteArray image(ImageSize, '\0');
+  QByteArray bytes(Packed.fileSize, '\0');
   for (int i = 0; i < waypoints.size(); ++i) {
-    DA4WaypointRecord record(waypointRecord(image, i));
+    DA4WaypointRecord record = waypointRecord(bytes, Packed, i);
     record.clear();
     record.fromWaypoint(*waypoints.at(i));
   }
-  if (tasks.records.size() == MaxTasks * DA4TaskRecord::Size)
-    std::copy(tasks.records.constBegin(), tasks.records.constEnd(), image.begin() + TaskOffset);
-
-  QByteArray block(36, ' ');
-  block.append('\0');
-  QByteArray bytes = image;
-  for (int i = 0; i < 100; ++i)
-    bytes.append(block);
+  if (tasks.records.size() == TaskSize)
+    std::copy(tasks.records.constBegin(), tasks.records.constEnd(), bytes.begin() + Packed.taskOffset);
+  const QByteArray blocks = tasks.blocks.size() == MaxTasks * BlockSize ? tasks.blocks
+                                                                        : blankBlock().repeated(MaxTasks);
+  std::copy(blocks.constBegin(), blocks.constEnd(), bytes.begin() + Packed.blockOffset);
   return device.write(bytes) == bytes.size();
 }

@@ -3,16 +3,22 @@
 #include <QByteArray>
 #include <QList>
 
+#include "waypoints/waypointcatalog.h"
+
+#include <optional>
+
 class QIODevice;
 class Waypoint;
-class WaypointCatalog;
 
-// The memory image of a Filser recorder (".da4"): 600 waypoint records of
-// 36 bytes, 100 task records of 32 bytes, and on writing 100 blocks of 36
-// blanks and a 0x00. The catalogue reads the waypoint records. When it
-// writes over a DA4 file, the tasks of that file are kept with their points
-// found again by name; a task whose points are not all in the catalogue
-// is lost, which the caller asks the user about first.
+// The memory image of a Filser recorder (".da4"), 25500 bytes: 600 packed
+// waypoint records of 31 bytes, 100 task records of 32 bytes and 100 blocks
+// of 37 bytes (written as 36 blanks and a 0x00). Files of 28500 bytes are
+// read as Tevra wrote them before: the same sections with waypoint records
+// of 36 bytes. A file of any other size is no DA4 file. The catalogue
+// reads the waypoint records and always writes the packed layout. When it
+// writes over a DA4 file, the tasks of that file (each with its block) are
+// kept with their points found again by name; a task whose points are not
+// all in the catalogue is lost, which the caller asks the user about first.
 //
 // What it cannot hold: more than 600 waypoints; description, ICAO code,
 // comment, country and importance; types other than landmark, airfield and
@@ -26,27 +32,45 @@ class FilserDa4File
 public:
   static constexpr int MaxWaypoints = 600;
   static constexpr int MaxTasks = 100;
-  static constexpr int TaskOffset = 21600;
-  static constexpr int ImageSize = 24800;
-  static constexpr int FileSize = 28500;
+  static constexpr int TaskSize = 3200;   // the task records
+  static constexpr int BlockSize = 37;    // one block behind the tasks
+  static constexpr int FileSize = 25500;
+  static constexpr int OldFileSize = 28500;
 
-  // The task records to write and how many of the old file's tasks they
-  // lose.
+  // Where the sections of a file lie.
+  struct Layout
+  {
+    int recordSize;  // of a waypoint record
+    int taskOffset;  // the task records
+    int blockOffset; // the blocks behind them
+    int fileSize;
+  };
+  static constexpr Layout Packed{31, 18600, 21800, FileSize};
+  static constexpr Layout Old{36, 21600, 24800, OldFileSize};
+  // The layout of a file of that many bytes; none for another size.
+  static std::optional<Layout> layoutOfSize(qint64 size);
+
+  // The task records and blocks to write and how many of the old file's
+  // tasks they lose.
   struct TaskPlan
   {
     QByteArray records; // MaxTasks records, the kept ones first
+    QByteArray blocks;  // MaxTasks blocks, those of the kept tasks first
     int kept = 0;
     int lost = 0;
   };
 
-  // Adds the waypoint records through insertWaypoint; a shorter file counts
-  // as filled with zeros.
-  static void read(QIODevice &device, WaypointCatalog &catalog);
+  // Adds the waypoint records through insertWaypoint; report counts the
+  // records of an impossible position. False, reading nothing, when the
+  // size is not that of a DA4 file.
+  static bool read(QIODevice &device, WaypointCatalog &catalog, WaypointCatalog::ReadReport &report);
 
-  // The tasks of previous (the start of the file to be replaced, may be
-  // empty) with their point indices moved to where waypoints puts them.
+  // The tasks of previous (the file to be replaced, may be empty or of
+  // another kind) with their point indices moved to where waypoints puts
+  // them.
   static TaskPlan planTasks(const QByteArray &previous, const QList<Waypoint *> &waypoints);
 
-  // At most MaxWaypoints waypoints; false when the device fails.
+  // A packed file of at most MaxWaypoints waypoints; false when the device
+  // fails.
   static bool write(QIODevice &device, const QList<Waypoint *> &waypoints, const TaskPlan &tasks);
 };

@@ -41,25 +41,45 @@ QString degreesText(int units)
 
 } // namespace
 
-void FilserTxtFile::read(QIODevice &device, const QString &fileName, WaypointCatalog &catalog)
+void FilserTxtFile::read(QIODevice &device, const QString &fileName, WaypointCatalog &catalog,
+                         WaypointCatalog::ReadReport &report)
 {
   const QStringList lines = WaypointTextCodec::readLines(device, MaxLineLength);
   int lineNo = 0;
+  bool header = false;
+  bool records = false;
   for (QString line : lines) {
     ++lineNo;
     if (line.trimmed().isEmpty())
       continue;
     bool ok = false;
     QStringList fields = WaypointCatalog::splitCsvLine(line, ok);
-    if (fields.size() < 9 || fields.first().trimmed() == QLatin1String("*"))
+    if (!fields.isEmpty() && fields.first().trimmed() == QLatin1String("*")) {
+      header = true;
       continue;
+    }
+    records = true;
+    if (fields.size() < 9) {
+      qWarning("TXT Read (%d): Too few fields, ignoring the line", lineNo);
+      ++report.skipped;
+      continue;
+    }
     for (QString &field : fields)
       field = WaypointCatalog::unquoteCsvField(field);
 
-    const double latitude = numberOrZero(fields.at(3)) * 600000.0;
-    const double longitude = numberOrZero(fields.at(4)) * 600000.0;
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (!WaypointValueCheck::number(fields.at(3).trimmed(), latitude) ||
+        !WaypointValueCheck::number(fields.at(4).trimmed(), longitude)) {
+      qWarning("TXT Read (%d): Position not readable, ignoring the line", lineNo);
+      ++report.skipped;
+      continue;
+    }
+    latitude *= 600000.0;
+    longitude *= 600000.0;
     if (!WaypointValueCheck::latitude(latitude) || !WaypointValueCheck::longitude(longitude)) {
       qWarning("TXT Read (%d): Position out of range, ignoring it", lineNo);
+      ++report.skipped;
       continue;
     }
 
@@ -74,7 +94,7 @@ void FilserTxtFile::read(QIODevice &device, const QString &fileName, WaypointCat
       waypoint->type = 44; // "TP", "MARKER" and everything else
     waypoint->position.setPos(roundToInt(latitude), roundToInt(longitude));
 
-    const double elevation = std::round(numberOrZero(fields.at(5)) * FeetToMetres);
+    const double elevation = numberOrZero(fields.at(5)) * FeetToMetres;
     waypoint->elevation = WaypointValueCheck::elevation(elevation) ? float(elevation) : 0.0f;
     const double frequency = numberOrZero(fields.at(6)) / 1000.0;
     waypoint->frequency = WaypointValueCheck::frequency(frequency) ? float(frequency) : 0.0f;
@@ -100,6 +120,7 @@ void FilserTxtFile::read(QIODevice &device, const QString &fileName, WaypointCat
     if (!catalog.insertWaypoint(waypoint.release()))
       break;
   }
+  report.emptyFile = header && !records;
 }
 
 bool FilserTxtFile::write(QIODevice &device, const QList<Waypoint *> &waypoints)
@@ -138,7 +159,8 @@ bool FilserTxtFile::write(QIODevice &device, const QList<Waypoint *> &waypoints)
     text += QLatin1Char(',') + WaypointCatalog::quoteCsvField(waypoint->name) + QLatin1Char(',') + type +
             QLatin1Char(',') + degreesText(waypoint->position.lat()) + QLatin1Char(',') +
             degreesText(waypoint->position.lon()) + QLatin1Char(',') +
-            QString::number(truncToInt(waypoint->elevation / FeetToMetres)) + QLatin1Char(',') +
+            // to the nearest foot: 1049 ft held in metres is 1048.99998 ft
+            QString::number(roundToInt(double(waypoint->elevation) / FeetToMetres)) + QLatin1Char(',') +
             // to the nearest kHz: 122.475 MHz in single precision is 122474.998 kHz
             QString::number(roundToInt(double(waypoint->frequency) * 1000.0)) + QLatin1Char(',') +
             QString::number(length) + QLatin1Char(',') + QString::number(heading) + QLatin1Char(',') + surface +

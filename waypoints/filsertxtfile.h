@@ -1,12 +1,13 @@
 #pragma once
 
+#include "waypoints/waypointcatalog.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
 
 class QIODevice;
 class Waypoint;
-class WaypointCatalog;
 
 // The comma-separated waypoint file of Filser recorders (".txt"): a header
 // line and one line per waypoint with the position in degrees, the
@@ -16,17 +17,20 @@ class WaypointCatalog;
 //
 // What it cannot hold: description, ICAO code, comment, country and
 // importance; types other than airfield, outlanding and turn point (every
-// other type comes back as a landmark); fractions of a foot and of a kHz; the surface unless grass or
-// concrete; the second heading (made the reciprocal), further runways and
-// the width; task values.
+// other type comes back as a landmark); fractions of a foot (written to
+// the nearest foot) and of a kHz; the surface unless grass or concrete;
+// the second heading (made the reciprocal), further runways and the width;
+// task values.
 class FilserTxtFile
 {
   Q_DECLARE_TR_FUNCTIONS(FilserTxtFile)
 
 public:
   // Adds the waypoint lines through insertWaypoint; fileName goes into the
-  // comment of each.
-  static void read(QIODevice &device, const QString &fileName, WaypointCatalog &catalog);
+  // comment of each. A line of too few fields or without a readable
+  // position is skipped and counted in report.
+  static void read(QIODevice &device, const QString &fileName, WaypointCatalog &catalog,
+                   WaypointCatalog::ReadReport &report);
 
   // False when the device fails.
   static bool write(QIODevice &device, const QList<Waypoint *> &waypoints);

@@ -157,7 +157,7 @@ std::unique_ptr<Waypoint> readRecord(QDataStream &in, quint16 version)
 
 } // namespace
 
-bool WaypointBinaryFile::read(QIODevice &device, WaypointCatalog &catalog)
+bool WaypointBinaryFile::read(QIODevice &device, WaypointCatalog &catalog, WaypointCatalog::ReadReport &report)
 {
   // From memory: a data stream over a file reads it a few bytes a call.
   const QByteArray bytes = device.readAll();
@@ -182,23 +182,32 @@ bool WaypointBinaryFile::read(QIODevice &device, WaypointCatalog &catalog)
   }
 
   in.setFloatingPointPrecision(QDataStream::DoublePrecision);
+  qint32 count = 0;
   if (version == 101) {
     in.setVersion(QDataStream::Qt_2_0);
   } else {
     in.setVersion(QDataStream::Qt_4_6);
-    qint32 count = 0;
-    in >> count; // not used: the records go on to the end of the file
+    in >> count; // only for the report: the records go on to the end of the file
   }
   const quint16 layout = std::min(version, Version);
 
+  report.records = true;
+  report.emptyFile = in.status() == QDataStream::Ok && in.atEnd();
+  qint64 records = 0;
   while (in.status() == QDataStream::Ok && !in.atEnd()) {
     std::unique_ptr<Waypoint> waypoint = readRecord(in, layout);
     if (in.status() != QDataStream::Ok) {
-      qWarning("WaypointCatalog::readBinary: the last record is cut short, ignoring it");
+      qWarning("WaypointCatalog::readBinary: a record is cut short or damaged, ignoring the rest of the file");
+      // The records the header promised, unless the count is damaged too.
+      const qint64 missing = qint64(count) - records;
+      report.skipped += missing > 0 && missing <= bytes.size() ? int(missing) : 1;
       break;
     }
-    if (!waypoint)
+    ++records;
+    if (!waypoint) {
+      ++report.skipped;
       continue;
+    }
     if (!catalog.insertWaypoint(waypoint.release())) {
       qDebug("odd... error reading waypoints");
       break;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "waypoints/waypointcatalog.h"
+
 #include <QList>
 
 class QIODevice;
 class Waypoint;
-class WaypointCatalog;
 
 // The compact binary point file (".pmw" and every name no other format
 // claims): the magic "@TVR", the file type "P", a format version and the
@@ -26,9 +27,11 @@ public:
   static constexpr quint16 Version = 105;
 
   // Adds the records through insertWaypoint, up to the first one cut short
-  // or refused. False (with a debug line) for a file of another kind or an
-  // unknown old version.
-  static bool read(QIODevice &device, WaypointCatalog &catalog);
+  // or refused. report counts the records of an impossible position and
+  // those from one cut short or damaged to the end (as many as the header
+  // promised, at least one). False (with a debug line) for a file of
+  // another kind or an unknown old version.
+  static bool read(QIODevice &device, WaypointCatalog &catalog, WaypointCatalog::ReadReport &report);
 
   // Header and records of version 105; false when the device fails.
   static bool write(QIODevice &device, const QList<Waypoint *> &waypoints);

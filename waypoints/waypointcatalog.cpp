@@ -197,6 +197,7 @@ bool WaypointCatalog::insertWaypoint(Waypoint *waypoint)
 {
   if (!waypoint)
     return true;
+  ++offered;
   std::unique_ptr<Waypoint> incoming(waypoint);
 
   int index = -1;
@@ -477,6 +478,23 @@ bool WaypointCatalog::writeAtomically(const QString &fileName, bool showMessages
     return false;
   };
 
+  // The reason of the system, but in words of our own where the user can
+  // mend it.
+  const auto notWritten = [](const QString &reason) {
+    return tr("could not be written: %1").arg(reason.toHtmlEscaped());
+  };
+  const auto notOpened = [&fileName, &notWritten](const QString &reason) {
+    const QFileInfo info(fileName);
+    if (info.isDir())
+      return tr("is a folder, not a file!");
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir())
+      return tr("cannot be written: the folder %1 does not exist!").arg(folder.filePath().toHtmlEscaped());
+    if (!folder.isWritable() || (info.exists() && !info.isWritable()))
+      return tr("permission denied!");
+    return notWritten(reason);
+  };
+
   QByteArray bytes;
   {
     QBuffer buffer(&bytes);
@@ -489,39 +507,67 @@ bool WaypointCatalog::writeAtomically(const QString &fileName, bool showMessages
   // count: a buffered QSaveFile commits such a cut file as a success.
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    return fail(file.errorString(), tr("permission denied!"));
-  if (file.write(bytes) != bytes.size() || file.size() != bytes.size()) {
+    return fail(file.errorString(), notOpened(file.errorString()));
+  // A write cut short is tried on: the next one gives the reason.
+  qint64 done = 0;
+  while (done < bytes.size()) {
+    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+    if (written <= 0)
+      break;
+    done += written;
+  }
+  if (done != bytes.size() || file.size() != bytes.size()) {
     const QString reason = file.errorString();
     file.cancelWriting();
-    return fail(reason, tr("could not be written!"));
+    return fail(reason, notWritten(reason));
   }
   if (!file.commit())
-    return fail(file.errorString(), tr("could not be written!"));
+    return fail(file.errorString(), notWritten(file.errorString()));
   return true;
 }
 
 bool WaypointCatalog::readFile(const QString &fileName, OpenMessages messages,
-                               const std::function<bool(QIODevice &)> &reader)
+                               const std::function<bool(QIODevice &, ReadReport &)> &reader)
 {
   QFile file(fileName);
   if (!openForReading(file, messages))
     return false;
-  const WaitCursor wait;
-  if (!reader(file))
-    return false;
-  finishReading(fileName);
+  ReadReport report;
+  {
+    const WaitCursor wait;
+    offered = 0;
+    if (!reader(file, report))
+      return false;
+    finishReading(fileName);
+  }
+  reportReading(fileName, report);
   return true;
 }
 
-void WaypointCatalog::reportSkippedLines(const QString &fileName, int skipped) const
+void WaypointCatalog::reportReading(const QString &fileName, const ReadReport &report, const QString &nothing) const
 {
-  if (skipped <= 0)
+  QWidget *parent = UserInteraction::parentWindow();
+  if (report.skipped > 0) {
+    if (report.records)
+      UserInteraction::warning(
+        parent, tr("Records skipped"),
+        boldFileMessage(fileName, tr("%n waypoint record(s) could not be read and were skipped. Saving the catalog "
+                                     "to this file would lose them.",
+                                     nullptr, report.skipped)));
+    else
+      UserInteraction::warning(
+        parent, tr("Lines skipped"),
+        boldFileMessage(fileName, tr("%n line(s) could not be read and were skipped. Saving the catalog to this "
+                                     "file would lose them.",
+                                     nullptr, report.skipped)));
     return;
-  UserInteraction::warning(
-    UserInteraction::parentWindow(), tr("Lines skipped"),
-    boldFileMessage(fileName, tr("%n line(s) could not be read and were skipped. Saving the catalog to this file "
-                                 "would lose them.",
-                                 nullptr, skipped)));
+  }
+  if (offered == 0 && !report.emptyFile)
+    UserInteraction::warning(
+      parent, tr("No waypoints"),
+      boldFileMessage(fileName, nothing.isEmpty() ? tr("gave no waypoints. Saving the catalog to this file would "
+                                                       "replace what it holds.")
+                                                  : nothing));
 }
 
 void WaypointCatalog::finishReading(const QString &fileName)
@@ -532,8 +578,8 @@ void WaypointCatalog::finishReading(const QString &fileName)
 
 bool WaypointCatalog::readXml(const QString &fileName)
 {
-  return readFile(fileName, OpenMessages::Xml, [this, &fileName](QIODevice &device) {
-    return WaypointXmlFile::read(device, fileName, *this);
+  return readFile(fileName, OpenMessages::Xml, [this, &fileName](QIODevice &device, ReadReport &report) {
+    return WaypointXmlFile::read(device, fileName, *this, report);
   });
 }
 
@@ -552,8 +598,8 @@ bool WaypointCatalog::writeXml()
 
 bool WaypointCatalog::readBinary(const QString &fileName)
 {
-  return readFile(fileName, OpenMessages::Binary, [this, &fileName](QIODevice &device) {
-    if (WaypointBinaryFile::read(device, *this))
+  return readFile(fileName, OpenMessages::Binary, [this, &fileName](QIODevice &device, ReadReport &report) {
+    if (WaypointBinaryFile::read(device, *this, report))
       return true;
     // Every file of an unknown suffix ends here: the user learns why the
     // catalogue stays empty before saving it over that file.
@@ -579,8 +625,8 @@ bool WaypointCatalog::writeBinary()
 bool WaypointCatalog::readFilserTXT(const QString &fileName)
 {
   qDebug().noquote() << "WaypointCatalog::readFilserTXT:" << QLatin1Char('"') + fileName + QLatin1Char('"');
-  return readFile(fileName, OpenMessages::None, [this, &fileName](QIODevice &device) {
-    FilserTxtFile::read(device, fileName, *this);
+  return readFile(fileName, OpenMessages::TextUnreadable, [this, &fileName](QIODevice &device, ReadReport &report) {
+    FilserTxtFile::read(device, fileName, *this, report);
     return true;
   });
 }
@@ -597,9 +643,15 @@ bool WaypointCatalog::writeFilserTXT(const QString &fileName)
 bool WaypointCatalog::readFilserDA4(const QString &fileName)
 {
   qDebug("WaypointCatalog::readFilserDA4 (%s)", qPrintable(fileName));
-  return readFile(fileName, OpenMessages::None, [this](QIODevice &device) {
-    FilserDa4File::read(device, *this);
-    return true;
+  return readFile(fileName, OpenMessages::TextUnreadable, [this, &fileName](QIODevice &device, ReadReport &report) {
+    if (FilserDa4File::read(device, *this, report))
+      return true;
+    UserInteraction::critical(UserInteraction::parentWindow(), tr("Error occurred!"),
+                              boldFileMessage(fileName, tr("is no Filser DA4 file: it is %1 bytes long, a DA4 file is "
+                                                           "%2.")
+                                                          .arg(device.size())
+                                                          .arg(FilserDa4File::FileSize)));
+    return false;
   });
 }
 
@@ -621,7 +673,7 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
   {
     QFile old(fileName);
     if (old.exists() && old.open(QIODevice::ReadOnly))
-      previous = old.read(FilserDa4File::ImageSize);
+      previous = old.read(FilserDa4File::OldFileSize + 1);
   }
   const FilserDa4File::TaskPlan tasks = FilserDa4File::planTasks(previous, waypoints);
   if (tasks.lost > 0) {
@@ -646,8 +698,8 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
 bool WaypointCatalog::readCupFile(const QString &fileName)
 {
   qDebug().noquote() << "WaypointCatalog::readCupFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
-  return readFile(fileName, OpenMessages::Text, [this, &fileName](QIODevice &device) {
-    reportSkippedLines(fileName, CupFile::read(device, *this));
+  return readFile(fileName, OpenMessages::Text, [this](QIODevice &device, ReadReport &report) {
+    report.skipped = CupFile::read(device, *this);
     return true;
   });
 }
@@ -671,8 +723,8 @@ bool WaypointCatalog::writeCup(const QString &fileName)
 bool WaypointCatalog::readDatFile(const QString &fileName)
 {
   qDebug().noquote() << "WaypointCatalog::readDatFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
-  return readFile(fileName, OpenMessages::TextUnreadable, [this, &fileName](QIODevice &device) {
-    reportSkippedLines(fileName, CambridgeDatFile::read(device, *this));
+  return readFile(fileName, OpenMessages::TextUnreadable, [this](QIODevice &device, ReadReport &report) {
+    report.skipped = CambridgeDatFile::read(device, *this);
     return true;
   });
 }
@@ -719,8 +771,15 @@ bool WaypointCatalog::readWelt2000(const QString &fileName)
   }
   globalSettings->setValue(filterKey, entry);
 
-  const WaitCursor wait;
-  Welt2000Import::read(file, QSet<QString>(countries.cbegin(), countries.cend()), *this);
-  finishReading(fileName);
+  ReadReport report;
+  {
+    const WaitCursor wait;
+    offered = 0;
+    report.skipped = Welt2000Import::read(file, QSet<QString>(countries.cbegin(), countries.cend()), *this);
+    finishReading(fileName);
+  }
+  reportReading(fileName, report,
+                tr("holds no waypoints of the countries %1.")
+                  .arg(countries.join(QStringLiteral(", ")).toHtmlEscaped()));
   return true;
 }

@@ -110,8 +110,18 @@ public:
   // to 8 characters (never between the halves of a surrogate pair).
   static QString shortName(const QString &name);
 
+  // What a reader made of a file, told to the user after the reading: a
+  // save over the file would drop what could not be read.
+  struct ReadReport
+  {
+    int skipped = 0;        // lines or records that could not be read
+    bool records = false;   // skipped counts records, not lines
+    bool emptyFile = false; // a well-formed file that holds no waypoint
+  };
+
   // Reads a file into the catalogue by its suffix; the waypoints are added
-  // to those already there.
+  // to those already there. A file that gives no waypoint, or of which
+  // lines or records were skipped, is told to the user.
   bool load(const QString &fileName);
 
   // Writes the catalogue; asks for a file name when askName is set, when
@@ -174,15 +184,18 @@ private:
   bool writeAtomically(const QString &fileName, bool showMessages,
                        const std::function<bool(QIODevice &)> &writer) const;
   // Opens fileName, runs reader on it under the wait cursor and, when it
-  // read the file, makes it the catalogue's file.
-  bool readFile(const QString &fileName, OpenMessages messages, const std::function<bool(QIODevice &)> &reader);
+  // read the file, makes it the catalogue's file and reports the reading.
+  bool readFile(const QString &fileName, OpenMessages messages,
+                const std::function<bool(QIODevice &, ReadReport &)> &reader);
   void finishReading(const QString &fileName);
-  // Tells the user that a reader skipped lines, which a save would drop.
-  void reportSkippedLines(const QString &fileName, int skipped) const;
+  // Tells the user that a reader skipped lines or records, or that the
+  // file gave no waypoint (with nothing, the text for that).
+  void reportReading(const QString &fileName, const ReadReport &report, const QString &nothing = QString()) const;
 
   WGSPoint centerPoint;
   QList<Waypoint *> waypoints;
   QHash<QString, Waypoint *> nameIndex;   // first waypoint of each name
+  int offered = 0;                        // insertWaypoint calls since a reading began
 
   static QSet<QString> openCatalogPaths;
   static int unnamedCounter;

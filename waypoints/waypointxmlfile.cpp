@@ -65,7 +65,8 @@ QString realText(double value)
 
 } // namespace
 
-bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointCatalog &catalog)
+bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointCatalog &catalog,
+                           WaypointCatalog::ReadReport &report)
 {
   QWidget *parent = UserInteraction::parentWindow();
   QDomDocument document;
@@ -92,6 +93,8 @@ bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointC
 
   const QDomNodeList elements = document.elementsByTagName(QStringLiteral("Waypoint"));
   const int count = elements.count();
+  report.records = true;
+  report.emptyFile = count == 0;
   for (int i = 0; i < count; ++i) {
     const QDomElement element = elements.item(i).toElement();
     auto waypoint = std::make_unique<Waypoint>();
@@ -109,6 +112,7 @@ bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointC
     if (!WaypointValueCheck::latitude(latitude) || !WaypointValueCheck::longitude(longitude)) {
       qWarning().noquote() << "WaypointCatalog::readXml:" << waypoint->name
                            << "has a position out of range, ignoring it";
+      ++report.skipped;
       continue;
     }
     waypoint->position.setPos(latitude, longitude);

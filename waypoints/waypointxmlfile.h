@@ -1,12 +1,13 @@
 #pragma once
 
+#include "waypoints/waypointcatalog.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
 
 class QIODevice;
 class Waypoint;
-class WaypointCatalog;
 
 // The catalogue's own file (".tevrawp"): an XML document of the type
 // "TevraWaypoint" in UTF-8, one empty "Waypoint" element with attributes per
@@ -22,9 +23,11 @@ class WaypointXmlFile
   Q_DECLARE_TR_FUNCTIONS(WaypointXmlFile)
 
 public:
-  // Adds the waypoints of the document through insertWaypoint. False with a
-  // message for a document that is no well-formed XML or of another type.
-  static bool read(QIODevice &device, const QString &fileName, WaypointCatalog &catalog);
+  // Adds the waypoints of the document through insertWaypoint; report
+  // counts the elements of an impossible position. False with a message
+  // for a document that is no well-formed XML or of another type.
+  static bool read(QIODevice &device, const QString &fileName, WaypointCatalog &catalog,
+                   WaypointCatalog::ReadReport &report);
 
   // The whole document; creator goes into the root element. False when the
   // device fails.

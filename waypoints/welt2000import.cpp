@@ -16,9 +16,11 @@ namespace {
 
 enum class PointClass { UltraLight, Gliderfield, Outlanding, Airfield, Other };
 
-// One prepared record of a chosen country; null when it is skipped.
-std::unique_ptr<Waypoint> readRecord(const QString &line, int lineNo)
+// One prepared record of a chosen country; null when it is skipped, with
+// fault set when it was skipped for a fault.
+std::unique_ptr<Waypoint> readRecord(const QString &line, int lineNo, bool &fault)
 {
+  fault = false;
   auto waypoint = std::make_unique<Waypoint>();
   waypoint->importance = 0;
   waypoint->country = line.mid(60, 2);
@@ -35,7 +37,8 @@ std::unique_ptr<Waypoint> readRecord(const QString &line, int lineNo)
       if (field.startsWith(QLatin1String("FL")))
         waypoint->comment = Welt2000Import::tr("Emergency Field No: ") + field.mid(2, 2);
     }
-  } else if (QStringView(line).mid(23, 4) == QLatin1String("#GLD")) {
+  } else if (QStringView(line).mid(23, 4) == QLatin1String("#GLD") ||
+             QStringView(line).mid(23, 5) == QLatin1String("# GLD")) {
     pointClass = PointClass::Gliderfield;
   } else if (QStringView(line).mid(23, 5) == QLatin1String("# ULM")) {
     pointClass = PointClass::UltraLight;
@@ -86,8 +89,10 @@ std::unique_ptr<Waypoint> readRecord(const QString &line, int lineNo)
 
   int latitude = 0;
   int longitude = 0;
-  if (!Welt2000Line::position(line, lineNo, n, c, latitude, longitude))
+  if (!Welt2000Line::position(line, lineNo, n, c, latitude, longitude)) {
+    fault = true;
     return nullptr;
+  }
   waypoint->position.setPos(latitude, longitude);
 
   bool ok = false;
@@ -127,8 +132,9 @@ QStringList Welt2000Import::countryCodes(const QString &entry)
   return codes;
 }
 
-void Welt2000Import::read(QIODevice &device, const QSet<QString> &countries, WaypointCatalog &catalog)
+int Welt2000Import::read(QIODevice &device, const QSet<QString> &countries, WaypointCatalog &catalog)
 {
+  int skipped = 0;
   const QStringList lines = WaypointTextCodec::readLines(device, Welt2000Line::MaxLength);
   int lineNo = 0;
   for (QString line : lines) {
@@ -138,12 +144,16 @@ void Welt2000Import::read(QIODevice &device, const QSet<QString> &countries, Way
     if (!countries.contains(line.mid(60, 2)))
       continue;
 
-    std::unique_ptr<Waypoint> waypoint = readRecord(line, lineNo);
-    if (!waypoint)
+    bool fault = false;
+    std::unique_ptr<Waypoint> waypoint = readRecord(line, lineNo, fault);
+    if (!waypoint) {
+      skipped += fault ? 1 : 0;
       continue;
+    }
     if (!catalog.insertWaypoint(waypoint.release())) {
       qWarning("Welt2000 Read (%d): Error inserting waypoint in catalog", lineNo);
       break;
     }
   }
+  return skipped;
 }

@@ -23,6 +23,7 @@ public:
   static QStringList countryCodes(const QString &entry);
 
   // Adds the records of the countries through insertWaypoint, up to the
-  // first refused insertion; a bad record is reported and skipped.
-  static void read(QIODevice &device, const QSet<QString> &countries, WaypointCatalog &catalog);
+  // first refused insertion; a bad record is reported and skipped. The
+  // number of records of the countries skipped for a bad position.
+  static int read(QIODevice &device, const QSet<QString> &countries, WaypointCatalog &catalog);
 };

@@ -6,6 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
   WaypointFuzz::Case input(data, size);
   WaypointCatalog &catalog = input.catalog;
-  FilserTxtFile::read(input.buffer, QStringLiteral("fuzz.txt"), catalog);
+  WaypointCatalog::ReadReport report;
+  FilserTxtFile::read(input.buffer, QStringLiteral("fuzz.txt"), catalog, report);
   return 0;
 }

@@ -7,8 +7,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
   WaypointFuzz::Case input(data, size);
   WaypointCatalog &catalog = input.catalog;
-  if (WaypointBinaryFile::read(input.buffer, catalog))
+  WaypointCatalog::ReadReport report;
+  if (WaypointBinaryFile::read(input.buffer, catalog, report))
     WaypointFuzz::checkRoundTrip(catalog, WaypointBinaryFile::write,
-                                 [](QIODevice &in, WaypointCatalog &again) { WaypointBinaryFile::read(in, again); }, 0);
+                                 [](QIODevice &in, WaypointCatalog &again) {
+                                   WaypointCatalog::ReadReport againReport;
+                                   WaypointBinaryFile::read(in, again, againReport);
+                                 },
+                                 0);
   return 0;
 }

@@ -8,6 +8,9 @@
 #include "waypoints/filserda4file.h"
 #include "waypoints/waypointcatalog.h"
 
+#include <QDir>
+#include <QtEndian>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace WaypointFixture;
@@ -21,14 +24,23 @@ private slots:
 
   void emptyCatalogue();
   void sixHundredAtMost();
+  void recordBytes_data();
   void recordBytes();
   void readRecord_data();
   void readRecord();
+  void recordsOfARealFile();
+  void realFileKeepsItsTasksOnSave();
+  void sizeOfNeitherLayoutIsRefused_data();
+  void sizeOfNeitherLayoutIsRefused();
+  void badRecordsAreReported();
+  void oldLayoutIsStillRead();
   void tasksFollowTheirPoints();
   void lostTasksAreAsked_data();
   void lostTasksAreAsked();
   void roundTrip_data();
   void roundTrip();
+  void feet_data();
+  void feet();
 
 private:
   QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
@@ -39,24 +51,53 @@ private:
 
 namespace {
 
-// A DA4 image whose waypoint records are the names given (airfields) and
-// whose first task uses the given record indices.
-QByteArray image(const QStringList &names, const QList<int> &task)
+using Layout = DA4WaypointRecord::Layout;
+
+const FilserDa4File::Layout &sections(Layout layout)
 {
-  QByteArray bytes(FilserDa4File::FileSize, '\0');
+  return layout == Layout::Packed ? FilserDa4File::Packed : FilserDa4File::Old;
+}
+
+// A DA4 file whose waypoint records are the names given (airfields), whose
+// first task uses the given record indices and whose first block behind
+// the tasks names it.
+QByteArray image(const QStringList &names, const QList<int> &task, Layout layout = Layout::Packed)
+{
+  const FilserDa4File::Layout &at = sections(layout);
+  QByteArray bytes(at.fileSize, '\0');
   for (int i = 0; i < names.size(); ++i) {
-    DA4WaypointRecord record(bytes.data() + i * DA4WaypointRecord::Size);
+    DA4WaypointRecord record(bytes.data() + i * at.recordSize, layout);
     record.fromWaypoint(Waypoint(names.at(i), WGSPoint(i * 1000, i * 1000), 5));
   }
-  DA4TaskRecord record(bytes.data() + FilserDa4File::TaskOffset);
+  DA4TaskRecord record(bytes.data() + at.taskOffset);
   for (int p = 0; p < task.size(); ++p)
     record.setWaypoint(p, task.at(p));
+  for (int b = 0; b < FilserDa4File::MaxTasks; ++b)
+    bytes.replace(at.blockOffset + b * 37, 37, QByteArray(36, ' ') + QByteArray(1, '\0'));
+  bytes.replace(at.blockOffset, 9, "TASK ONE ");
   return bytes;
 }
 
 DA4TaskRecord firstTask(QByteArray &bytes)
 {
-  return DA4TaskRecord(bytes.data() + FilserDa4File::TaskOffset);
+  return DA4TaskRecord(bytes.data() + FilserDa4File::Packed.taskOffset);
+}
+
+// Three records of a file written by a recorder's own program, then empty
+// records, empty tasks and blank blocks.
+QByteArray realFile()
+{
+  const char *records[] = {
+    "01 41 41 43 48 45 4e 20 20 00 b4 41 4b 42 db 1f c6 40 02 6c 00 00 00 00 00 00 00 47 49 00 00",
+    "01 41 43 48 4e 52 50 20 20 00 b8 1e 4b 42 ea 72 c3 40 01 f6 00 00 00 00 00 00 00 47 49 00 00",
+    "01 41 4c 52 54 43 48 20 20 00 92 5f 4a 42 70 3d fe 40 06 09 99 19 f6 42 00 00 04 47 49 00 00"};
+  QByteArray file;
+  for (const char *record : records)
+    file += QByteArray::fromHex(QByteArray(record).replace(' ', ""));
+  file.append(FilserDa4File::Packed.blockOffset - file.size(), '\0');
+  for (int b = 0; b < FilserDa4File::MaxTasks; ++b)
+    file += QByteArray(36, ' ') + QByteArray(1, '\0');
+  return file;
 }
 
 } // namespace
@@ -71,15 +112,15 @@ void TestFilserDa4File::emptyCatalogue()
   WaypointCatalog catalog(QStringLiteral("empty"));
   QVERIFY(catalog.writeFilserDA4(path("empty.da4")));
   const QByteArray bytes = readFile(path("empty.da4"));
-  QCOMPARE(bytes.size(), 28500);
-  QCOMPARE(bytes.left(24800), QByteArray(24800, '\0'));
-  QCOMPARE(bytes.mid(24800, 37), QByteArray(36, ' ') + QByteArray(1, '\0'));
-  QCOMPARE(bytes.mid(24800 + 99 * 37), QByteArray(36, ' ') + QByteArray(1, '\0'));
+  QCOMPARE(bytes.size(), 25500);
+  QCOMPARE(bytes.left(21800), QByteArray(21800, '\0'));
+  QCOMPARE(bytes.mid(21800, 37), QByteArray(36, ' ') + QByteArray(1, '\0'));
+  QCOMPARE(bytes.mid(21800 + 99 * 37), QByteArray(36, ' ') + QByteArray(1, '\0'));
 
+  // A file that holds no waypoint reads as such, without a word.
   WaypointCatalog read(QStringLiteral("read"));
   QVERIFY(read.readFilserDA4(path("empty.da4")));
   QCOMPARE(read.count(), 0);
-  QVERIFY(!read.readFilserDA4(path("missing.da4")));
   QVERIFY(ui->asked.isEmpty());
 }
 
@@ -102,31 +143,52 @@ void TestFilserDa4File::sixHundredAtMost()
   QVERIFY(ui->asked.first().text.endsWith(QStringLiteral("Your file contains 601.")));
 }
 
+void TestFilserDa4File::recordBytes_data()
+{
+  QTest::addColumn<int>("layout");
+  QTest::addColumn<int>("latitude"); // offset; the fields behind it follow as in the record
+  QTest::addColumn<int>("elevation");
+  QTest::addColumn<int>("frequency");
+  QTest::addColumn<int>("length");
+
+  QTest::newRow("packed") << int(Layout::Packed) << 10 << 18 << 20 << 24;
+  QTest::newRow("old") << int(Layout::Old) << 12 << 20 << 24 << 28;
+}
+
 void TestFilserDa4File::recordBytes()
 {
+  QFETCH(int, layout);
+  QFETCH(int, latitude);
+  QFETCH(int, elevation);
+  QFETCH(int, frequency);
+  QFETCH(int, length);
+
   Waypoint wp(QStringLiteral("abcde"), WGSPoint(units(48.5), units(-11.25)), 10);
   wp.elevation = 500.0f;
   wp.frequency = 123.5f;
   wp.runways.append(Runway(800.7f, 9, 27, RunwaySurface::Concrete, true, true, 0.0f));
-  QByteArray bytes(DA4WaypointRecord::Size, '\x55');
-  DA4WaypointRecord record(bytes.data());
+  const int size = DA4WaypointRecord::sizeOf(Layout(layout));
+  QByteArray bytes(size + 1, '\x55');
+  DA4WaypointRecord record(bytes.data(), Layout(layout));
   record.clear();
   record.fromWaypoint(wp);
 
   QCOMPARE(bytes.at(0), char(4)); // a gliding site has no kind of its own
   QCOMPARE(bytes.mid(1, 9), QByteArray("ABCDE   \0", 9));
-  QCOMPARE(bytes.mid(12, 4), QByteArray("\x00\x00\x42\x42", 4)); // 48.5f little-endian
-  QCOMPARE(bytes.mid(20, 2), QByteArray("\x06\x68", 2));         // 1640 ft
-  QCOMPARE(bytes.mid(28, 2), QByteArray("\x03\x20", 2));         // 800 m
-  QCOMPARE(bytes.at(30), char(9));
-  QCOMPARE(bytes.at(31), 'C');
-  QCOMPARE(bytes.at(32), 'I');
-  QCOMPARE(bytes.mid(33, 3), QByteArray(3, '\0'));
+  QCOMPARE(bytes.mid(latitude, 4), QByteArray("\x00\x00\x42\x42", 4)); // 48.5f little-endian
+  QCOMPARE(bytes.mid(elevation, 2), QByteArray("\x06\x68", 2));        // 1640 ft
+  QCOMPARE(bytes.mid(frequency, 4), QByteArray("\x00\x00\xf7\x42", 4)); // 123.5f
+  QCOMPARE(bytes.mid(length, 2), QByteArray("\x03\x20", 2));           // 800 m
+  QCOMPARE(bytes.at(length + 2), char(9));
+  QCOMPARE(bytes.at(length + 3), 'C');
+  QCOMPARE(bytes.at(length + 4), 'I');
+  QCOMPARE(bytes.mid(length + 5, size - length - 5), QByteArray(size - length - 5, '\0'));
+  QCOMPARE(bytes.at(size), '\x55'); // nothing beyond the record
 
   std::unique_ptr<Waypoint> back = record.toWaypoint();
   QCOMPARE(back->type, 44);
   QCOMPARE(back->name, QStringLiteral("ABCDE"));
-  QCOMPARE(back->elevation, 500.0f);
+  QCOMPARE(back->elevation, float(1640 * 0.3048));
   QCOMPARE(back->importance, short(3));
   QCOMPARE(back->comment, QStringLiteral("Imported from Filser"));
   QCOMPARE(back->position.lon(), units(-11.25));
@@ -163,16 +225,16 @@ void TestFilserDa4File::readRecord()
   QFETCH(int, heading2);
   QFETCH(bool, open);
 
-  QByteArray bytes(DA4WaypointRecord::Size, '\0');
+  QByteArray bytes = image({}, {});
   bytes[0] = char(kind);
   bytes.replace(1, name.size(), name);
   DA4WaypointRecord record(bytes.data());
   record.setLatitude(latitude);
-  bytes[30] = char(direction);
+  bytes[26] = char(direction);
   QVERIFY(writeFile(path("record.da4"), bytes));
 
   WaypointCatalog catalog(QStringLiteral("record"));
-  QVERIFY(catalog.readFilserDA4(path("record.da4"))); // shorter than an image: zeros after it
+  QVERIFY(catalog.readFilserDA4(path("record.da4")));
   QCOMPARE(catalog.count(), read ? 1 : 0);
   if (!read)
     return;
@@ -182,6 +244,140 @@ void TestFilserDa4File::readRecord()
   QCOMPARE(int(wp->runways.first().heading.second), heading2);
   QCOMPARE(wp->runways.first().isOpen, open);
   QVERIFY(!wp->runways.first().isBidirectional);
+}
+
+void TestFilserDa4File::recordsOfARealFile()
+{
+  QVERIFY(writeFile(path("real.da4"), realFile()));
+  WaypointCatalog catalog(QStringLiteral("real"));
+  QVERIFY(catalog.readFilserDA4(path("real.da4")));
+  QVERIFY(ui->asked.isEmpty());
+  QCOMPARE(names(catalog), (QStringList{"AACHEN", "ACHNRP", "ALRTCH"}));
+
+  struct Expected
+  {
+    double latitude;
+    double longitude;
+    int feet;
+    float frequency;
+    int direction;
+  };
+  const Expected expected[] = {{50.81416, 6.19139, 620, 0.0f, 0},
+                               {50.78000, 6.10778, 502, 0.0f, 0},
+                               {50.59333, 7.94500, 1545, 123.05f, 4}};
+  for (int i = 0; i < 3; ++i) {
+    const Waypoint *wp = catalog.getWaypointList().at(i);
+    QVERIFY2(qAbs(wp->position.lat() - units(expected[i].latitude)) <= 6, qPrintable(wp->name));
+    QVERIFY2(qAbs(wp->position.lon() - units(expected[i].longitude)) <= 6, qPrintable(wp->name));
+    QCOMPARE(wp->elevation, float(expected[i].feet * 0.3048));
+    QCOMPARE(wp->frequency, expected[i].frequency);
+    QCOMPARE(int(wp->runways.first().heading.first), expected[i].direction);
+    QCOMPARE(wp->runways.first().surface, int(RunwaySurface::Grass));
+  }
+}
+
+void TestFilserDa4File::realFileKeepsItsTasksOnSave()
+{
+  // A task ALRTCH, AACHEN with its name in the block behind the tasks.
+  QByteArray file = realFile();
+  DA4TaskRecord(file.data() + FilserDa4File::Packed.taskOffset).setWaypoint(0, 2);
+  DA4TaskRecord(file.data() + FilserDa4File::Packed.taskOffset).setWaypoint(1, 0);
+  file.replace(FilserDa4File::Packed.blockOffset, 6, "EIFEL ");
+  QVERIFY(writeFile(path("real.da4"), file));
+
+  WaypointCatalog catalog(QStringLiteral("real"));
+  QVERIFY(catalog.readFilserDA4(path("real.da4")));
+  QVERIFY(catalog.insertWaypoint(make("NEW", units(50.5), units(7.5), 15, 300.0f)));
+  QVERIFY(catalog.save(false));
+  QVERIFY(ui->asked.isEmpty());
+
+  QByteArray bytes = readFile(path("real.da4"));
+  QCOMPARE(bytes.size(), 25500);
+  // The records of the recorder's program as they were; the positions to
+  // the unit of a catalogue, which is coarser than a float near 0 degrees.
+  for (int i = 0; i < 3; ++i) {
+    QCOMPARE(bytes.mid(i * 31, 10), file.mid(i * 31, 10));
+    QCOMPARE(bytes.mid(i * 31 + 18, 13), file.mid(i * 31 + 18, 13));
+  }
+  QCOMPARE(bytes.mid(FilserDa4File::Packed.taskOffset, 3200), file.mid(FilserDa4File::Packed.taskOffset, 3200));
+  QCOMPARE(bytes.mid(FilserDa4File::Packed.blockOffset), file.mid(FilserDa4File::Packed.blockOffset));
+  WaypointCatalog again(QStringLiteral("again"));
+  QVERIFY(again.readFilserDA4(path("real.da4")));
+  QCOMPARE(names(again), (QStringList{"AACHEN", "ACHNRP", "ALRTCH", "NEW"}));
+  for (int i = 0; i < 3; ++i)
+    QCOMPARE(again.getWaypointList().at(i)->position, catalog.getWaypointList().at(i)->position);
+}
+
+void TestFilserDa4File::sizeOfNeitherLayoutIsRefused_data()
+{
+  QTest::addColumn<QByteArray>("content"); // "dir": a folder of that name
+  QTest::addColumn<QString>("message");
+
+  const QByteArray file = realFile();
+  QTest::newRow("one byte short") << file.left(25499) << "it is 25499 bytes long, a DA4 file is 25500.";
+  QTest::newRow("one byte more") << file + '\0' << "it is 25501 bytes long, a DA4 file is 25500.";
+  QTest::newRow("the old image without its blocks")
+    << QByteArray(24800, '\0') << "it is 24800 bytes long, a DA4 file is 25500.";
+  QTest::newRow("one record") << file.left(31) << "it is 31 bytes long, a DA4 file is 25500.";
+  QTest::newRow("empty") << QByteArray() << "is empty!";
+  QTest::newRow("missing") << QByteArray("missing") << "does not exist!";
+  QTest::newRow("a folder") << QByteArray("dir") << "is not readable!";
+}
+
+void TestFilserDa4File::sizeOfNeitherLayoutIsRefused()
+{
+  QFETCH(QByteArray, content);
+  QFETCH(QString, message);
+
+  const QString file = path("refused.da4");
+  QFile::remove(file);
+  QDir(file).removeRecursively();
+  if (content == "dir")
+    QVERIFY(QDir().mkpath(file));
+  else if (content != "missing")
+    QVERIFY(writeFile(file, content));
+
+  WaypointCatalog catalog(QStringLiteral("refused"));
+  QVERIFY(!catalog.readFilserDA4(file));
+  QCOMPARE(catalog.count(), 0);
+  QVERIFY(!catalog.onDisk);
+  QCOMPARE(ui->asked.size(), 1);
+  QVERIFY2(ui->asked.first().text.contains(message), qPrintable(ui->asked.first().text));
+}
+
+void TestFilserDa4File::badRecordsAreReported()
+{
+  QByteArray file = realFile();
+  DA4WaypointRecord(file.data() + 31).setLatitude(float(qQNaN()));
+  DA4WaypointRecord(file.data() + 62).setLongitude(181.0f);
+  QVERIFY(writeFile(path("bad.da4"), file));
+  WaypointCatalog catalog(QStringLiteral("bad"));
+  QVERIFY(catalog.readFilserDA4(path("bad.da4")));
+  QCOMPARE(names(catalog), QStringList{"AACHEN"});
+  QCOMPARE(ui->asked.size(), 1);
+  QVERIFY(ui->asked.first().text.contains(QStringLiteral("2 waypoint record(s) could not be read")));
+  QVERIFY(ui->asked.first().text.contains(QStringLiteral("would lose them")));
+}
+
+void TestFilserDa4File::oldLayoutIsStillRead()
+{
+  // As Tevra wrote it before: 36-byte records, 28500 bytes, a task B, A.
+  QVERIFY(writeFile(path("old.da4"), image({"A", "B"}, {1, 0}, Layout::Old)));
+  WaypointCatalog catalog(QStringLiteral("old"));
+  QVERIFY(catalog.readFilserDA4(path("old.da4")));
+  QVERIFY(ui->asked.isEmpty());
+  QCOMPARE(names(catalog), (QStringList{"A", "B"}));
+  QCOMPARE(catalog.getWaypointList().at(1)->position, WGSPoint(1000, 1000));
+
+  // Saved again it is packed, with its task.
+  QVERIFY(catalog.save(false));
+  QByteArray bytes = readFile(path("old.da4"));
+  QCOMPARE(bytes.size(), 25500);
+  const DA4TaskRecord task = firstTask(bytes);
+  QVERIFY(task.isUsed(0) && task.isUsed(1) && !task.isUsed(2));
+  QCOMPARE(task.waypointIndex(0), 1);
+  QCOMPARE(task.waypointIndex(1), 0);
+  QVERIFY(bytes.mid(FilserDa4File::Packed.blockOffset).startsWith("TASK ONE "));
 }
 
 void TestFilserDa4File::tasksFollowTheirPoints()
@@ -203,6 +399,7 @@ void TestFilserDa4File::tasksFollowTheirPoints()
   QVERIFY(task.isUsed(0) && task.isUsed(1) && !task.isUsed(2));
   QCOMPARE(task.waypointIndex(0), 1);
   QCOMPARE(task.waypointIndex(1), 0);
+  QVERIFY(bytes.mid(FilserDa4File::Packed.blockOffset).startsWith("TASK ONE "));
 }
 
 void TestFilserDa4File::lostTasksAreAsked_data()
@@ -234,7 +431,8 @@ void TestFilserDa4File::lostTasksAreAsked()
     return;
   }
   QVERIFY(firstTask(bytes).isEmpty());
-  QCOMPARE(bytes.mid(FilserDa4File::TaskOffset, 3200), QByteArray(3200, '\0'));
+  QCOMPARE(bytes.mid(FilserDa4File::Packed.taskOffset, 3200), QByteArray(3200, '\0'));
+  QCOMPARE(bytes.mid(FilserDa4File::Packed.blockOffset, 37), QByteArray(36, ' ') + QByteArray(1, '\0'));
 }
 
 void TestFilserDa4File::roundTrip_data()
@@ -270,6 +468,7 @@ void TestFilserDa4File::roundTrip()
   wp->runways.append(Runway(800.0f, 9, 27, RunwaySurface::Grass, true, true, 0.0f));
   QVERIFY(written.insertWaypoint(wp));
   QVERIFY(written.writeFilserDA4(path("roundtrip.da4")));
+  QCOMPARE(QFileInfo(path("roundtrip.da4")).size(), 25500);
 
   WaypointCatalog read(QStringLiteral("read"));
   QVERIFY(read.readFilserDA4(path("roundtrip.da4")));
@@ -279,10 +478,35 @@ void TestFilserDa4File::roundTrip()
   QCOMPARE(back->type, typeRead);
   QVERIFY(qAbs(back->position.lat() - wp->position.lat()) <= 3); // float degrees
   QVERIFY(qAbs(back->position.lon() - wp->position.lon()) <= 8);
-  QCOMPARE(back->elevation, 1234.0f);
+  QCOMPARE(back->elevation, float(4049 * 0.3048)); // 1234 m to the foot
   QCOMPARE(back->frequency, 122.475f);
   QCOMPARE(back->runways.first().length, 800.0f);
   QCOMPARE(back->runways.first().surface, int(RunwaySurface::Grass));
+}
+
+void TestFilserDa4File::feet_data()
+{
+  QTest::addColumn<float>("metres");
+  QTest::addColumn<int>("feet");
+  QTest::newRow("1049 ft") << float(1049 * 0.3048) << 1049;
+  QTest::newRow("500 m") << 500.0f << 1640;
+  QTest::newRow("half a foot up") << float(0.5 * 0.3048) << 1;
+  QTest::newRow("below the sea") << float(-1049 * 0.3048) << -1049;
+}
+
+void TestFilserDa4File::feet()
+{
+  QFETCH(float, metres);
+  QFETCH(int, feet);
+
+  // Written to the nearest foot, read with the fraction of a metre.
+  WaypointCatalog written(QStringLiteral("written"));
+  QVERIFY(written.insertWaypoint(make("A", units(48.5), units(11.5), 5, metres)));
+  QVERIFY(written.writeFilserDA4(path("feet.da4")));
+  QCOMPARE(qFromBigEndian<qint16>(readFile(path("feet.da4")).constData() + 18), qint16(feet));
+  WaypointCatalog read(QStringLiteral("read"));
+  QVERIFY(read.readFilserDA4(path("feet.da4")));
+  QCOMPARE(read.getWaypointList().value(0)->elevation, float(feet * 0.3048));
 }
 
 TEVRA_TEST_GUILESS_MAIN(TestFilserDa4File)

@@ -25,6 +25,8 @@ private slots:
   void writtenLine();
   void roundTrip_data();
   void roundTrip();
+  void feet_data();
+  void feet();
 
 private:
   QTemporaryDir dir;
@@ -49,7 +51,7 @@ void TestFilserTxtFile::realFile()
   const Waypoint *munich = catalog.getWaypointList().at(0);
   QCOMPARE(munich->type, 5);
   QCOMPARE(munich->position.lat(), 29012280); // 48.3538 degrees
-  QCOMPARE(munich->elevation, 453.0f);        // 1486 ft
+  QCOMPARE(munich->elevation, float(1486 * 0.3048));
   QCOMPARE(munich->frequency, 118.7f);
   QCOMPARE(munich->importance, short(1));
   QCOMPARE(munich->comment, QStringLiteral("Imported from ") + path);
@@ -88,7 +90,8 @@ void TestFilserTxtFile::runwayDirection()
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   WaypointCatalog catalog(QStringLiteral("rwy"));
-  FilserTxtFile::read(buffer, QStringLiteral("f.txt"), catalog);
+  WaypointCatalog::ReadReport report;
+  FilserTxtFile::read(buffer, QStringLiteral("f.txt"), catalog, report);
   QCOMPARE(catalog.count(), 1);
   const Runway &rw = catalog.getWaypointList().first()->runways.first();
   QCOMPARE(int(rw.heading.first), heading1);
@@ -179,11 +182,37 @@ void TestFilserTxtFile::roundTrip()
   QCOMPARE(back->type, typeRead);
   // To the unit: 6 significant digits would move it by up to 30 m.
   QCOMPARE(back->position, wp->position);
-  QCOMPARE(back->elevation, 500.0f);
+  QCOMPARE(back->elevation, float(1640 * 0.3048));
   QCOMPARE(back->frequency, 122.475f);
   QCOMPARE(back->runways.first().surface, surfaceRead);
   QCOMPARE(back->runways.first().length, 800.0f);
   QCOMPARE(int(back->runways.first().heading.first), 9);
+}
+
+void TestFilserTxtFile::feet_data()
+{
+  QTest::addColumn<float>("metres");
+  QTest::addColumn<int>("feet");
+  QTest::newRow("1049 ft") << float(1049 * 0.3048) << 1049;
+  QTest::newRow("500 m") << 500.0f << 1640;
+  QTest::newRow("up to the next foot") << 0.2f << 1;
+  QTest::newRow("below the sea") << float(-1049 * 0.3048) << -1049;
+}
+
+void TestFilserTxtFile::feet()
+{
+  QFETCH(float, metres);
+  QFETCH(int, feet);
+
+  // Written to the nearest foot, read with the fraction of a metre.
+  WaypointCatalog written(QStringLiteral("written"));
+  QVERIFY(written.insertWaypoint(make("A", units(48.5), units(11.5), 5, metres)));
+  const QString path = dir.path() + QStringLiteral("/feet.txt");
+  QVERIFY(written.writeFilserTXT(path));
+  QCOMPARE(readFile(path).split('\n').value(1).split(',').value(5), QByteArray::number(feet));
+  WaypointCatalog read(QStringLiteral("read"));
+  QVERIFY(read.readFilserTXT(path));
+  QCOMPARE(read.getWaypointList().value(0)->elevation, float(feet * 0.3048));
 }
 
 TEVRA_TEST_GUILESS_MAIN(TestFilserTxtFile)

@@ -4,8 +4,11 @@
 #include "geo/distance.h"
 #include "testenv.h"
 #include "waypointfixture.h"
+#include "waypoints/waypointbinaryfile.h"
 #include "waypoints/waypointcatalog.h"
 #include "waypoints/waypointcatalogfilter.h"
+
+#include <QBuffer>
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,11 +54,15 @@ private slots:
   void saveOfWelt2000CatalogAsksForName();
   void skippedLinesAreReported_data();
   void skippedLinesAreReported();
+  void fileGivingNothingIsReported_data();
+  void fileGivingNothingIsReported();
   void saveAsVolksloggerIsRefused();
   void failedSaveAsKeepsPath_data();
   void failedSaveAsKeepsPath();
   void failedSaveKeepsOldFile_data();
   void failedSaveKeepsOldFile();
+  void failedSaveGivesItsReason_data();
+  void failedSaveGivesItsReason();
 
   void centerPointOfHomeSite();
   void filter_data();
@@ -442,25 +449,81 @@ void TestWaypointCatalog::saveOfWelt2000CatalogAsksForName()
   QVERIFY(ui->asked.first().text.contains(QStringLiteral("Welt2000")));
 }
 
+namespace {
+
+// A binary catalogue of the points A, B and C, and where B begins.
+QByteArray binaryCatalogue(qsizetype &second)
+{
+  QList<Waypoint *> points;
+  for (const char *name : {"A", "B", "C"})
+    points << make(QString::fromLatin1(name), 1000, 2000);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  WaypointBinaryFile::write(buffer, points);
+  qDeleteAll(points);
+  // The name of B: its byte count and "B" in UTF-16.
+  second = bytes.indexOf(QByteArray("\0\0\0\x02\0B", 6));
+  return bytes;
+}
+
+} // namespace
+
 void TestWaypointCatalog::skippedLinesAreReported_data()
 {
   QTest::addColumn<QString>("fileName");
   QTest::addColumn<QByteArray>("content");
   QTest::addColumn<int>("skipped"); // 0: no message
+  QTest::addColumn<QString>("what");
+  QTest::addColumn<int>("read");
 
   const QByteArray header = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n";
   const QByteArray good = "\"Alpha\",A,DE,5107.830N,01410.467E,500.0m,2,,,,\n";
-  QTest::newRow("cup, clean") << "clean.cup" << header + good << 0;
+  const QString lines = QStringLiteral("line(s)");
+  const QString records = QStringLiteral("waypoint record(s)");
+  QTest::newRow("cup, clean") << "clean.cup" << header + good << 0 << lines << 1;
   QTest::newRow("cup, two bad lines") << "bad.cup"
                                       << header + good + "\"B\",B,DE,5107.83N,01410.467E,500.0m,2,,,,\n"
                                          "\"C\",C,DE,5107.830N,01410.467E,500,2,,,,\n"
-                                      << 2;
+                                      << 2 << lines << 1;
   const QByteArray record = "1,51:07.830N,014:10.467E,500M,A,Alpha,\n";
-  QTest::newRow("dat, clean") << "clean.dat" << "* comment\n" + record << 0;
+  QTest::newRow("dat, clean") << "clean.dat" << "* comment\n" + record << 0 << lines << 1;
   QTest::newRow("dat, two bad lines") << "bad.dat"
                                       << record + "2,51:07.830N,014:10.467E,500M\n"
                                                   "3,51:07.830N,014:10.467E,500,A,Beta,\n"
-                                      << 2;
+                                      << 2 << lines << 1;
+
+  const QByteArray txtHeader = "*,TpName,Type,Latitude,Longitude,Altitude,Frequency,RWY,RWYdir,RWYtype,TCA,TC\n";
+  QTest::newRow("txt, clean") << "clean.txt" << txtHeader + ",A,TP,48.1,11.5,1640,0,0,0,U,3,I,,,\n" << 0 << lines
+                              << 1;
+  QTest::newRow("txt, a short line and a cut one")
+    << "bad.txt"
+    << txtHeader + ",A,TP,48.1,11.5,1640,0,0,0,U,3,I,,,\n,B,TP,48.2\n,C,TP,48.3,11.5,16\n" << 2 << lines << 1;
+  QTest::newRow("txt, no position") << "nopos.txt"
+                                    << txtHeader + ",A,TP,north,east,1640,0,0,0,U,3,I,,,\n"
+                                                   ",B,TP,,,1640,0,0,0,U,3,I,,,\n,C,TP,48.1,11.5,0,0,0,0,U,3,I,,,\n"
+                                    << 2 << lines << 1;
+
+  qsizetype second = 0;
+  const QByteArray binary = binaryCatalogue(second);
+  QTest::newRow("binary, clean") << "clean.pmw" << binary << 0 << records << 3;
+  QTest::newRow("binary, cut in half") << "cut.pmw" << binary.left(second + 10) << 2 << records << 1;
+  QTest::newRow("binary, huge name length")
+    << "huge.pmw" << QByteArray(binary).replace(second, 4, "\x7f\xff\xff\xfe") << 2 << records << 1;
+  QByteArray beyondThePole = binary;
+  beyondThePole.replace(beyondThePole.indexOf(QByteArray("\0\0\x03\xe8\0\0\x07\xd0", 8), second), 4,
+                        QByteArray("\x7f\0\0\0", 4));
+  QTest::newRow("binary, a record beyond the pole") << "pole.pmw" << beyondThePole << 1 << records << 2;
+
+  const QByteArray xml = "<!DOCTYPE TevraWaypoint>\n<TevraWaypoint>\n"
+                         "<Waypoint Name=\"A\" Latitude=\"1000\" Longitude=\"2000\"/>\n"
+                         "<Waypoint Name=\"B\" Latitude=\"99000000\" Longitude=\"2000\"/>\n"
+                         "</TevraWaypoint>\n";
+  QTest::newRow("xml, beyond the pole") << "pole.tevrawp" << xml << 1 << records << 1;
+
+  const QByteArray welt = welt2000Record() + "\n" + welt2000Record({{0, "BADPT1"}, {48, "x5"}}) + "\n" +
+                          welt2000Record({{0, "BADPT2"}, {56, "x5"}, {60, "FR"}}) + "\n";
+  QTest::newRow("welt2000, a bad position of the countries") << "WELT2000.TXT" << welt << 1 << lines << 1;
 }
 
 void TestWaypointCatalog::skippedLinesAreReported()
@@ -471,14 +534,92 @@ void TestWaypointCatalog::skippedLinesAreReported()
 
   // The lines a reader skips are not in the catalogue: a save over the file
   // would drop them, so the user hears of them.
+  QFETCH(QString, what);
+  QFETCH(int, read);
+  QVERIFY(!content.isEmpty());
   const QString file = dir.path() + QLatin1Char('/') + fileName;
   QVERIFY(writeFile(file, content));
+  ui->dialogs << [](QDialog &dialog) {
+    static_cast<QInputDialog &>(dialog).setTextValue(QStringLiteral("de"));
+    return int(QDialog::Accepted);
+  };
   WaypointCatalog catalog(QStringLiteral("skipped"));
   QVERIFY(catalog.load(file));
-  QCOMPARE(catalog.count(), 1);
+  QCOMPARE(catalog.count(), read);
   QCOMPARE(ui->asked.size(), skipped ? 1 : 0);
-  if (skipped)
-    QVERIFY(ui->asked.first().text.contains(QStringLiteral("%1 line(s) could not be read").arg(skipped)));
+  if (skipped) {
+    QVERIFY2(ui->asked.first().text.contains(QStringLiteral("%1 %2 could not be read").arg(skipped).arg(what)),
+             qPrintable(ui->asked.first().text));
+    QVERIFY(ui->asked.first().text.contains(QStringLiteral("would lose them")));
+  }
+}
+
+void TestWaypointCatalog::fileGivingNothingIsReported_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("message"); // a part of the one message; empty: none; "*": any
+
+  QByteArray random(2000, '\0');
+  quint32 seed = 12345;
+  for (char &c : random) {
+    seed = seed * 1103515245u + 12345u;
+    c = char(seed >> 24);
+  }
+  const QByteArray txt = "*,TpName,Type,Latitude,Longitude,Altitude,Frequency,RWY,RWYdir,RWYtype,TCA,TC\r\n"
+                         ",A,TP,48.1,11.5,1640,0,0,0,U,3,I,,,\r\n";
+  QByteArray utf16("\xff\xfe");
+  for (const char c : txt)
+    utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+  const QByteArray welt = welt2000Record() + "\r\n";
+  QByteArray weltUtf16("\xff\xfe");
+  for (const char c : welt)
+    weltUtf16 += QByteArray(1, c) + QByteArray(1, '\0');
+
+  QTest::newRow("txt, random bytes") << "random.txt" << random << "line(s) could not be read";
+  QTest::newRow("txt, UTF-16") << "utf16.txt" << utf16 << "line(s) could not be read";
+  QTest::newRow("txt, only blank lines") << "blank.txt" << QByteArray("\n  \n\n") << "gave no waypoints";
+  QTest::newRow("txt, only its header") << "header.txt" << txt.left(txt.indexOf('\n') + 1) << "";
+  QTest::newRow("txt, missing") << "missing.txt" << QByteArray("-") << "does not exist!";
+  QTest::newRow("txt, empty") << "empty.txt" << QByteArray() << "is empty!";
+  QTest::newRow("txt, a folder") << "folder.txt" << QByteArray("/") << "is not readable!";
+  QTest::newRow("da4, random bytes") << "random.da4" << random << "is no Filser DA4 file";
+  QTest::newRow("da4, no waypoint") << "none.da4" << QByteArray(25500, '\0') << "";
+  QTest::newRow("binary, only its header") << "header.pmw" << QByteArray("@TVRP\x00\x69\x00\x00\x00\x00", 11) << "";
+  QTest::newRow("xml, no waypoint") << "none.tevrawp" << QByteArray("<!DOCTYPE TevraWaypoint><TevraWaypoint/>") << "";
+  QTest::newRow("welt2000, UTF-16") << "WELT2000.TXT" << weltUtf16 << "holds no waypoints of the countries DE.";
+  QTest::newRow("welt2000, random bytes") << "welt2000.txt" << random << "holds no waypoints of the countries DE.";
+  QTest::newRow("welt2000, other countries") << "WELT2000.TXT" << welt2000Record({{60, "FR"}}) + "\n"
+                                             << "holds no waypoints of the countries DE.";
+  QTest::newRow("cup, random bytes") << "random.cup" << random << "*";
+  QTest::newRow("cup, cut to 37 bytes")
+    << "cut.cup" << QByteArray("name,code,country,lat,lon,elev,style\n\"Alpha\",A,DE,5107.830N").left(37) << "*";
+  QTest::newRow("dat, random bytes") << "random.dat" << random << "*";
+}
+
+void TestWaypointCatalog::fileGivingNothingIsReported()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+  QFETCH(QString, message);
+
+  // Nothing read is told: a save would replace the file with an empty one.
+  QTemporaryDir files;
+  const QString file = files.path() + QLatin1Char('/') + fileName;
+  if (content == "/")
+    QVERIFY(QDir().mkpath(file));
+  else if (content != "-")
+    QVERIFY(writeFile(file, content));
+  ui->dialogs << [](QDialog &dialog) {
+    static_cast<QInputDialog &>(dialog).setTextValue(QStringLiteral("de"));
+    return int(QDialog::Accepted);
+  };
+  WaypointCatalog catalog(QStringLiteral("nothing"));
+  catalog.load(file);
+  QCOMPARE(catalog.count(), 0);
+  QCOMPARE(ui->asked.size(), message.isEmpty() ? 0 : 1);
+  if (!message.isEmpty() && message != QLatin1String("*"))
+    QVERIFY2(ui->asked.first().text.contains(message), qPrintable(ui->asked.first().text));
 }
 
 void TestWaypointCatalog::saveAsVolksloggerIsRefused()
@@ -568,11 +709,39 @@ void TestWaypointCatalog::failedSaveKeepsOldFile()
   QCOMPARE(QDir(saveDir.path()).entryList(QDir::Files), QStringList{fileName});
   // Every format tells the user: a silent failure looks like a save.
   QCOMPARE(ui->asked.size(), 1);
-  QVERIFY(ui->asked.first().text.contains(QStringLiteral("could not be written")));
+  QVERIFY2(ui->asked.first().text.contains(QStringLiteral("could not be written: File too large")),
+           qPrintable(ui->asked.first().text));
 
   // With room again the same save succeeds.
   QVERIFY(catalog.save(false));
   QVERIFY(readFile(path) != old);
+}
+
+void TestWaypointCatalog::failedSaveGivesItsReason_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("a folder") << "folder.cup" << "is a folder, not a file!";
+  QTest::newRow("a missing folder") << "missing/file.cup" << "the folder @/missing does not exist!";
+  QTest::newRow("a missing folder, da4") << "missing/file.da4" << "the folder @/missing does not exist!";
+  QTest::newRow("a missing folder, xml") << "missing/file.tevrawp" << "the folder @/missing does not exist!";
+}
+
+void TestWaypointCatalog::failedSaveGivesItsReason()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QString, reason);
+
+  QTemporaryDir saveDir;
+  QVERIFY(QDir(saveDir.path()).mkdir(QStringLiteral("folder.cup")));
+  WaypointCatalog catalog(QStringLiteral("reason"));
+  QVERIFY(catalog.insertWaypoint(make("A", 1, 1)));
+  ui->paths << saveDir.path() + QLatin1Char('/') + fileName;
+  QVERIFY(!catalog.save(true));
+  QCOMPARE(ui->asked.size(), 1);
+  QVERIFY2(ui->asked.first().text.contains(QString(reason).replace(QLatin1Char('@'), saveDir.path())),
+           qPrintable(ui->asked.first().text));
+  QVERIFY(!ui->asked.first().text.contains(QStringLiteral("permission denied")));
 }
 
 void TestWaypointCatalog::centerPointOfHomeSite()

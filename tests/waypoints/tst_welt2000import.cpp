@@ -155,6 +155,7 @@ void TestWelt2000Import::records_data()
 
   QTest::newRow("airfield") << Patches{} << 5 << "Hilltop Meadow" << "ZZZZ" << "" << 1;
   QTest::newRow("gliding site #GLD") << Patches{{23, "#GLD"}} << 10 << "Hilltop Meadow" << "" << "" << 1;
+  QTest::newRow("gliding site # GLD") << Patches{{23, "# GLD"}} << 10 << "Hilltop Meadow" << "" << "" << 1;
   QTest::newRow("gliding site GLD#") << Patches{{7, "HILLTOP      GLD#EDXY"}} << 10 << "Hilltop Gld" << "EDXY" << "" << 1;
   QTest::newRow("ultralight # ULM") << Patches{{7, "MUSTERFELD UL   "}, {23, "# ULM"}} << 11 << "Musterfeld UL"
                                     << "" << "" << 1;
