@@ -132,15 +132,12 @@ QString elevationText(float metres, bool feet)
 int CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog)
 {
   int skipped = 0;
-  QSet<QString> names;
-  for (const Waypoint *waypoint : catalog.getWaypointList())
-    names.insert(waypoint->name);
+  UniqueWaypointName names(catalog);
   const QString country = globalSettings->value(QStringLiteral("/Homesite/Country"), QString()).toString();
 
   int lineNo = 0;
   QStringList lines = WaypointTextCodec::readLines(device);
   catalog.reserve(int(catalog.count() + lines.size()));
-  names.reserve(catalog.count() + lines.size());
   for (QString &line : lines) {
     line = line.trimmed();
     ++lineNo;
@@ -162,7 +159,7 @@ int CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog)
       ++skipped;
       continue;
     }
-    if (!UniqueWaypointName::insertRenamed(std::move(waypoint), catalog, names)) {
+    if (!names.insertRenamed(std::move(waypoint), catalog)) {
       qWarning("DAT Read (%d): Error inserting waypoint in catalog", lineNo);
       break;
     }

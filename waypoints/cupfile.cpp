@@ -333,15 +333,12 @@ bool holdsPosition(const QStringList &fields, const Layout &layout)
 int CupFile::read(QIODevice &device, WaypointCatalog &catalog)
 {
   int skipped = 0;
-  QSet<QString> names;
-  for (const Waypoint *waypoint : catalog.getWaypointList())
-    names.insert(waypoint->name);
+  UniqueWaypointName names(catalog);
 
   Layout layout;
   int lineNo = 0;
   QStringList lines = WaypointTextCodec::readLines(device);
   catalog.reserve(int(catalog.count() + lines.size()));
-  names.reserve(catalog.count() + lines.size());
   for (QString &line : lines) {
     ++lineNo;
     if (line.isEmpty())
@@ -365,7 +362,7 @@ int CupFile::read(QIODevice &device, WaypointCatalog &catalog)
       ++skipped;
       continue;
     }
-    if (!UniqueWaypointName::insertRenamed(std::move(waypoint), catalog, names)) {
+    if (!names.insertRenamed(std::move(waypoint), catalog)) {
       qWarning("CUP Read (%d): Error inserting waypoint in catalog", lineNo);
       break;
     }

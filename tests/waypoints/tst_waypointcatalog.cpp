@@ -51,6 +51,8 @@ private slots:
   void saveOfWelt2000CatalogAsksForName();
   void skippedLinesAreReported_data();
   void skippedLinesAreReported();
+  void clashingNamesNeverRunOut_data();
+  void clashingNamesNeverRunOut();
   void saveAsVolksloggerIsRefused();
   void failedSaveAsKeepsPath_data();
   void failedSaveAsKeepsPath();
@@ -479,6 +481,40 @@ void TestWaypointCatalog::skippedLinesAreReported()
   QCOMPARE(ui->asked.size(), skipped ? 1 : 0);
   if (skipped)
     QVERIFY(ui->asked.first().text.contains(QStringLiteral("%1 line(s) could not be read").arg(skipped)));
+}
+
+void TestWaypointCatalog::clashingNamesNeverRunOut_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content");
+
+  // 1500 names whose first 8 characters are the same, at different places.
+  QByteArray cup = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n";
+  QByteArray dat;
+  for (int i = 0; i < 1500; ++i) {
+    const QByteArray minutes = QByteArray::number(10 + i / 1000) + '.' + QByteArray::number(i % 1000).rightJustified(3, '0');
+    cup += "\"Samedan " + QByteArray::number(i) + "\",,CH,46" + minutes + "N,009" + minutes + "E,1700m,1,,,,\n";
+    dat += QByteArray::number(i + 1) + ",46:" + minutes + "N,009:" + minutes + "E,1700M,T,Samedan " +
+           QByteArray::number(i) + ",\n";
+  }
+  QTest::newRow("cup") << "same.cup" << cup;
+  QTest::newRow("dat") << "same.dat" << dat;
+}
+
+void TestWaypointCatalog::clashingNamesNeverRunOut()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+
+  const QString file = dir.path() + QLatin1Char('/') + fileName;
+  QVERIFY(writeFile(file, content));
+  WaypointCatalog catalog(QStringLiteral("same"));
+  QVERIFY(catalog.insertWaypoint(make("SAMEDAN", 1, 1)));
+  QVERIFY(catalog.load(file));
+  QCOMPARE(catalog.count(), 1501);
+  const QStringList all = names(catalog);
+  QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 1501);
+  QVERIFY(ui->asked.isEmpty());
 }
 
 void TestWaypointCatalog::saveAsVolksloggerIsRefused()
