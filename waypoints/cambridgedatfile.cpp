@@ -122,7 +122,7 @@ std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, int lineNo, co
 
 QString elevationText(float metres, bool feet)
 {
-  const double value = std::isfinite(metres) ? metres : 0.0;
+  const double value = WaypointValueCheck::elevationOrZero(metres);
   return feet ? QString::number(value / FeetToMetres, 'f', 0) + QLatin1Char('F')
               : QString::number(value, 'f', 0) + QLatin1Char('M');
 }

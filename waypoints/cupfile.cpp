@@ -393,7 +393,7 @@ bool CupFile::write(QIODevice &device, const QList<Waypoint *> &waypoints, const
   const bool feet = Altitude::altitudeUnit == Altitude::Feet;
   QString text = QStringLiteral("name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n");
   for (const Waypoint *waypoint : waypoints) {
-    const double elevation = std::isfinite(waypoint->elevation) ? waypoint->elevation : 0.0;
+    const double elevation = WaypointValueCheck::elevationOrZero(waypoint->elevation);
     QString direction;
     QString length;
     if (!waypoint->runways.isEmpty()) {

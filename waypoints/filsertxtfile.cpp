@@ -138,7 +138,7 @@ bool FilserTxtFile::write(QIODevice &device, const QList<Waypoint *> &waypoints)
     text += QLatin1Char(',') + WaypointCatalog::quoteCsvField(waypoint->name) + QLatin1Char(',') + type +
             QLatin1Char(',') + degreesText(waypoint->position.lat()) + QLatin1Char(',') +
             degreesText(waypoint->position.lon()) + QLatin1Char(',') +
-            QString::number(truncToInt(waypoint->elevation / FeetToMetres)) + QLatin1Char(',') +
+            QString::number(truncToInt(WaypointValueCheck::elevationOrZero(waypoint->elevation) / FeetToMetres)) + QLatin1Char(',') +
             // to the nearest kHz: 122.475 MHz in single precision is 122474.998 kHz
             QString::number(roundToInt(double(waypoint->frequency) * 1000.0)) + QLatin1Char(',') +
             QString::number(length) + QLatin1Char(',') + QString::number(heading) + QLatin1Char(',') + surface +

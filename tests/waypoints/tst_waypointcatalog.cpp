@@ -53,6 +53,8 @@ private slots:
   void skippedLinesAreReported();
   void clashingNamesNeverRunOut_data();
   void clashingNamesNeverRunOut();
+  void elevationRangeOfEveryFormat_data();
+  void elevationRangeOfEveryFormat();
   void saveAsVolksloggerIsRefused();
   void failedSaveAsKeepsPath_data();
   void failedSaveAsKeepsPath();
@@ -515,6 +517,37 @@ void TestWaypointCatalog::clashingNamesNeverRunOut()
   const QStringList all = names(catalog);
   QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 1501);
   QVERIFY(ui->asked.isEmpty());
+}
+
+// Every format reads and writes the one range of elevations: what one
+// format gives, the others write and read back.
+void TestWaypointCatalog::elevationRangeOfEveryFormat_data()
+{
+  QTest::addColumn<QString>("fileName");
+  for (const char *name : {"x.tevrawp", "x.pmw", "x.txt", "x.da4", "x.cup", "x.dat"})
+    QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestWaypointCatalog::elevationRangeOfEveryFormat()
+{
+  QFETCH(QString, fileName);
+
+  WaypointCatalog written(QStringLiteral("range"));
+  QVERIFY(written.insertWaypoint(make("PEAK", dm(46, 30), dm(8, 0), 44, 8800.0f, "PEAK")));
+  QVERIFY(written.insertWaypoint(make("HIGH", dm(46, 31), dm(8, 1), 44, 9960.0f, "HIGH")));
+  QVERIFY(written.insertWaypoint(make("DEEP", dm(31, 30), dm(35, 30), 44, -430.0f, "DEEP")));
+  written.path = dir.path() + QLatin1Char('/') + fileName;
+  written.onDisk = true;
+  QVERIFY(written.save(false));
+
+  WaypointCatalog read(QStringLiteral("read"));
+  QVERIFY(read.load(written.path));
+  QCOMPARE(names(read), (QStringList{"PEAK", "HIGH", "DEEP"}));
+  // Feet and whole units in some formats: to the metre.
+  QVERIFY(qAbs(read.getWaypointList().at(0)->elevation - 8800.0f) < 1.0f);
+  QCOMPARE(read.getWaypointList().at(1)->elevation, 0.0f);
+  QVERIFY(qAbs(read.getWaypointList().at(2)->elevation + 430.0f) < 1.0f);
+  QFile::remove(written.path);
 }
 
 void TestWaypointCatalog::saveAsVolksloggerIsRefused()
