@@ -162,19 +162,31 @@ CoordinateFault readCoordinate(const QString &text, bool isLatitude, int &value)
   return CoordinateFault::None;
 }
 
-// The number before the first of the unit letters and the unit from there
-// on, in lower case; false without a unit letter. The letters are matched
-// case-sensitively.
-bool splitUnit(const QString &text, QLatin1String letters, QString &number, QString &unit)
+// The number before the first of the unit letters (in either case) and
+// the unit from there on, in lower case; without a unit letter the whole
+// text and the unit "m": a value without a unit is in metres.
+void splitUnit(const QString &text, QLatin1String letters, QString &number, QString &unit)
 {
   for (qsizetype at = 0; at < text.size(); ++at) {
-    if (text.at(at).unicode() < 0x80 && letters.contains(QLatin1Char(char(text.at(at).unicode())))) {
+    const char16_t c = text.at(at).toLower().unicode();
+    if (c < 0x80 && letters.contains(QLatin1Char(char(c)))) {
       number = text.left(at);
       unit = text.mid(at).toLower();
-      return true;
+      return;
     }
   }
-  return false;
+  number = text;
+  unit = QStringLiteral("m");
+}
+
+// The runway designator of a heading in degrees, to the nearest ten:
+// 1 to 9 degrees are 01 and 355 and above 36, never 0 (closed); 0 stays 0,
+// no direction.
+int designatorOf(double degrees)
+{
+  if (degrees <= 0.0)
+    return 0;
+  return std::clamp(int(std::lround(degrees / 10.0)), 1, 36);
 }
 
 // One waypoint line; null (with the warning) when it is dropped.
@@ -232,10 +244,7 @@ std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, const Layout &
   if (!elevationText.isEmpty()) {
     QString number;
     QString unit;
-    if (!splitUnit(elevationText, QLatin1String("mf"), number, unit)) {
-      qWarning("CUP Read (%d): Error reading elevation unit '%s'.", lineNo, qPrintable(elevationText));
-      return nullptr;
-    }
+    splitUnit(elevationText, QLatin1String("mf"), number, unit);
     double value = 0.0;
     if (!WaypointValueCheck::number(number, value)) {
       qWarning("CUP Read (%d): Error reading elevation value '%s'.", lineNo, qPrintable(number));
@@ -261,27 +270,23 @@ std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, const Layout &
     waypoint->frequency = float(frequency);
 
   const QString directionText = WaypointCatalog::unquoteCsvField(field(fields, layout, RwDir));
-  if (!directionText.isEmpty()) {
-    const int direction = directionText.toInt(&ok, 10);
-    if (ok && direction >= 0 && direction <= 360) {
-      const auto heading = static_cast<unsigned short>(direction / 10);
-      runway.heading.first = heading;
-      if (heading > 18) {
-        runway.heading.second = heading - 18;
-        runway.isOpen = true;
-      } else {
-        runway.heading.second = heading + 18;
-        runway.isOpen = heading != 0;
-      }
-    }
+  double direction = 0.0;
+  if (!directionText.isEmpty() && WaypointValueCheck::number(directionText, direction) && direction >= 0.0 &&
+      direction <= 360.0) {
+    const int heading = designatorOf(direction);
+    runway.heading.first = static_cast<unsigned short>(heading);
+    runway.heading.second = static_cast<unsigned short>(heading > 18 ? heading - 18 : heading + 18);
+    runway.isOpen = heading != 0;
   }
 
   const auto metresOf = [](const QString &text) {
     QString number;
     QString unit;
     double value = 0.0;
-    if (text.isEmpty() || !splitUnit(text, QLatin1String("fmn"), number, unit) ||
-        !WaypointValueCheck::number(number, value))
+    if (text.isEmpty())
+      return 0.0;
+    splitUnit(text, QLatin1String("fmn"), number, unit);
+    if (!WaypointValueCheck::number(number, value))
       return 0.0;
     if (unit == QLatin1String("nm"))
       value *= 1852.0;

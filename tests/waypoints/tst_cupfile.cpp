@@ -245,8 +245,10 @@ void TestCupFile::elevation_data()
   QTest::newRow("feet") << QByteArray("1640ft") << true << 499.872f;
   QTest::newRow("decimal metres") << QByteArray("500.5m") << true << 500.5f;
   QTest::newRow("empty") << QByteArray("") << true << 0.0f;
-  QTest::newRow("upper-case unit") << QByteArray("500M") << false << 0.0f;
-  QTest::newRow("no unit") << QByteArray("500") << false << 0.0f;
+  QTest::newRow("upper-case unit") << QByteArray("500M") << true << 500.0f;
+  QTest::newRow("upper-case feet") << QByteArray("1640FT") << true << 499.872f;
+  QTest::newRow("no unit: metres") << QByteArray("504") << true << 504.0f;
+  QTest::newRow("no unit, decimals") << QByteArray("504.5") << true << 504.5f;
   QTest::newRow("unknown unit") << QByteArray("500mi") << false << 0.0f;
   QTest::newRow("km is no number") << QByteArray("500km") << false << 0.0f;
   QTest::newRow("infinite") << QByteArray("infm") << false << 0.0f;
@@ -274,7 +276,16 @@ void TestCupFile::runway_data()
   QTest::addColumn<bool>("open");
   QTest::addColumn<float>("metres");
 
-  QTest::newRow("245") << QByteArray("245") << QByteArray("800m") << 24 << 6 << true << 800.0f;
+  // The designator to the nearest ten degrees.
+  QTest::newRow("245") << QByteArray("245") << QByteArray("800m") << 25 << 7 << true << 800.0f;
+  QTest::newRow("255") << QByteArray("255") << QByteArray("") << 26 << 8 << true << 0.0f;
+  QTest::newRow("244") << QByteArray("244") << QByteArray("") << 24 << 6 << true << 0.0f;
+  QTest::newRow("29") << QByteArray("29") << QByteArray("") << 3 << 21 << true << 0.0f;
+  QTest::newRow("8 is no closed runway") << QByteArray("8") << QByteArray("") << 1 << 19 << true << 0.0f;
+  QTest::newRow("1") << QByteArray("1") << QByteArray("") << 1 << 19 << true << 0.0f;
+  QTest::newRow("354") << QByteArray("354") << QByteArray("") << 35 << 17 << true << 0.0f;
+  QTest::newRow("355") << QByteArray("355") << QByteArray("") << 36 << 18 << true << 0.0f;
+  QTest::newRow("360") << QByteArray("360") << QByteArray("") << 36 << 18 << true << 0.0f;
   QTest::newRow("090") << QByteArray("090") << QByteArray("") << 9 << 27 << true << 0.0f;
   QTest::newRow("0") << QByteArray("0") << QByteArray("") << 0 << 18 << false << 0.0f;
   QTest::newRow("abc") << QByteArray("abc") << QByteArray("") << 0 << 0 << false << 0.0f;
@@ -282,7 +293,10 @@ void TestCupFile::runway_data()
   QTest::newRow("nautical miles") << QByteArray("") << QByteArray("1.2nm") << 0 << 0 << false << 2222.4f;
   QTest::newRow("feet") << QByteArray("") << QByteArray("1000ft") << 0 << 0 << false << 304.8f;
   QTest::newRow("statute miles") << QByteArray("") << QByteArray("1ml") << 0 << 0 << false << 1609.34f;
-  QTest::newRow("no unit") << QByteArray("") << QByteArray("800") << 0 << 0 << false << 0.0f;
+  QTest::newRow("no unit: metres") << QByteArray("") << QByteArray("1130") << 0 << 0 << false << 1130.0f;
+  QTest::newRow("upper-case metres") << QByteArray("") << QByteArray("800M") << 0 << 0 << false << 800.0f;
+  QTest::newRow("upper-case nautical miles") << QByteArray("") << QByteArray("0.005NM") << 0 << 0 << false << 9.26f;
+  QTest::newRow("upper-case feet") << QByteArray("") << QByteArray("1000FT") << 0 << 0 << false << 304.8f;
   QTest::newRow("huge") << QByteArray("") << QByteArray("1e30m") << 0 << 0 << false << 0.0f;
 }
 

@@ -457,7 +457,7 @@ void TestWaypointCatalog::skippedLinesAreReported_data()
   QTest::newRow("cup, clean") << "clean.cup" << header + good << 0;
   QTest::newRow("cup, two bad lines") << "bad.cup"
                                       << header + good + "\"B\",B,DE,5107.83N,01410.467E,500.0m,2,,,,\n"
-                                         "\"C\",C,DE,5107.830N,01410.467E,500,2,,,,\n"
+                                         "\"C\",C,DE,5107.830N,01410.467E,500mi,2,,,,\n"
                                       << 2;
   const QByteArray record = "1,51:07.830N,014:10.467E,500M,A,Alpha,\n";
   QTest::newRow("dat, clean") << "clean.dat" << "* comment\n" + record << 0;
