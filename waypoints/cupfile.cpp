@@ -91,6 +91,13 @@ struct StyleEntry
   int surface;
 };
 
+// The styles of the SeeYou list: 0 unknown, 1 waypoint, 2 grass airfield,
+// 3 outlanding, 4 gliding airfield, 5 solid airfield, 6 mountain pass,
+// 7 mountain top, 8 transmitter mast, 9 VOR, 10 NDB, 11 cooling tower,
+// 12 dam, 13 tunnel, 14 bridge, 15 power plant, 16 castle, 17 intersection,
+// 18 marker, 19 control point, 20 paraglider take-off, 21 paraglider
+// landing. Each is read as the nearest type; the writer gives each type
+// the style read back as that type where there is one.
 StyleEntry styleEntry(uint style)
 {
   switch (style) {
@@ -102,14 +109,20 @@ StyleEntry styleEntry(uint style)
     return {10, 1, RunwaySurface::Unknown};
   case 5:
     return {5, 1, RunwaySurface::Concrete};
+  case 7:
+    return {38, 0, RunwaySurface::Unknown}; // spot height
+  case 8:
+  case 11:
+    return {34, 0, RunwaySurface::Unknown}; // obstacle
   case 9:
     return {16, 0, RunwaySurface::Unknown};
   case 10:
     return {19, 0, RunwaySurface::Unknown};
-  case 11:
-    return {62, 0, RunwaySurface::Unknown};
+  case 20:
+  case 21:
+    return {12, 0, RunwaySurface::Unknown}; // hang-glider site
   default:
-    return {44, 0, RunwaySurface::Unknown};
+    return {44, 0, RunwaySurface::Unknown}; // landmark
   }
 }
 
@@ -124,6 +137,8 @@ int styleOf(const Waypoint &waypoint)
   switch (type) {
   case 10:
     return 4;
+  case 12:
+    return 20;
   case 15:
     return 3;
   case 16:
@@ -132,8 +147,15 @@ int styleOf(const Waypoint &waypoint)
     return 9;
   case 19:
     return 10;
+  case 34:
+  case 35:
+  case 36:
+  case 37:
+    return 8;
+  case 38:
+    return 7;
   default:
-    return 1;
+    return 1; // turnpoints too: a plain waypoint, which every reader knows
   }
 }
 

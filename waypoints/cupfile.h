@@ -20,8 +20,8 @@ class WaypointCatalog;
 // What it cannot hold (the writer keeps the old eleven columns): the ICAO
 // code, the importance (set by the style), names beyond 8 characters and
 // their lower case, types that share a style (airports and ultralight
-// sites come back as airfields, VOR-DME and VORTAC as VOR, thermals and
-// other types as landmarks), positions beyond 1/1000 minute, the runway
+// sites come back as airfields, VOR-DME and VORTAC as VOR, every obstacle
+// as an obstacle, turnpoints, thermals and other types as landmarks), positions beyond 1/1000 minute, the runway
 // surface unless concrete (grass for airfields), the second heading (made
 // the reciprocal), the width and further runways, line breaks in texts
 // (written as blanks), and task values. Names that clash within a file

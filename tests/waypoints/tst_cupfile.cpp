@@ -36,6 +36,8 @@ private slots:
   void runway();
   void style_data();
   void style();
+  void writtenStyle_data();
+  void writtenStyle();
   void clashingCodesAreMadeUnique();
   void missingFileIsReported();
 
@@ -328,15 +330,23 @@ void TestCupFile::style_data()
   QTest::addColumn<int>("importance");
   QTest::addColumn<int>("surface");
 
-  QTest::newRow("1 landmark") << QByteArray("1") << 44 << 0 << 0;
+  QTest::newRow("0 unknown") << QByteArray("0") << 44 << 0 << 0;
+  QTest::newRow("1 waypoint") << QByteArray("1") << 44 << 0 << 0;
   QTest::newRow("2 grass airfield") << QByteArray("2") << 5 << 1 << int(RunwaySurface::Grass);
   QTest::newRow("3 outlanding") << QByteArray("3") << 15 << 1 << 0;
   QTest::newRow("4 gliding site") << QByteArray("4") << 10 << 1 << 0;
-  QTest::newRow("5 concrete airfield") << QByteArray("5") << 5 << 1 << int(RunwaySurface::Concrete);
+  QTest::newRow("5 solid airfield") << QByteArray("5") << 5 << 1 << int(RunwaySurface::Concrete);
+  QTest::newRow("6 mountain pass") << QByteArray("6") << 44 << 0 << 0;
+  QTest::newRow("7 mountain top") << QByteArray("7") << 38 << 0 << 0;
+  QTest::newRow("8 transmitter mast") << QByteArray("8") << 34 << 0 << 0;
   QTest::newRow("9 VOR") << QByteArray("9") << 16 << 0 << 0;
   QTest::newRow("10 NDB") << QByteArray("10") << 19 << 0 << 0;
-  QTest::newRow("11 thermal") << QByteArray("11") << 62 << 0 << 0;
-  QTest::newRow("17 landmark") << QByteArray("17") << 44 << 0 << 0;
+  QTest::newRow("11 cooling tower") << QByteArray("11") << 34 << 0 << 0;
+  for (int style = 12; style <= 19; ++style) // dam to control point
+    QTest::addRow("%d landmark", style) << QByteArray::number(style) << 44 << 0 << 0;
+  QTest::newRow("20 paraglider take-off") << QByteArray("20") << 12 << 0 << 0;
+  QTest::newRow("21 paraglider landing") << QByteArray("21") << 12 << 0 << 0;
+  QTest::newRow("22 unknown") << QByteArray("22") << 44 << 0 << 0;
   QTest::newRow("x dropped") << QByteArray("x") << -2 << 0 << 0;
 }
 
@@ -354,6 +364,67 @@ void TestCupFile::style()
   QCOMPARE(wp->type, type);
   QCOMPARE(int(wp->importance), importance);
   QCOMPARE(wp->runways.first().surface, surface);
+
+  // Written and read again, the waypoint keeps its type.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QVERIFY(CupFile::write(buffer, {const_cast<Waypoint *>(wp)}));
+  buffer.close();
+  buffer.open(QIODevice::ReadOnly);
+  WaypointCatalog back(QStringLiteral("back"));
+  CupFile::read(buffer, back);
+  QCOMPARE(back.count(), 1);
+  QCOMPARE(back.getWaypointList().first()->type, type);
+}
+
+// Each type is written as the style read back as that type where there is
+// one, and a style read is written back as itself where its type has no
+// nearer style.
+void TestCupFile::writtenStyle_data()
+{
+  QTest::addColumn<int>("type");
+  QTest::addColumn<int>("style");
+  QTest::addColumn<int>("typeRead");
+
+  QTest::newRow("airport") << 2 << 2 << 5;
+  QTest::newRow("airfield") << 5 << 2 << 5;
+  QTest::newRow("ultralight site") << 11 << 2 << 5;
+  QTest::newRow("gliding site") << 10 << 4 << 10;
+  QTest::newRow("hang-glider site") << 12 << 20 << 12;
+  QTest::newRow("outlanding") << 15 << 3 << 15;
+  QTest::newRow("VOR") << 16 << 9 << 16;
+  QTest::newRow("VORTAC") << 18 << 9 << 16;
+  QTest::newRow("NDB") << 19 << 10 << 19;
+  QTest::newRow("obstacle") << 34 << 8 << 34;
+  QTest::newRow("lighted obstacle group") << 37 << 8 << 34;
+  QTest::newRow("spot height") << 38 << 7 << 38;
+  QTest::newRow("landmark") << 44 << 1 << 44;
+  QTest::newRow("turnpoint") << 61 << 1 << 44;
+  QTest::newRow("thermal") << 62 << 1 << 44;
+  QTest::newRow("unset") << -1 << 1 << 44;
+}
+
+void TestCupFile::writtenStyle()
+{
+  QFETCH(int, type);
+  QFETCH(int, style);
+  QFETCH(int, typeRead);
+
+  Waypoint wp(QStringLiteral("S"), WGSPoint(dm(51, 7.83), dm(14, 10.467)), type);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QVERIFY(CupFile::write(buffer, {&wp}));
+  const QByteArray line = bytes.split('\n').at(1);
+  QCOMPARE(line.split(',').at(6), QByteArray::number(style));
+
+  buffer.close();
+  buffer.open(QIODevice::ReadOnly);
+  WaypointCatalog catalog(QStringLiteral("style"));
+  CupFile::read(buffer, catalog);
+  QCOMPARE(catalog.count(), 1);
+  QCOMPARE(catalog.getWaypointList().first()->type, typeRead);
 }
 
 void TestCupFile::clashingCodesAreMadeUnique()
