@@ -448,5 +448,8 @@ bool CupFile::write(QIODevice &device, const QList<Waypoint *> &waypoints, const
             QLatin1Char('\n');
   }
   text += endMarker + QLatin1Char('\n') + tasks;
-  return WaypointTextCodec::write(device, text);
+  // UTF-8 holds every name; ISO 8859-15, which the format does not name,
+  // would read wrong in other programs.
+  const QByteArray bytes = text.toUtf8();
+  return device.write(bytes) == bytes.size();
 }

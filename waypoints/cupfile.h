@@ -13,9 +13,9 @@ class WaypointCatalog;
 // optional task section that is not read. The reader takes the columns by
 // the names of the header when it names them (so the newer layout with
 // rwwidth, userdata and pics reads right), else by their old positions.
-// Text in ISO 8859-15 (UTF-8 read as well, and written for text ISO 8859-15
-// cannot hold); quoted fields may hold commas and doubled quotes. Values
-// without a unit are in metres; units are read in either case.
+// Text in UTF-8, Windows-1252 or ISO 8859-15 (our files until now); written
+// in UTF-8. Quoted fields may hold commas and doubled quotes. Values without
+// a unit are in metres; units are read in either case.
 //
 // What it cannot hold (the writer keeps the old eleven columns): the ICAO
 // code, the importance (set by the style), names beyond 8 characters and

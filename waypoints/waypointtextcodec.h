@@ -10,7 +10,7 @@ class QIODevice;
 // come in UTF-8 (with or without a byte-order mark), in ISO 8859-15 and in
 // Windows-1252; our writers use ISO 8859-15, and UTF-8 only for text that
 // ISO 8859-15 cannot hold, so that every file we write reads back as it was
-// written.
+// written (the SeeYou writer always writes UTF-8).
 class WaypointTextCodec
 {
 public:

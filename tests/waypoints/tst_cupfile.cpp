@@ -45,6 +45,7 @@ private slots:
   void writtenColumns();
   void roundTrip_data();
   void roundTrip();
+  void writtenInUtf8();
 
 private:
   // A catalogue of the one data line, under the old header or none.
@@ -562,6 +563,21 @@ void TestCupFile::roundTrip()
   QCOMPARE(back->comment, wp->comment);
   QCOMPARE(int(back->runways.first().heading.first), 9);
   QCOMPARE(back->runways.first().length, 812.5f);
+}
+
+// The format allows UTF-8 and Windows-1252, not ISO 8859-15, which other
+// programs read as Windows-1252: Š would show as ¦.
+void TestCupFile::writtenInUtf8()
+{
+  Waypoint wp(QStringLiteral("LJSK"), WGSPoint(dm(46, 10), dm(14, 18)), 5);
+  wp.description = QString::fromUtf8("Škofja Loka");
+  wp.comment = QString::fromUtf8("Grüß");
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QVERIFY(CupFile::write(buffer, {&wp}));
+  QVERIFY2(bytes.contains("\"\xC5\xA0kofja Loka\",\"LJSK\""), bytes.constData());
+  QVERIFY(bytes.contains("\"Gr\xC3\xBC\xC3\x9F\""));
 }
 
 TEVRA_TEST_GUILESS_MAIN(TestCupFile)
