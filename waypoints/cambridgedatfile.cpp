@@ -21,13 +21,17 @@ namespace {
 
 constexpr double FeetToMetres = 0.3048;
 
-// DD:MM.mmmH, DD:MM:SSH or DD...H (whole degrees) in 1/600000 degree; the
-// longitude has three degree digits. False with the warning.
+// DD:MM.mmmH, DD:MM:SSH or DDMM.mmmH in 1/600000 degree; the longitude
+// has three degree digits and the hemisphere letter H is N or S, E or W.
+// False with the warning.
 bool readCoordinate(const QString &text, bool isLatitude, int lineNo, int &value)
 {
   const char *what = isLatitude ? "latitude" : "longitude";
   const int degreeDigits = isLatitude ? 2 : 3;
-  if (text.size() <= degreeDigits + 6) {
+  const QChar hemisphere = text.isEmpty() ? QChar() : text.back().toUpper();
+  const QChar negative = isLatitude ? QLatin1Char('S') : QLatin1Char('W');
+  const QChar positive = isLatitude ? QLatin1Char('N') : QLatin1Char('E');
+  if (text.size() <= degreeDigits + 6 || (hemisphere != negative && hemisphere != positive)) {
     qWarning("DAT Read (%d): Format error %s", lineNo, what);
     return false;
   }
@@ -37,23 +41,25 @@ bool readCoordinate(const QString &text, bool isLatitude, int lineNo, int &value
     return false;
   }
 
+  // Minutes and seconds, without the hemisphere and the colon after the
+  // degrees, which some files leave out.
+  QStringView rest = QStringView(text).mid(degreeDigits, text.size() - degreeDigits - 1);
+  if (rest.startsWith(QLatin1Char(':')))
+    rest = rest.mid(1);
   double minutes = 0.0;
   double seconds = 0.0;
-  bool ok = true;
-  const QChar form = text.at(degreeDigits + 3);
-  if (form == QLatin1Char('.')) {
-    ok = WaypointValueCheck::number(QStringView(text).mid(degreeDigits + 1, 6), minutes);
-  } else if (form == QLatin1Char(':')) {
-    ok = WaypointValueCheck::number(QStringView(text).mid(degreeDigits + 1, 2), minutes) &&
-         WaypointValueCheck::number(QStringView(text).mid(degreeDigits + 4, 2), seconds);
-  }
+  bool ok = false;
+  if (rest.size() > 2 && rest.at(2) == QLatin1Char('.'))
+    ok = WaypointValueCheck::number(rest, minutes);
+  else if (rest.size() > 2 && rest.at(2) == QLatin1Char(':'))
+    ok = WaypointValueCheck::number(rest.left(2), minutes) && WaypointValueCheck::number(rest.mid(3), seconds);
   if (!ok || minutes < 0.0 || minutes >= 60.0 || seconds < 0.0 || seconds >= 60.0) {
     qWarning("DAT Read (%d): Format error %s minutes/seconds", lineNo, what);
     return false;
   }
 
   double units = degrees * 600000.0 + (seconds / 60.0 + minutes) * 10000.0;
-  if (text.back().toUpper() == (isLatitude ? QLatin1Char('S') : QLatin1Char('W')))
+  if (hemisphere == negative)
     units = -units;
   if (isLatitude ? !WaypointValueCheck::latitude(units) : !WaypointValueCheck::longitude(units)) {
     qWarning("DAT Read (%d): Format error %s degree", lineNo, what);

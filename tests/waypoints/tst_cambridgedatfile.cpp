@@ -94,8 +94,13 @@ void TestCambridgeDatFile::lines_data()
   const int lat = dm(51, 7.83);
   QTest::newRow("asterisk later is a record") << QByteArray("1,51:07.830N,014:10.467E,500M,T,A*B,") << true << lat
                                               << 61 << 500.0f << "";
-  QTest::newRow("whole degrees") << QByteArray("1,51:07 000N,014:10.467E,,T,A") << true << dm(51, 0) << 61
-                                 << 0.0f << "";
+  // A position that does not read drops the line, never a nearby place.
+  QTest::newRow("no colons") << QByteArray("1,5107.830N,01410.467E,500M,T,A") << true << lat << 61 << 500.0f << "";
+  QTest::newRow("blank in the minutes") << QByteArray("1,51:07 000N,014:10.467E,,T,A") << false << 0 << 0 << 0.0f
+                                        << "";
+  QTest::newRow("no hemisphere") << QByteArray("1,51:07.8300,014:10.467E,,T,A") << false << 0 << 0 << 0.0f << "";
+  QTest::newRow("no colon, longitude cut") << QByteArray("1,5107.830N,1410.467E,,T,A") << false << 0 << 0 << 0.0f
+                                           << "";
   QTest::newRow("short latitude") << QByteArray("1,51:07.8N,014:10.467E,,T,A") << false << 0 << 0 << 0.0f << "";
   QTest::newRow("lower-case unit") << QByteArray("1,51:07.830N,014:10.467E,500m,T,A") << true << lat << 61
                                    << 500.0f << "";
