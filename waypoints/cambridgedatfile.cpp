@@ -107,9 +107,12 @@ std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, int lineNo, co
     qWarning("DAT Read (%d): Missing turnpoint attributes", lineNo);
     return nullptr;
   }
+  // An airfield before a landable point before a turnpoint.
   waypoint->type = 44;
   if (attributes.contains(QLatin1Char('T')))
     waypoint->type = 61;
+  if (attributes.contains(QLatin1Char('L')))
+    waypoint->type = 15;
   if (attributes.contains(QLatin1Char('A')))
     waypoint->type = 5;
 
@@ -131,6 +134,24 @@ QString elevationText(float metres, bool feet)
   const double value = WaypointValueCheck::elevationOrZero(metres);
   return feet ? QString::number(value / FeetToMetres, 'f', 0) + QLatin1Char('F')
               : QString::number(value, 'f', 0) + QLatin1Char('M');
+}
+
+// The attribute letter of a type: airfields A, the other landable types L
+// (read back as outlandings), turnpoints T, the rest W.
+QString attributeOf(int type)
+{
+  if (type >= 1 && type <= 5)
+    return QStringLiteral("A");
+  switch (type) {
+  case 10: // gliding site
+  case 11: // ultralight site
+  case 15: // outlanding
+    return QStringLiteral("L");
+  case 61:
+    return QStringLiteral("T");
+  default:
+    return QStringLiteral("W");
+  }
 }
 
 } // namespace
@@ -185,11 +206,7 @@ bool CambridgeDatFile::write(QIODevice &device, const QList<Waypoint *> &waypoin
 
   int number = 0;
   for (const Waypoint *waypoint : waypoints) {
-    QString letter = QStringLiteral("W");
-    if (waypoint->type == 5)
-      letter = QStringLiteral("A");
-    else if (waypoint->type == 61)
-      letter = QStringLiteral("T");
+    const QString letter = attributeOf(waypoint->type);
 
     // The one name field: an empty description would leave the record
     // without a name.

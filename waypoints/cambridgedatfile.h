@@ -16,7 +16,8 @@ class WaypointCatalog;
 // What it cannot hold: the short name (the file has one name field: the
 // description, or the name when there is none, cut to 12 characters; the
 // name read back is its first 8 characters in upper case); types other
-// than airfield and turnpoint (read back as landmarks); country (read back
+// than airfield and turnpoint (landable ones read back as outlandings, the
+// rest as landmarks); country (read back
 // as the home site's), ICAO code, frequency, runways and importance;
 // positions beyond 1/1000 minute; fractions of the elevation unit; a
 // comment's text from its first ";" on, and its commas (written as "/");
