@@ -156,9 +156,10 @@ QString attributeOf(int type)
 
 } // namespace
 
-int CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog)
+int CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog, int *waypointLines)
 {
   int skipped = 0;
+  int read = 0;
   UniqueWaypointName names(catalog);
   const QString country = globalSettings->value(QStringLiteral("/Homesite/Country"), QString()).toString();
 
@@ -186,11 +187,14 @@ int CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog)
       ++skipped;
       continue;
     }
+    ++read;
     if (!names.insertRenamed(std::move(waypoint), catalog)) {
       qWarning("DAT Read (%d): Error inserting waypoint in catalog", lineNo);
       break;
     }
   }
+  if (waypointLines)
+    *waypointLines = read;
   return skipped;
 }
 

@@ -357,9 +357,10 @@ bool holdsPosition(const QStringList &fields, const Layout &layout)
 
 } // namespace
 
-int CupFile::read(QIODevice &device, WaypointCatalog &catalog)
+int CupFile::read(QIODevice &device, WaypointCatalog &catalog, int *waypointLines)
 {
   int skipped = 0;
+  int read = 0;
   UniqueWaypointName names(catalog);
 
   Layout layout;
@@ -381,19 +382,25 @@ int CupFile::read(QIODevice &device, WaypointCatalog &catalog)
       Layout::fromHeader(fields, layout);
       continue;
     }
-    if (fields.size() < layout.minimumFields())
+    if (fields.size() < layout.minimumFields()) {
+      qWarning("CUP Read (%d): Line has too few fields (%d)", lineNo, int(fields.size()));
+      ++skipped;
       continue;
+    }
 
     std::unique_ptr<Waypoint> waypoint = readWaypoint(fields, layout, lineNo);
     if (!waypoint) {
       ++skipped;
       continue;
     }
+    ++read;
     if (!names.insertRenamed(std::move(waypoint), catalog)) {
       qWarning("CUP Read (%d): Error inserting waypoint in catalog", lineNo);
       break;
     }
   }
+  if (waypointLines)
+    *waypointLines = read;
   return skipped;
 }
 

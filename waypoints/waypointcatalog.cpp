@@ -508,8 +508,17 @@ bool WaypointCatalog::readFile(const QString &fileName, OpenMessages messages,
   return true;
 }
 
-void WaypointCatalog::reportSkippedLines(const QString &fileName, int skipped) const
+void WaypointCatalog::reportSkippedLines(const QString &fileName, int skipped, int read) const
 {
+  if (read == 0) {
+    QString text = tr("holds no waypoint that could be read.");
+    if (skipped > 0)
+      text += QStringLiteral("<BR>") +
+              tr("%n line(s) could not be read. Saving the catalog to this file would lose them.", nullptr, skipped);
+    UserInteraction::warning(UserInteraction::parentWindow(), tr("No waypoints read"),
+                             boldFileMessage(fileName, text));
+    return;
+  }
   if (skipped <= 0)
     return;
   UserInteraction::warning(
@@ -642,7 +651,9 @@ bool WaypointCatalog::readCupFile(const QString &fileName)
 {
   qDebug().noquote() << "WaypointCatalog::readCupFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
   return readFile(fileName, OpenMessages::Text, [this, &fileName](QIODevice &device) {
-    reportSkippedLines(fileName, CupFile::read(device, *this));
+    int read = 0;
+    const int skipped = CupFile::read(device, *this, &read);
+    reportSkippedLines(fileName, skipped, read);
     return true;
   });
 }
@@ -667,7 +678,9 @@ bool WaypointCatalog::readDatFile(const QString &fileName)
 {
   qDebug().noquote() << "WaypointCatalog::readDatFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
   return readFile(fileName, OpenMessages::TextUnreadable, [this, &fileName](QIODevice &device) {
-    reportSkippedLines(fileName, CambridgeDatFile::read(device, *this));
+    int read = 0;
+    const int skipped = CambridgeDatFile::read(device, *this, &read);
+    reportSkippedLines(fileName, skipped, read);
     return true;
   });
 }

@@ -176,8 +176,9 @@ private:
   // read the file, makes it the catalogue's file.
   bool readFile(const QString &fileName, OpenMessages messages, const std::function<bool(QIODevice &)> &reader);
   void finishReading(const QString &fileName);
-  // Tells the user that a reader skipped lines, which a save would drop.
-  void reportSkippedLines(const QString &fileName, int skipped) const;
+  // Tells the user that a reader skipped lines, which a save would drop,
+  // or that the file gave no waypoint (read, when known, is 0).
+  void reportSkippedLines(const QString &fileName, int skipped, int read = -1) const;
 
   WGSPoint centerPoint;
   QList<Waypoint *> waypoints;

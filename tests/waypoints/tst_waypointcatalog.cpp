@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -450,39 +451,56 @@ void TestWaypointCatalog::skippedLinesAreReported_data()
 {
   QTest::addColumn<QString>("fileName");
   QTest::addColumn<QByteArray>("content");
-  QTest::addColumn<int>("skipped"); // 0: no message
+  QTest::addColumn<int>("count");      // waypoints read
+  QTest::addColumn<QString>("message"); // part of the one message; empty: none
+
+  QByteArray random(2000, Qt::Uninitialized);
+  QRandomGenerator generator(25);
+  for (char &byte : random)
+    byte = char(generator.bounded(256));
 
   const QByteArray header = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n";
   const QByteArray good = "\"Alpha\",A,DE,5107.830N,01410.467E,500.0m,2,,,,\n";
-  QTest::newRow("cup, clean") << "clean.cup" << header + good << 0;
+  QTest::newRow("cup, clean") << "clean.cup" << header + good << 1 << "";
   QTest::newRow("cup, two bad lines") << "bad.cup"
                                       << header + good + "\"B\",B,DE,5107.83N,01410.467E,500.0m,2,,,,\n"
                                          "\"C\",C,DE,5107.830N,01410.467E,500mi,2,,,,\n"
-                                      << 2;
+                                      << 1 << "2 line(s) could not be read";
+  QTest::newRow("cup, lines cut short") << "short.cup"
+                                        << header + good + "\"B\",B,DE,5107.830N,01410.467E,500.0m\n\"C\",C,DE\n"
+                                        << 1 << "2 line(s) could not be read";
+  QTest::newRow("cup, cut to 37 bytes") << "cut.cup" << header.left(37) << 0 << "holds no waypoint";
+  QTest::newRow("cup, random bytes") << "random.cup" << random << 0 << "holds no waypoint";
+  QTest::newRow("cup, DOS end-of-file mark") << "dos.cup" << header + good + "\x1A" << 1 << "";
   const QByteArray record = "1,51:07.830N,014:10.467E,500M,A,Alpha,\n";
-  QTest::newRow("dat, clean") << "clean.dat" << "* comment\n" + record << 0;
+  QTest::newRow("dat, clean") << "clean.dat" << "* comment\n" + record << 1 << "";
   QTest::newRow("dat, two bad lines") << "bad.dat"
                                       << record + "2,51:07.830N,014:10.467E,500M\n"
                                                   "3,51:07.830N,014:10.467E,500,A,Beta,\n"
-                                      << 2;
+                                      << 1 << "2 line(s) could not be read";
+  QTest::newRow("dat, random bytes") << "random.dat" << random << 0 << "holds no waypoint";
+  QTest::newRow("dat, DOS end-of-file mark") << "dos.dat" << "* comment\r\n" + record + "\x1A" << 1 << "";
+  QTest::newRow("txt, DOS end-of-file mark") << "dos.txt" << QByteArray(",TXTPT,APT,48.1,11.5,1640,122500,800,9,G,3,I,,,\r\n\x1A") << 1 << "";
 }
 
 void TestWaypointCatalog::skippedLinesAreReported()
 {
   QFETCH(QString, fileName);
   QFETCH(QByteArray, content);
-  QFETCH(int, skipped);
+  QFETCH(int, count);
+  QFETCH(QString, message);
 
   // The lines a reader skips are not in the catalogue: a save over the file
-  // would drop them, so the user hears of them.
+  // would drop them, so the user hears of them, and of a file that gave
+  // nothing.
   const QString file = dir.path() + QLatin1Char('/') + fileName;
   QVERIFY(writeFile(file, content));
   WaypointCatalog catalog(QStringLiteral("skipped"));
   QVERIFY(catalog.load(file));
-  QCOMPARE(catalog.count(), 1);
-  QCOMPARE(ui->asked.size(), skipped ? 1 : 0);
-  if (skipped)
-    QVERIFY(ui->asked.first().text.contains(QStringLiteral("%1 line(s) could not be read").arg(skipped)));
+  QCOMPARE(catalog.count(), count);
+  QCOMPARE(ui->asked.size(), message.isEmpty() ? 0 : 1);
+  if (!message.isEmpty())
+    QVERIFY2(ui->asked.first().text.contains(message), qPrintable(ui->asked.first().text));
 }
 
 void TestWaypointCatalog::clashingNamesNeverRunOut_data()
