@@ -373,7 +373,7 @@ int CupFile::read(QIODevice &device, WaypointCatalog &catalog, int *waypointLine
       continue;
     bool ok = false;
     const QStringList fields = WaypointCatalog::splitCsvLine(line, ok);
-    if (fields.isEmpty())
+    if (fields.isEmpty() || line.isEmpty()) // blanks only: the line is trimmed
       continue;
     if (fields.first() == endMarker)
       break;

@@ -461,7 +461,7 @@ void TestWaypointCatalog::skippedLinesAreReported_data()
 
   const QByteArray header = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n";
   const QByteArray good = "\"Alpha\",A,DE,5107.830N,01410.467E,500.0m,2,,,,\n";
-  QTest::newRow("cup, clean") << "clean.cup" << header + good << 1 << "";
+  QTest::newRow("cup, clean, blank lines") << "clean.cup" << header + "  \n" + good + "\t\n" << 1 << "";
   QTest::newRow("cup, two bad lines") << "bad.cup"
                                       << header + good + "\"B\",B,DE,5107.83N,01410.467E,500.0m,2,,,,\n"
                                          "\"C\",C,DE,5107.830N,01410.467E,500mi,2,,,,\n"
