@@ -97,7 +97,8 @@ struct StyleEntry
 // 12 dam, 13 tunnel, 14 bridge, 15 power plant, 16 castle, 17 intersection,
 // 18 marker, 19 control point, 20 paraglider take-off, 21 paraglider
 // landing. Each is read as the nearest type; the writer gives each type
-// the style read back as that type where there is one.
+// the style read back as that type where there is one. A mountain top is a
+// landmark, not a spot height, so that it follows the landmark filter.
 StyleEntry styleEntry(uint style)
 {
   switch (style) {
@@ -109,8 +110,6 @@ StyleEntry styleEntry(uint style)
     return {10, 1, RunwaySurface::Unknown};
   case 5:
     return {5, 1, RunwaySurface::Concrete};
-  case 7:
-    return {38, 0, RunwaySurface::Unknown}; // spot height
   case 8:
   case 11:
     return {34, 0, RunwaySurface::Unknown}; // obstacle

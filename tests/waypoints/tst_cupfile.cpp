@@ -338,7 +338,7 @@ void TestCupFile::style_data()
   QTest::newRow("4 gliding site") << QByteArray("4") << 10 << 1 << 0;
   QTest::newRow("5 solid airfield") << QByteArray("5") << 5 << 1 << int(RunwaySurface::Concrete);
   QTest::newRow("6 mountain pass") << QByteArray("6") << 44 << 0 << 0;
-  QTest::newRow("7 mountain top") << QByteArray("7") << 38 << 0 << 0;
+  QTest::newRow("7 mountain top") << QByteArray("7") << 44 << 0 << 0;
   QTest::newRow("8 transmitter mast") << QByteArray("8") << 34 << 0 << 0;
   QTest::newRow("9 VOR") << QByteArray("9") << 16 << 0 << 0;
   QTest::newRow("10 NDB") << QByteArray("10") << 19 << 0 << 0;
@@ -399,7 +399,7 @@ void TestCupFile::writtenStyle_data()
   QTest::newRow("NDB") << 19 << 10 << 19;
   QTest::newRow("obstacle") << 34 << 8 << 34;
   QTest::newRow("lighted obstacle group") << 37 << 8 << 34;
-  QTest::newRow("spot height") << 38 << 7 << 38;
+  QTest::newRow("spot height") << 38 << 7 << 44;
   QTest::newRow("landmark") << 44 << 1 << 44;
   QTest::newRow("turnpoint") << 61 << 1 << 44;
   QTest::newRow("thermal") << 62 << 1 << 44;
