@@ -97,8 +97,9 @@ struct StyleEntry
 // 12 dam, 13 tunnel, 14 bridge, 15 power plant, 16 castle, 17 intersection,
 // 18 marker, 19 control point, 20 paraglider take-off, 21 paraglider
 // landing. Each is read as the nearest type; the writer gives each type
-// the style read back as that type where there is one. A mountain top is a
-// landmark, not a spot height, so that it follows the landmark filter.
+// the style read back as that type where there is one. A mountain top is
+// read as a landmark, not a spot height, so that it follows the landmark
+// filter; a spot height is written as a mountain top.
 StyleEntry styleEntry(uint style)
 {
   switch (style) {
