@@ -14,7 +14,13 @@ QString UniqueWaypointName::candidate(const QString &name, qint64 i)
 {
   const QString digits = QString::number(i);
   const qsizetype keep = name.size() - digits.size();
-  return (keep < 0 ? name : name.left(keep)) + digits;
+  if (keep < 0)
+    return name + digits;
+  QString kept = name.left(keep);
+  // Never half a surrogate pair: it would not survive a file.
+  if (!kept.isEmpty() && kept.back().isHighSurrogate())
+    kept.chop(1);
+  return kept + digits;
 }
 
 QString UniqueWaypointName::make(const QString &name, const std::function<bool(const QString &)> &isTaken,

@@ -19,6 +19,8 @@ private slots:
     QTest::newRow("TEST") << "TEST" << 4 << QStringList{"TEST", "TES0", "TES1", "TES2"};
     QTest::newRow("counter of two digits") << "TEST" << 13 << QStringList{"TES9", "TE10", "TE11"};
     QTest::newRow("beyond the name") << "AB" << 103 << QStringList{"99", "AB100", "AB101"};
+    QTest::newRow("surrogate pair kept whole")
+      << QString::fromUtf8("ABC\U0001F600") << 3 << QStringList{QString::fromUtf8("ABC\U0001F600"), "ABC0", "ABC1"};
     QTest::newRow("beyond 100") << "SAMEDAN" << 1002 << QStringList{"SAME999", "SAM1000"};
   }
   // Names in a row of one name taken again and again never run out.
