@@ -21,13 +21,17 @@ namespace {
 
 constexpr double FeetToMetres = 0.3048;
 
-// DD:MM.mmmH, DD:MM:SSH or DD...H (whole degrees) in 1/600000 degree; the
-// longitude has three degree digits. False with the warning.
+// DD:MM.mmmH, DD:MM:SSH or DDMM.mmmH in 1/600000 degree; the longitude
+// has three degree digits and the hemisphere letter H is N or S, E or W.
+// False with the warning.
 bool readCoordinate(const QString &text, bool isLatitude, int lineNo, int &value)
 {
   const char *what = isLatitude ? "latitude" : "longitude";
   const int degreeDigits = isLatitude ? 2 : 3;
-  if (text.size() <= degreeDigits + 6) {
+  const QChar hemisphere = text.isEmpty() ? QChar() : text.back().toUpper();
+  const QChar negative = isLatitude ? QLatin1Char('S') : QLatin1Char('W');
+  const QChar positive = isLatitude ? QLatin1Char('N') : QLatin1Char('E');
+  if (text.size() <= degreeDigits + 6 || (hemisphere != negative && hemisphere != positive)) {
     qWarning("DAT Read (%d): Format error %s", lineNo, what);
     return false;
   }
@@ -37,23 +41,25 @@ bool readCoordinate(const QString &text, bool isLatitude, int lineNo, int &value
     return false;
   }
 
+  // Minutes and seconds, without the hemisphere and the colon after the
+  // degrees, which some files leave out.
+  QStringView rest = QStringView(text).mid(degreeDigits, text.size() - degreeDigits - 1);
+  if (rest.startsWith(QLatin1Char(':')))
+    rest = rest.mid(1);
   double minutes = 0.0;
   double seconds = 0.0;
-  bool ok = true;
-  const QChar form = text.at(degreeDigits + 3);
-  if (form == QLatin1Char('.')) {
-    ok = WaypointValueCheck::number(QStringView(text).mid(degreeDigits + 1, 6), minutes);
-  } else if (form == QLatin1Char(':')) {
-    ok = WaypointValueCheck::number(QStringView(text).mid(degreeDigits + 1, 2), minutes) &&
-         WaypointValueCheck::number(QStringView(text).mid(degreeDigits + 4, 2), seconds);
-  }
+  bool ok = false;
+  if (rest.size() > 2 && rest.at(2) == QLatin1Char('.'))
+    ok = WaypointValueCheck::number(rest, minutes);
+  else if (rest.size() > 2 && rest.at(2) == QLatin1Char(':'))
+    ok = WaypointValueCheck::number(rest.left(2), minutes) && WaypointValueCheck::number(rest.mid(3), seconds);
   if (!ok || minutes < 0.0 || minutes >= 60.0 || seconds < 0.0 || seconds >= 60.0) {
     qWarning("DAT Read (%d): Format error %s minutes/seconds", lineNo, what);
     return false;
   }
 
   double units = degrees * 600000.0 + (seconds / 60.0 + minutes) * 10000.0;
-  if (text.back().toUpper() == (isLatitude ? QLatin1Char('S') : QLatin1Char('W')))
+  if (hemisphere == negative)
     units = -units;
   if (isLatitude ? !WaypointValueCheck::latitude(units) : !WaypointValueCheck::longitude(units)) {
     qWarning("DAT Read (%d): Format error %s degree", lineNo, what);
@@ -101,9 +107,12 @@ std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, int lineNo, co
     qWarning("DAT Read (%d): Missing turnpoint attributes", lineNo);
     return nullptr;
   }
+  // An airfield before a landable point before a turnpoint.
   waypoint->type = 44;
   if (attributes.contains(QLatin1Char('T')))
     waypoint->type = 61;
+  if (attributes.contains(QLatin1Char('L')))
+    waypoint->type = 15;
   if (attributes.contains(QLatin1Char('A')))
     waypoint->type = 5;
 
@@ -122,25 +131,41 @@ std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, int lineNo, co
 
 QString elevationText(float metres, bool feet)
 {
-  const double value = std::isfinite(metres) ? metres : 0.0;
+  const double value = WaypointValueCheck::elevationOrZero(metres);
   return feet ? QString::number(value / FeetToMetres, 'f', 0) + QLatin1Char('F')
               : QString::number(value, 'f', 0) + QLatin1Char('M');
 }
 
+// The attribute letter of a type: airfields A, the other landable types L
+// (read back as outlandings), turnpoints T, the rest W.
+QString attributeOf(int type)
+{
+  if (type >= 1 && type <= 5)
+    return QStringLiteral("A");
+  switch (type) {
+  case 10: // gliding site
+  case 11: // ultralight site
+  case 15: // outlanding
+    return QStringLiteral("L");
+  case 61:
+    return QStringLiteral("T");
+  default:
+    return QStringLiteral("W");
+  }
+}
+
 } // namespace
 
-int CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog)
+int CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog, int *waypointLines)
 {
   int skipped = 0;
-  QSet<QString> names;
-  for (const Waypoint *waypoint : catalog.getWaypointList())
-    names.insert(waypoint->name);
+  int read = 0;
+  UniqueWaypointName names(catalog);
   const QString country = globalSettings->value(QStringLiteral("/Homesite/Country"), QString()).toString();
 
   int lineNo = 0;
   QStringList lines = WaypointTextCodec::readLines(device);
   catalog.reserve(int(catalog.count() + lines.size()));
-  names.reserve(catalog.count() + lines.size());
   for (QString &line : lines) {
     line = line.trimmed();
     ++lineNo;
@@ -162,11 +187,14 @@ int CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog)
       ++skipped;
       continue;
     }
-    if (!UniqueWaypointName::insertRenamed(std::move(waypoint), catalog, names)) {
+    ++read;
+    if (!names.insertRenamed(std::move(waypoint), catalog)) {
       qWarning("DAT Read (%d): Error inserting waypoint in catalog", lineNo);
       break;
     }
   }
+  if (waypointLines)
+    *waypointLines = read;
   return skipped;
 }
 
@@ -182,11 +210,7 @@ bool CambridgeDatFile::write(QIODevice &device, const QList<Waypoint *> &waypoin
 
   int number = 0;
   for (const Waypoint *waypoint : waypoints) {
-    QString letter = QStringLiteral("W");
-    if (waypoint->type == 5)
-      letter = QStringLiteral("A");
-    else if (waypoint->type == 61)
-      letter = QStringLiteral("T");
+    const QString letter = attributeOf(waypoint->type);
 
     // The one name field: an empty description would leave the record
     // without a name.

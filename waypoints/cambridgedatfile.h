@@ -16,7 +16,8 @@ class WaypointCatalog;
 // What it cannot hold: the short name (the file has one name field: the
 // description, or the name when there is none, cut to 12 characters; the
 // name read back is its first 8 characters in upper case); types other
-// than airfield and turnpoint (read back as landmarks); country (read back
+// than airfield and turnpoint (landable ones read back as outlandings, the
+// rest as landmarks); country (read back
 // as the home site's), ICAO code, frequency, runways and importance;
 // positions beyond 1/1000 minute; fractions of the elevation unit; a
 // comment's text from its first ";" on, and its commas (written as "/");
@@ -25,8 +26,9 @@ class CambridgeDatFile
 {
 public:
   // Adds the record lines through insertWaypoint; a bad line is reported
-  // and skipped. The number of lines skipped for a fault.
-  static int read(QIODevice &device, WaypointCatalog &catalog);
+  // and skipped. The number of lines skipped for a fault; waypointLines,
+  // when given, receives the number of lines read as waypoints.
+  static int read(QIODevice &device, WaypointCatalog &catalog, int *waypointLines = nullptr);
 
   // The header lines (creator, when not empty, named in the second) and
   // one record per waypoint; elevations in the user's altitude unit. False

@@ -91,6 +91,15 @@ struct StyleEntry
   int surface;
 };
 
+// The styles of the SeeYou list: 0 unknown, 1 waypoint, 2 grass airfield,
+// 3 outlanding, 4 gliding airfield, 5 solid airfield, 6 mountain pass,
+// 7 mountain top, 8 transmitter mast, 9 VOR, 10 NDB, 11 cooling tower,
+// 12 dam, 13 tunnel, 14 bridge, 15 power plant, 16 castle, 17 intersection,
+// 18 marker, 19 control point, 20 paraglider take-off, 21 paraglider
+// landing. Each is read as the nearest type; the writer gives each type
+// the style read back as that type where there is one. A mountain top is
+// read as a landmark, not a spot height, so that it follows the landmark
+// filter; a spot height is written as a mountain top.
 StyleEntry styleEntry(uint style)
 {
   switch (style) {
@@ -102,14 +111,18 @@ StyleEntry styleEntry(uint style)
     return {10, 1, RunwaySurface::Unknown};
   case 5:
     return {5, 1, RunwaySurface::Concrete};
+  case 8:
+  case 11:
+    return {34, 0, RunwaySurface::Unknown}; // obstacle
   case 9:
     return {16, 0, RunwaySurface::Unknown};
   case 10:
     return {19, 0, RunwaySurface::Unknown};
-  case 11:
-    return {62, 0, RunwaySurface::Unknown};
+  case 20:
+  case 21:
+    return {12, 0, RunwaySurface::Unknown}; // hang-glider site
   default:
-    return {44, 0, RunwaySurface::Unknown};
+    return {44, 0, RunwaySurface::Unknown}; // landmark
   }
 }
 
@@ -124,6 +137,8 @@ int styleOf(const Waypoint &waypoint)
   switch (type) {
   case 10:
     return 4;
+  case 12:
+    return 20;
   case 15:
     return 3;
   case 16:
@@ -132,8 +147,15 @@ int styleOf(const Waypoint &waypoint)
     return 9;
   case 19:
     return 10;
+  case 34:
+  case 35:
+  case 36:
+  case 37:
+    return 8;
+  case 38:
+    return 7;
   default:
-    return 1;
+    return 1; // turnpoints too: a plain waypoint, which every reader knows
   }
 }
 
@@ -162,19 +184,31 @@ CoordinateFault readCoordinate(const QString &text, bool isLatitude, int &value)
   return CoordinateFault::None;
 }
 
-// The number before the first of the unit letters and the unit from there
-// on, in lower case; false without a unit letter. The letters are matched
-// case-sensitively.
-bool splitUnit(const QString &text, QLatin1String letters, QString &number, QString &unit)
+// The number before the first of the unit letters (in either case) and
+// the unit from there on, in lower case; without a unit letter the whole
+// text and the unit "m": a value without a unit is in metres.
+void splitUnit(const QString &text, QLatin1String letters, QString &number, QString &unit)
 {
   for (qsizetype at = 0; at < text.size(); ++at) {
-    if (text.at(at).unicode() < 0x80 && letters.contains(QLatin1Char(char(text.at(at).unicode())))) {
+    const char16_t c = text.at(at).toLower().unicode();
+    if (c < 0x80 && letters.contains(QLatin1Char(char(c)))) {
       number = text.left(at);
       unit = text.mid(at).toLower();
-      return true;
+      return;
     }
   }
-  return false;
+  number = text;
+  unit = QStringLiteral("m");
+}
+
+// The runway designator of a heading in degrees, to the nearest ten:
+// 1 to 9 degrees are 01 and 355 and above 36, never 0 (closed); 0 stays 0,
+// no direction.
+int designatorOf(double degrees)
+{
+  if (degrees <= 0.0)
+    return 0;
+  return std::clamp(int(std::lround(degrees / 10.0)), 1, 36);
 }
 
 // One waypoint line; null (with the warning) when it is dropped.
@@ -232,10 +266,7 @@ std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, const Layout &
   if (!elevationText.isEmpty()) {
     QString number;
     QString unit;
-    if (!splitUnit(elevationText, QLatin1String("mf"), number, unit)) {
-      qWarning("CUP Read (%d): Error reading elevation unit '%s'.", lineNo, qPrintable(elevationText));
-      return nullptr;
-    }
+    splitUnit(elevationText, QLatin1String("mf"), number, unit);
     double value = 0.0;
     if (!WaypointValueCheck::number(number, value)) {
       qWarning("CUP Read (%d): Error reading elevation value '%s'.", lineNo, qPrintable(number));
@@ -261,27 +292,23 @@ std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, const Layout &
     waypoint->frequency = float(frequency);
 
   const QString directionText = WaypointCatalog::unquoteCsvField(field(fields, layout, RwDir));
-  if (!directionText.isEmpty()) {
-    const int direction = directionText.toInt(&ok, 10);
-    if (ok && direction >= 0 && direction <= 360) {
-      const auto heading = static_cast<unsigned short>(direction / 10);
-      runway.heading.first = heading;
-      if (heading > 18) {
-        runway.heading.second = heading - 18;
-        runway.isOpen = true;
-      } else {
-        runway.heading.second = heading + 18;
-        runway.isOpen = heading != 0;
-      }
-    }
+  double direction = 0.0;
+  if (!directionText.isEmpty() && WaypointValueCheck::number(directionText, direction) && direction >= 0.0 &&
+      direction <= 360.0) {
+    const int heading = designatorOf(direction);
+    runway.heading.first = static_cast<unsigned short>(heading);
+    runway.heading.second = static_cast<unsigned short>(heading > 18 ? heading - 18 : heading + 18);
+    runway.isOpen = heading != 0;
   }
 
   const auto metresOf = [](const QString &text) {
     QString number;
     QString unit;
     double value = 0.0;
-    if (text.isEmpty() || !splitUnit(text, QLatin1String("fmn"), number, unit) ||
-        !WaypointValueCheck::number(number, value))
+    if (text.isEmpty())
+      return 0.0;
+    splitUnit(text, QLatin1String("fmn"), number, unit);
+    if (!WaypointValueCheck::number(number, value))
       return 0.0;
     if (unit == QLatin1String("nm"))
       value *= 1852.0;
@@ -330,25 +357,23 @@ bool holdsPosition(const QStringList &fields, const Layout &layout)
 
 } // namespace
 
-int CupFile::read(QIODevice &device, WaypointCatalog &catalog)
+int CupFile::read(QIODevice &device, WaypointCatalog &catalog, int *waypointLines)
 {
   int skipped = 0;
-  QSet<QString> names;
-  for (const Waypoint *waypoint : catalog.getWaypointList())
-    names.insert(waypoint->name);
+  int read = 0;
+  UniqueWaypointName names(catalog);
 
   Layout layout;
   int lineNo = 0;
   QStringList lines = WaypointTextCodec::readLines(device);
   catalog.reserve(int(catalog.count() + lines.size()));
-  names.reserve(catalog.count() + lines.size());
   for (QString &line : lines) {
     ++lineNo;
     if (line.isEmpty())
       continue;
     bool ok = false;
     const QStringList fields = WaypointCatalog::splitCsvLine(line, ok);
-    if (fields.isEmpty())
+    if (fields.isEmpty() || line.isEmpty()) // blanks only: the line is trimmed
       continue;
     if (fields.first() == endMarker)
       break;
@@ -357,19 +382,25 @@ int CupFile::read(QIODevice &device, WaypointCatalog &catalog)
       Layout::fromHeader(fields, layout);
       continue;
     }
-    if (fields.size() < layout.minimumFields())
+    if (fields.size() < layout.minimumFields()) {
+      qWarning("CUP Read (%d): Line has too few fields (%d)", lineNo, int(fields.size()));
+      ++skipped;
       continue;
+    }
 
     std::unique_ptr<Waypoint> waypoint = readWaypoint(fields, layout, lineNo);
     if (!waypoint) {
       ++skipped;
       continue;
     }
-    if (!UniqueWaypointName::insertRenamed(std::move(waypoint), catalog, names)) {
+    ++read;
+    if (!names.insertRenamed(std::move(waypoint), catalog)) {
       qWarning("CUP Read (%d): Error inserting waypoint in catalog", lineNo);
       break;
     }
   }
+  if (waypointLines)
+    *waypointLines = read;
   return skipped;
 }
 
@@ -396,7 +427,7 @@ bool CupFile::write(QIODevice &device, const QList<Waypoint *> &waypoints, const
   const bool feet = Altitude::altitudeUnit == Altitude::Feet;
   QString text = QStringLiteral("name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n");
   for (const Waypoint *waypoint : waypoints) {
-    const double elevation = std::isfinite(waypoint->elevation) ? waypoint->elevation : 0.0;
+    const double elevation = WaypointValueCheck::elevationOrZero(waypoint->elevation);
     QString direction;
     QString length;
     if (!waypoint->runways.isEmpty()) {
@@ -424,5 +455,8 @@ bool CupFile::write(QIODevice &device, const QList<Waypoint *> &waypoints, const
             QLatin1Char('\n');
   }
   text += endMarker + QLatin1Char('\n') + tasks;
-  return WaypointTextCodec::write(device, text);
+  // UTF-8 holds every name; ISO 8859-15, which the format does not name,
+  // would read wrong in other programs.
+  const QByteArray bytes = text.toUtf8();
+  return device.write(bytes) == bytes.size();
 }

@@ -13,14 +13,15 @@ class WaypointCatalog;
 // optional task section that is not read. The reader takes the columns by
 // the names of the header when it names them (so the newer layout with
 // rwwidth, userdata and pics reads right), else by their old positions.
-// Text in ISO 8859-15 (UTF-8 read as well, and written for text ISO 8859-15
-// cannot hold); quoted fields may hold commas and doubled quotes.
+// Text in UTF-8, Windows-1252 or ISO 8859-15 (our files until now); written
+// in UTF-8. Quoted fields may hold commas and doubled quotes. Values without
+// a unit are in metres; units are read in either case.
 //
 // What it cannot hold (the writer keeps the old eleven columns): the ICAO
 // code, the importance (set by the style), names beyond 8 characters and
 // their lower case, types that share a style (airports and ultralight
-// sites come back as airfields, VOR-DME and VORTAC as VOR, thermals and
-// other types as landmarks), positions beyond 1/1000 minute, the runway
+// sites come back as airfields, VOR-DME and VORTAC as VOR, every obstacle
+// as an obstacle, turnpoints, thermals and other types as landmarks), positions beyond 1/1000 minute, the runway
 // surface unless concrete (grass for airfields), the second heading (made
 // the reciprocal), the width and further runways, line breaks in texts
 // (written as blanks), and task values. Names that clash within a file
@@ -30,9 +31,11 @@ class CupFile
 {
 public:
   // Adds the waypoint lines through insertWaypoint up to the end marker or
-  // the first refused insertion; a bad line is reported and skipped. The
-  // number of lines skipped for a fault.
-  static int read(QIODevice &device, WaypointCatalog &catalog);
+  // the first refused insertion; a bad line (also one of too few fields) is
+  // reported and skipped. The number of lines skipped for a fault;
+  // waypointLines, when given, receives the number of lines read as
+  // waypoints.
+  static int read(QIODevice &device, WaypointCatalog &catalog, int *waypointLines = nullptr);
 
   // The lines behind the end marker of a file's bytes, each ended by a line
   // feed; empty without a marker.

@@ -216,7 +216,7 @@ std::unique_ptr<Waypoint> DA4WaypointRecord::toWaypoint() const
   waypoint->type = type();
   waypoint->name = name();
   waypoint->position.setPos(roundToInt(latitudeUnits), roundToInt(longitudeUnits));
-  waypoint->elevation = float(elevation() * FeetToMetres);
+  waypoint->elevation = float(WaypointValueCheck::elevationOrZero(elevation() * FeetToMetres));
   const float megahertz = frequency();
   waypoint->frequency = WaypointValueCheck::frequency(megahertz) ? megahertz : 0.0f;
   waypoint->comment = tr("Imported from Filser");
@@ -237,7 +237,7 @@ void DA4WaypointRecord::fromWaypoint(const Waypoint &waypoint)
   setLatitude(float(waypoint.position.lat() / 600000.0));
   setLongitude(float(waypoint.position.lon() / 600000.0));
   // Half away from zero.
-  setElevation(toShort(std::round(double(waypoint.elevation) / FeetToMetres)));
+  setElevation(toShort(std::round(WaypointValueCheck::elevationOrZero(waypoint.elevation) / FeetToMetres)));
   setFrequency(std::isfinite(waypoint.frequency) ? waypoint.frequency : 0.0f);
   if (!waypoint.runways.isEmpty()) {
     const Runway &runway = waypoint.runways.first();

@@ -160,7 +160,8 @@ bool FilserTxtFile::write(QIODevice &device, const QList<Waypoint *> &waypoints)
             QLatin1Char(',') + degreesText(waypoint->position.lat()) + QLatin1Char(',') +
             degreesText(waypoint->position.lon()) + QLatin1Char(',') +
             // to the nearest foot: 1049 ft held in metres is 1048.99998 ft
-            QString::number(roundToInt(double(waypoint->elevation) / FeetToMetres)) + QLatin1Char(',') +
+            QString::number(roundToInt(WaypointValueCheck::elevationOrZero(double(waypoint->elevation)) / FeetToMetres)) +
+            QLatin1Char(',') +
             // to the nearest kHz: 122.475 MHz in single precision is 122474.998 kHz
             QString::number(roundToInt(double(waypoint->frequency) * 1000.0)) + QLatin1Char(',') +
             QString::number(length) + QLatin1Char(',') + QString::number(heading) + QLatin1Char(',') + surface +

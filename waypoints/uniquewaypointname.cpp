@@ -3,26 +3,52 @@
 #include "elements/waypoint.h"
 #include "waypoints/waypointcatalog.h"
 
-QString UniqueWaypointName::make(const QString &name, const QSet<QString> &taken)
+UniqueWaypointName::UniqueWaypointName(const WaypointCatalog &catalog)
 {
-  return make(name, [&taken](const QString &candidate) { return taken.contains(candidate); }, 100);
+  taken.reserve(catalog.count());
+  for (const Waypoint *waypoint : catalog.getWaypointList())
+    taken.insert(waypoint->name);
 }
 
-QString UniqueWaypointName::make(const QString &name, const std::function<bool(const QString &)> &taken, int tries)
+QString UniqueWaypointName::candidate(const QString &name, qint64 i)
+{
+  const QString digits = QString::number(i);
+  const qsizetype keep = name.size() - digits.size();
+  if (keep < 0)
+    return name + digits;
+  QString kept = name.left(keep);
+  // Never half a surrogate pair: it would not survive a file.
+  if (!kept.isEmpty() && kept.back().isHighSurrogate())
+    kept.chop(1);
+  return kept + digits;
+}
+
+QString UniqueWaypointName::make(const QString &name, const std::function<bool(const QString &)> &isTaken,
+                                 qint64 tries)
 {
   QString result = name;
-  for (int i = 0; i < tries && taken(result); ++i) {
-    const QString digits = QString::number(i);
-    const qsizetype keep = name.size() - digits.size();
-    result = (keep < 0 ? name : name.left(keep)) + digits;
-  }
+  for (qint64 i = 0; (tries < 0 || i < tries) && isTaken(result); ++i)
+    result = candidate(name, i);
   return result;
 }
 
-bool UniqueWaypointName::insertRenamed(std::unique_ptr<Waypoint> waypoint, WaypointCatalog &catalog,
-                                       QSet<QString> &taken)
+QString UniqueWaypointName::make(const QString &name)
 {
-  waypoint->name = make(waypoint->name, taken);
+  if (!taken.contains(name))
+    return name;
+  // The candidates before the one found last time were taken then and are
+  // taken still: the set only grows.
+  qint64 i = nextCounter.value(name, 0);
+  QString result = candidate(name, i);
+  while (taken.contains(result))
+    result = candidate(name, ++i);
+  nextCounter.insert(name, i);
+  return result;
+}
+
+bool UniqueWaypointName::insertRenamed(std::unique_ptr<Waypoint> waypoint, WaypointCatalog &catalog)
+{
+  waypoint->name = make(waypoint->name);
   const QString name = waypoint->name;
   if (!catalog.insertWaypoint(waypoint.release()))
     return false;

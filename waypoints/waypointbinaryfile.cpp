@@ -229,7 +229,7 @@ bool WaypointBinaryFile::write(QIODevice &device, const QList<Waypoint *> &waypo
     writeText(out, waypoint->icao);
     out << qint8(std::clamp(waypoint->type, -128, 127));
     out << qint32(waypoint->position.lat()) << qint32(waypoint->position.lon());
-    out << double(waypoint->elevation) << double(waypoint->frequency);
+    out << WaypointValueCheck::elevationOrZero(waypoint->elevation) << double(waypoint->frequency);
     writeText(out, waypoint->comment);
     out << quint8(std::clamp(int(waypoint->importance), 0, 255));
     writeText(out, waypoint->country);

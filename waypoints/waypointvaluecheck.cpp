@@ -51,6 +51,11 @@ bool WaypointValueCheck::elevation(double metres)
   return std::isfinite(metres) && metres >= -1000.0 && metres <= 9000.0;
 }
 
+double WaypointValueCheck::elevationOrZero(double metres)
+{
+  return elevation(metres) ? metres : 0.0;
+}
+
 bool WaypointValueCheck::frequency(double megahertz)
 {
   return std::isfinite(megahertz) && megahertz >= 0.0 && megahertz <= 1000.0;

@@ -14,8 +14,11 @@ public:
   // In 1/600000 degree.
   static bool latitude(double units);
   static bool longitude(double units);
-  // Metres; from below the Dead Sea to above every mountain.
+  // Metres; from below the Dead Sea to above every mountain. The one range
+  // of every reader and writer.
   static bool elevation(double metres);
+  // The elevation when it lies in that range, else 0 (unknown).
+  static double elevationOrZero(double metres);
   // MHz.
   static bool frequency(double megahertz);
   // Metres.

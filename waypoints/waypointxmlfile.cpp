@@ -161,7 +161,7 @@ bool WaypointXmlFile::write(QIODevice &device, const QList<Waypoint *> &waypoint
     element.setAttribute(QStringLiteral("Type"), QString::number(waypoint->type));
     element.setAttribute(QStringLiteral("Latitude"), QString::number(waypoint->position.lat()));
     element.setAttribute(QStringLiteral("Longitude"), QString::number(waypoint->position.lon()));
-    element.setAttribute(QStringLiteral("Elevation"), realText(waypoint->elevation));
+    element.setAttribute(QStringLiteral("Elevation"), realText(WaypointValueCheck::elevationOrZero(waypoint->elevation)));
     element.setAttribute(QStringLiteral("Frequency"), realText(waypoint->frequency));
     element.setAttribute(QStringLiteral("Comment"), xmlText(waypoint->comment));
     element.setAttribute(QStringLiteral("Importance"), QString::number(waypoint->importance));

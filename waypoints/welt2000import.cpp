@@ -5,6 +5,7 @@
 #include "mapdata/welt2000line.h"
 #include "waypoints/waypointcatalog.h"
 #include "waypoints/waypointtextcodec.h"
+#include "waypoints/waypointvaluecheck.h"
 
 #include <QDebug>
 #include <QIODevice>
@@ -97,6 +98,10 @@ std::unique_ptr<Waypoint> readRecord(const QString &line, int lineNo, bool &faul
 
   bool ok = false;
   waypoint->elevation = Welt2000Line::elevation(line, ok);
+  if (ok && !WaypointValueCheck::elevation(waypoint->elevation)) {
+    ok = false;
+    waypoint->elevation = 0.0f;
+  }
   if (!ok)
     qWarning("W2000, Line %d: %s (%s) missing or wrong elevation, set value to 0!", lineNo, n, c);
 

@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   CambridgeDatFile::read(input.buffer, catalog);
   WaypointFuzz::checkRoundTrip(
     catalog, [](QIODevice &out, const QList<Waypoint *> &list) { return CambridgeDatFile::write(out, list, QString()); },
-    CambridgeDatFile::read, 5);
+    [](QIODevice &in, WaypointCatalog &again) { return CambridgeDatFile::read(in, again); }, 5);
   return 0;
 }

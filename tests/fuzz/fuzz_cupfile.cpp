@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const auto write = [&tasks](QIODevice &device, const QList<Waypoint *> &waypoints) {
     return CupFile::write(device, waypoints, tasks);
   };
-  WaypointFuzz::checkRoundTrip(catalog, write, CupFile::read, 5);
+  const auto read = [](QIODevice &device, WaypointCatalog &again) { return CupFile::read(device, again); };
+  WaypointFuzz::checkRoundTrip(catalog, write, read, 5);
   return 0;
 }

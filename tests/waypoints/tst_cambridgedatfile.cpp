@@ -94,8 +94,13 @@ void TestCambridgeDatFile::lines_data()
   const int lat = dm(51, 7.83);
   QTest::newRow("asterisk later is a record") << QByteArray("1,51:07.830N,014:10.467E,500M,T,A*B,") << true << lat
                                               << 61 << 500.0f << "";
-  QTest::newRow("whole degrees") << QByteArray("1,51:07 000N,014:10.467E,,T,A") << true << dm(51, 0) << 61
-                                 << 0.0f << "";
+  // A position that does not read drops the line, never a nearby place.
+  QTest::newRow("no colons") << QByteArray("1,5107.830N,01410.467E,500M,T,A") << true << lat << 61 << 500.0f << "";
+  QTest::newRow("blank in the minutes") << QByteArray("1,51:07 000N,014:10.467E,,T,A") << false << 0 << 0 << 0.0f
+                                        << "";
+  QTest::newRow("no hemisphere") << QByteArray("1,51:07.8300,014:10.467E,,T,A") << false << 0 << 0 << 0.0f << "";
+  QTest::newRow("no colon, longitude cut") << QByteArray("1,5107.830N,1410.467E,,T,A") << false << 0 << 0 << 0.0f
+                                           << "";
   QTest::newRow("short latitude") << QByteArray("1,51:07.8N,014:10.467E,,T,A") << false << 0 << 0 << 0.0f << "";
   QTest::newRow("lower-case unit") << QByteArray("1,51:07.830N,014:10.467E,500m,T,A") << true << lat << 61
                                    << 500.0f << "";
@@ -106,6 +111,12 @@ void TestCambridgeDatFile::lines_data()
                                  << "";
   QTest::newRow("attribute w") << QByteArray("1,51:07.830N,014:10.467E,,w,A") << true << lat << 44 << 0.0f << "";
   QTest::newRow("attribute tw") << QByteArray("1,51:07.830N,014:10.467E,,tw,A") << true << lat << 61 << 0.0f << "";
+  QTest::newRow("attribute L: landable") << QByteArray("1,51:07.830N,014:10.467E,,L,A") << true << lat << 15 << 0.0f
+                                         << "";
+  QTest::newRow("attribute TLW: landable") << QByteArray("1,51:07.830N,014:10.467E,,tlw,A") << true << lat << 15
+                                           << 0.0f << "";
+  QTest::newRow("attribute AL: airfield") << QByteArray("1,51:07.830N,014:10.467E,,LA,A") << true << lat << 5 << 0.0f
+                                          << "";
   QTest::newRow("no attributes") << QByteArray("1,51:07.830N,014:10.467E,,,A") << false << 0 << 0 << 0.0f << "";
   QTest::newRow("no name") << QByteArray("1,51:07.830N,014:10.467E,,T,,c") << false << 0 << 0 << 0.0f << "";
   QTest::newRow("five fields") << QByteArray("1,51:07.830N,014:10.467E,,T") << false << 0 << 0 << 0.0f << "";
@@ -177,16 +188,23 @@ void TestCambridgeDatFile::writtenRecord_data()
   QTest::addColumn<int>("lat");
   QTest::addColumn<bool>("feet");
   QTest::addColumn<QByteArray>("record");
+  QTest::addColumn<int>("type");
 
   QTest::newRow("name cut to 12, comment to its first ;")
     << "Hohe Warte Flugplatz" << "a,b;c" << dm(51, 7.83) << false
-    << QByteArray("1,51:07.830N,014:10.467E,500M,A,Hohe Warte F,a/b\n");
+    << QByteArray("1,51:07.830N,014:10.467E,500M,A,Hohe Warte F,a/b\n") << 5;
   QTest::newRow("no description: the name") << "" << "" << -dm(0, 30) << true
-                                            << QByteArray("1,00:30.000S,014:10.467E,1640F,A,HOHE,\n");
+                                            << QByteArray("1,00:30.000S,014:10.467E,1640F,A,HOHE,\n") << 5;
   QTest::newRow("comma in the name is quoted") << "Hill, North" << "" << dm(51, 7.83) << false
-                                               << QByteArray("M,A,\"Hill, North\",\n");
+                                               << QByteArray("M,A,\"Hill, North\",\n") << 5;
+  QTest::newRow("gliding site is landable") << "X" << "" << dm(51, 7.83) << false << QByteArray("500M,L,X,") << 10;
+  QTest::newRow("ultralight site is landable") << "X" << "" << dm(51, 7.83) << false << QByteArray("500M,L,X,") << 11;
+  QTest::newRow("outlanding is landable") << "X" << "" << dm(51, 7.83) << false << QByteArray("500M,L,X,") << 15;
+  QTest::newRow("airport is an airfield") << "X" << "" << dm(51, 7.83) << false << QByteArray("500M,A,X,") << 2;
+  QTest::newRow("turnpoint") << "X" << "" << dm(51, 7.83) << false << QByteArray("500M,T,X,") << 61;
+  QTest::newRow("landmark") << "X" << "" << dm(51, 7.83) << false << QByteArray("500M,W,X,") << 44;
   QTest::newRow("minutes rounding to 60 carry") << "X" << "" << 51 * 600000 + 599996 << false
-                                                << QByteArray("1,52:00.000N,");
+                                                << QByteArray("1,52:00.000N,") << 5;
 }
 
 void TestCambridgeDatFile::writtenRecord()
@@ -196,9 +214,10 @@ void TestCambridgeDatFile::writtenRecord()
   QFETCH(int, lat);
   QFETCH(bool, feet);
   QFETCH(QByteArray, record);
+  QFETCH(int, type);
 
   Altitude::altitudeUnit = feet ? Altitude::Feet : Altitude::Meters;
-  Waypoint wp(QStringLiteral("HOHE"), WGSPoint(lat, dm(14, 10.467)), 5);
+  Waypoint wp(QStringLiteral("HOHE"), WGSPoint(lat, dm(14, 10.467)), type);
   wp.description = description;
   wp.comment = comment;
   wp.elevation = 500.0f;
@@ -227,8 +246,11 @@ void TestCambridgeDatFile::roundTrip_data()
 
   QTest::newRow("airfield") << "EDXY" << "Airfield" << 5 << "AIRFIELD" << "Airfield" << 5;
   QTest::newRow("turnpoint, no description") << "TP1" << "" << 61 << "TP1" << "TP1" << 61;
-  QTest::newRow("gliding site as landmark") << "GLD" << "Gliders, \"Club\"" << 10 << "GLIDERS," << "Gliders, \"Cl"
-                                            << 44;
+  QTest::newRow("gliding site as landable") << "GLD" << "Gliders, \"Club\"" << 10 << "GLIDERS," << "Gliders, \"Cl"
+                                            << 15;
+  QTest::newRow("outlanding") << "OUT" << "Field" << 15 << "FIELD" << "Field" << 15;
+  QTest::newRow("airport as airfield") << "EDDM" << "Munich" << 1 << "MUNICH" << "Munich" << 5;
+  QTest::newRow("landmark") << "MARK" << "Church" << 44 << "CHURCH" << "Church" << 44;
   QTest::newRow("beyond ISO 8859-15") << "LODZ" << QString::fromUtf8("Łódź") << 5 << QString::fromUtf8("ŁÓDŹ")
                                       << QString::fromUtf8("Łódź") << 5;
 }

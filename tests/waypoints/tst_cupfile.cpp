@@ -36,6 +36,8 @@ private slots:
   void runway();
   void style_data();
   void style();
+  void writtenStyle_data();
+  void writtenStyle();
   void clashingCodesAreMadeUnique();
   void missingFileIsReported();
 
@@ -43,6 +45,7 @@ private slots:
   void writtenColumns();
   void roundTrip_data();
   void roundTrip();
+  void writtenInUtf8();
 
 private:
   // A catalogue of the one data line, under the old header or none.
@@ -245,8 +248,10 @@ void TestCupFile::elevation_data()
   QTest::newRow("feet") << QByteArray("1640ft") << true << 499.872f;
   QTest::newRow("decimal metres") << QByteArray("500.5m") << true << 500.5f;
   QTest::newRow("empty") << QByteArray("") << true << 0.0f;
-  QTest::newRow("upper-case unit") << QByteArray("500M") << false << 0.0f;
-  QTest::newRow("no unit") << QByteArray("500") << false << 0.0f;
+  QTest::newRow("upper-case unit") << QByteArray("500M") << true << 500.0f;
+  QTest::newRow("upper-case feet") << QByteArray("1640FT") << true << 499.872f;
+  QTest::newRow("no unit: metres") << QByteArray("504") << true << 504.0f;
+  QTest::newRow("no unit, decimals") << QByteArray("504.5") << true << 504.5f;
   QTest::newRow("unknown unit") << QByteArray("500mi") << false << 0.0f;
   QTest::newRow("km is no number") << QByteArray("500km") << false << 0.0f;
   QTest::newRow("infinite") << QByteArray("infm") << false << 0.0f;
@@ -274,7 +279,16 @@ void TestCupFile::runway_data()
   QTest::addColumn<bool>("open");
   QTest::addColumn<float>("metres");
 
-  QTest::newRow("245") << QByteArray("245") << QByteArray("800m") << 24 << 6 << true << 800.0f;
+  // The designator to the nearest ten degrees.
+  QTest::newRow("245") << QByteArray("245") << QByteArray("800m") << 25 << 7 << true << 800.0f;
+  QTest::newRow("255") << QByteArray("255") << QByteArray("") << 26 << 8 << true << 0.0f;
+  QTest::newRow("244") << QByteArray("244") << QByteArray("") << 24 << 6 << true << 0.0f;
+  QTest::newRow("29") << QByteArray("29") << QByteArray("") << 3 << 21 << true << 0.0f;
+  QTest::newRow("8 is no closed runway") << QByteArray("8") << QByteArray("") << 1 << 19 << true << 0.0f;
+  QTest::newRow("1") << QByteArray("1") << QByteArray("") << 1 << 19 << true << 0.0f;
+  QTest::newRow("354") << QByteArray("354") << QByteArray("") << 35 << 17 << true << 0.0f;
+  QTest::newRow("355") << QByteArray("355") << QByteArray("") << 36 << 18 << true << 0.0f;
+  QTest::newRow("360") << QByteArray("360") << QByteArray("") << 36 << 18 << true << 0.0f;
   QTest::newRow("090") << QByteArray("090") << QByteArray("") << 9 << 27 << true << 0.0f;
   QTest::newRow("0") << QByteArray("0") << QByteArray("") << 0 << 18 << false << 0.0f;
   QTest::newRow("abc") << QByteArray("abc") << QByteArray("") << 0 << 0 << false << 0.0f;
@@ -282,7 +296,10 @@ void TestCupFile::runway_data()
   QTest::newRow("nautical miles") << QByteArray("") << QByteArray("1.2nm") << 0 << 0 << false << 2222.4f;
   QTest::newRow("feet") << QByteArray("") << QByteArray("1000ft") << 0 << 0 << false << 304.8f;
   QTest::newRow("statute miles") << QByteArray("") << QByteArray("1ml") << 0 << 0 << false << 1609.34f;
-  QTest::newRow("no unit") << QByteArray("") << QByteArray("800") << 0 << 0 << false << 0.0f;
+  QTest::newRow("no unit: metres") << QByteArray("") << QByteArray("1130") << 0 << 0 << false << 1130.0f;
+  QTest::newRow("upper-case metres") << QByteArray("") << QByteArray("800M") << 0 << 0 << false << 800.0f;
+  QTest::newRow("upper-case nautical miles") << QByteArray("") << QByteArray("0.005NM") << 0 << 0 << false << 9.26f;
+  QTest::newRow("upper-case feet") << QByteArray("") << QByteArray("1000FT") << 0 << 0 << false << 304.8f;
   QTest::newRow("huge") << QByteArray("") << QByteArray("1e30m") << 0 << 0 << false << 0.0f;
 }
 
@@ -314,15 +331,23 @@ void TestCupFile::style_data()
   QTest::addColumn<int>("importance");
   QTest::addColumn<int>("surface");
 
-  QTest::newRow("1 landmark") << QByteArray("1") << 44 << 0 << 0;
+  QTest::newRow("0 unknown") << QByteArray("0") << 44 << 0 << 0;
+  QTest::newRow("1 waypoint") << QByteArray("1") << 44 << 0 << 0;
   QTest::newRow("2 grass airfield") << QByteArray("2") << 5 << 1 << int(RunwaySurface::Grass);
   QTest::newRow("3 outlanding") << QByteArray("3") << 15 << 1 << 0;
   QTest::newRow("4 gliding site") << QByteArray("4") << 10 << 1 << 0;
-  QTest::newRow("5 concrete airfield") << QByteArray("5") << 5 << 1 << int(RunwaySurface::Concrete);
+  QTest::newRow("5 solid airfield") << QByteArray("5") << 5 << 1 << int(RunwaySurface::Concrete);
+  QTest::newRow("6 mountain pass") << QByteArray("6") << 44 << 0 << 0;
+  QTest::newRow("7 mountain top") << QByteArray("7") << 44 << 0 << 0;
+  QTest::newRow("8 transmitter mast") << QByteArray("8") << 34 << 0 << 0;
   QTest::newRow("9 VOR") << QByteArray("9") << 16 << 0 << 0;
   QTest::newRow("10 NDB") << QByteArray("10") << 19 << 0 << 0;
-  QTest::newRow("11 thermal") << QByteArray("11") << 62 << 0 << 0;
-  QTest::newRow("17 landmark") << QByteArray("17") << 44 << 0 << 0;
+  QTest::newRow("11 cooling tower") << QByteArray("11") << 34 << 0 << 0;
+  for (int style = 12; style <= 19; ++style) // dam to control point
+    QTest::addRow("%d landmark", style) << QByteArray::number(style) << 44 << 0 << 0;
+  QTest::newRow("20 paraglider take-off") << QByteArray("20") << 12 << 0 << 0;
+  QTest::newRow("21 paraglider landing") << QByteArray("21") << 12 << 0 << 0;
+  QTest::newRow("22 unknown") << QByteArray("22") << 44 << 0 << 0;
   QTest::newRow("x dropped") << QByteArray("x") << -2 << 0 << 0;
 }
 
@@ -340,6 +365,67 @@ void TestCupFile::style()
   QCOMPARE(wp->type, type);
   QCOMPARE(int(wp->importance), importance);
   QCOMPARE(wp->runways.first().surface, surface);
+
+  // Written and read again, the waypoint keeps its type.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QVERIFY(CupFile::write(buffer, {const_cast<Waypoint *>(wp)}));
+  buffer.close();
+  buffer.open(QIODevice::ReadOnly);
+  WaypointCatalog back(QStringLiteral("back"));
+  CupFile::read(buffer, back);
+  QCOMPARE(back.count(), 1);
+  QCOMPARE(back.getWaypointList().first()->type, type);
+}
+
+// Each type is written as the style read back as that type where there is
+// one, and a style read is written back as itself where its type has no
+// nearer style.
+void TestCupFile::writtenStyle_data()
+{
+  QTest::addColumn<int>("type");
+  QTest::addColumn<int>("style");
+  QTest::addColumn<int>("typeRead");
+
+  QTest::newRow("airport") << 2 << 2 << 5;
+  QTest::newRow("airfield") << 5 << 2 << 5;
+  QTest::newRow("ultralight site") << 11 << 2 << 5;
+  QTest::newRow("gliding site") << 10 << 4 << 10;
+  QTest::newRow("hang-glider site") << 12 << 20 << 12;
+  QTest::newRow("outlanding") << 15 << 3 << 15;
+  QTest::newRow("VOR") << 16 << 9 << 16;
+  QTest::newRow("VORTAC") << 18 << 9 << 16;
+  QTest::newRow("NDB") << 19 << 10 << 19;
+  QTest::newRow("obstacle") << 34 << 8 << 34;
+  QTest::newRow("lighted obstacle group") << 37 << 8 << 34;
+  QTest::newRow("spot height") << 38 << 7 << 44;
+  QTest::newRow("landmark") << 44 << 1 << 44;
+  QTest::newRow("turnpoint") << 61 << 1 << 44;
+  QTest::newRow("thermal") << 62 << 1 << 44;
+  QTest::newRow("unset") << -1 << 1 << 44;
+}
+
+void TestCupFile::writtenStyle()
+{
+  QFETCH(int, type);
+  QFETCH(int, style);
+  QFETCH(int, typeRead);
+
+  Waypoint wp(QStringLiteral("S"), WGSPoint(dm(51, 7.83), dm(14, 10.467)), type);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QVERIFY(CupFile::write(buffer, {&wp}));
+  const QByteArray line = bytes.split('\n').at(1);
+  QCOMPARE(line.split(',').at(6), QByteArray::number(style));
+
+  buffer.close();
+  buffer.open(QIODevice::ReadOnly);
+  WaypointCatalog catalog(QStringLiteral("style"));
+  CupFile::read(buffer, catalog);
+  QCOMPARE(catalog.count(), 1);
+  QCOMPARE(catalog.getWaypointList().first()->type, typeRead);
 }
 
 void TestCupFile::clashingCodesAreMadeUnique()
@@ -477,6 +563,21 @@ void TestCupFile::roundTrip()
   QCOMPARE(back->comment, wp->comment);
   QCOMPARE(int(back->runways.first().heading.first), 9);
   QCOMPARE(back->runways.first().length, 812.5f);
+}
+
+// The format allows UTF-8 and Windows-1252, not ISO 8859-15, which other
+// programs read as Windows-1252: Š would show as ¦.
+void TestCupFile::writtenInUtf8()
+{
+  Waypoint wp(QStringLiteral("LJSK"), WGSPoint(dm(46, 10), dm(14, 18)), 5);
+  wp.description = QString::fromUtf8("Škofja Loka");
+  wp.comment = QString::fromUtf8("Grüß");
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QVERIFY(CupFile::write(buffer, {&wp}));
+  QVERIFY2(bytes.contains("\"\xC5\xA0kofja Loka\",\"LJSK\""), bytes.constData());
+  QVERIFY(bytes.contains("\"Gr\xC3\xBC\xC3\x9F\""));
 }
 
 TEVRA_TEST_GUILESS_MAIN(TestCupFile)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -56,6 +57,10 @@ private slots:
   void skippedLinesAreReported();
   void fileGivingNothingIsReported_data();
   void fileGivingNothingIsReported();
+  void clashingNamesNeverRunOut_data();
+  void clashingNamesNeverRunOut();
+  void elevationRangeOfEveryFormat_data();
+  void elevationRangeOfEveryFormat();
   void saveAsVolksloggerIsRefused();
   void failedSaveAsKeepsPath_data();
   void failedSaveAsKeepsPath();
@@ -484,7 +489,7 @@ void TestWaypointCatalog::skippedLinesAreReported_data()
   QTest::newRow("cup, clean") << "clean.cup" << header + good << 0 << lines << 1;
   QTest::newRow("cup, two bad lines") << "bad.cup"
                                       << header + good + "\"B\",B,DE,5107.83N,01410.467E,500.0m,2,,,,\n"
-                                         "\"C\",C,DE,5107.830N,01410.467E,500,2,,,,\n"
+                                         "\"C\",C,DE,5107.830N,01410.467E,500mi,2,,,,\n"
                                       << 2 << lines << 1;
   const QByteArray record = "1,51:07.830N,014:10.467E,500M,A,Alpha,\n";
   QTest::newRow("dat, clean") << "clean.dat" << "* comment\n" + record << 0 << lines << 1;
@@ -524,6 +529,14 @@ void TestWaypointCatalog::skippedLinesAreReported_data()
   const QByteArray welt = welt2000Record() + "\n" + welt2000Record({{0, "BADPT1"}, {48, "x5"}}) + "\n" +
                           welt2000Record({{0, "BADPT2"}, {56, "x5"}, {60, "FR"}}) + "\n";
   QTest::newRow("welt2000, a bad position of the countries") << "WELT2000.TXT" << welt << 1 << lines << 1;
+  QTest::newRow("cup, clean, blank lines") << "blank.cup" << header + "  \n" + good + "\t\n" << 0 << lines << 1;
+  QTest::newRow("cup, lines cut short") << "short.cup"
+                                        << header + good + "\"B\",B,DE,5107.830N,01410.467E,500.0m\n\"C\",C,DE\n"
+                                        << 2 << lines << 1;
+  QTest::newRow("cup, DOS end-of-file mark") << "dos.cup" << header + good + "\x1A" << 0 << lines << 1;
+  QTest::newRow("dat, DOS end-of-file mark") << "dos.dat" << "* comment\r\n" + record + "\x1A" << 0 << lines << 1;
+  QTest::newRow("txt, DOS end-of-file mark")
+    << "dos.txt" << QByteArray(",TXTPT,APT,48.1,11.5,1640,122500,800,9,G,3,I,,,\r\n\x1A") << 0 << lines << 1;
 }
 
 void TestWaypointCatalog::skippedLinesAreReported()
@@ -620,6 +633,71 @@ void TestWaypointCatalog::fileGivingNothingIsReported()
   QCOMPARE(ui->asked.size(), message.isEmpty() ? 0 : 1);
   if (!message.isEmpty() && message != QLatin1String("*"))
     QVERIFY2(ui->asked.first().text.contains(message), qPrintable(ui->asked.first().text));
+}
+
+void TestWaypointCatalog::clashingNamesNeverRunOut_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content");
+
+  // 1500 names whose first 8 characters are the same, at different places.
+  QByteArray cup = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n";
+  QByteArray dat;
+  for (int i = 0; i < 1500; ++i) {
+    const QByteArray minutes = QByteArray::number(10 + i / 1000) + '.' + QByteArray::number(i % 1000).rightJustified(3, '0');
+    cup += "\"Samedan " + QByteArray::number(i) + "\",,CH,46" + minutes + "N,009" + minutes + "E,1700m,1,,,,\n";
+    dat += QByteArray::number(i + 1) + ",46:" + minutes + "N,009:" + minutes + "E,1700M,T,Samedan " +
+           QByteArray::number(i) + ",\n";
+  }
+  QTest::newRow("cup") << "same.cup" << cup;
+  QTest::newRow("dat") << "same.dat" << dat;
+}
+
+void TestWaypointCatalog::clashingNamesNeverRunOut()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+
+  const QString file = dir.path() + QLatin1Char('/') + fileName;
+  QVERIFY(writeFile(file, content));
+  WaypointCatalog catalog(QStringLiteral("same"));
+  QVERIFY(catalog.insertWaypoint(make("SAMEDAN", 1, 1)));
+  QVERIFY(catalog.load(file));
+  QCOMPARE(catalog.count(), 1501);
+  const QStringList all = names(catalog);
+  QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 1501);
+  QVERIFY(ui->asked.isEmpty());
+}
+
+// Every format reads and writes the one range of elevations: what one
+// format gives, the others write and read back.
+void TestWaypointCatalog::elevationRangeOfEveryFormat_data()
+{
+  QTest::addColumn<QString>("fileName");
+  for (const char *name : {"x.tevrawp", "x.pmw", "x.txt", "x.da4", "x.cup", "x.dat"})
+    QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestWaypointCatalog::elevationRangeOfEveryFormat()
+{
+  QFETCH(QString, fileName);
+
+  WaypointCatalog written(QStringLiteral("range"));
+  QVERIFY(written.insertWaypoint(make("PEAK", dm(46, 30), dm(8, 0), 44, 8800.0f, "PEAK")));
+  QVERIFY(written.insertWaypoint(make("HIGH", dm(46, 31), dm(8, 1), 44, 9960.0f, "HIGH")));
+  QVERIFY(written.insertWaypoint(make("DEEP", dm(31, 30), dm(35, 30), 44, -430.0f, "DEEP")));
+  written.path = dir.path() + QLatin1Char('/') + fileName;
+  written.onDisk = true;
+  QVERIFY(written.save(false));
+
+  WaypointCatalog read(QStringLiteral("read"));
+  QVERIFY(read.load(written.path));
+  QCOMPARE(names(read), (QStringList{"PEAK", "HIGH", "DEEP"}));
+  // Feet and whole units in some formats: to the metre.
+  QVERIFY(qAbs(read.getWaypointList().at(0)->elevation - 8800.0f) < 1.0f);
+  QCOMPARE(read.getWaypointList().at(1)->elevation, 0.0f);
+  QVERIFY(qAbs(read.getWaypointList().at(2)->elevation + 430.0f) < 1.0f);
+  QFile::remove(written.path);
 }
 
 void TestWaypointCatalog::saveAsVolksloggerIsRefused()

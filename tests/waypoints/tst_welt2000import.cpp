@@ -28,6 +28,8 @@ private slots:
   void importByCountry();
   void records_data();
   void records();
+  void elevation_data();
+  void elevation();
   void frequency_data();
   void frequency();
   void runways_data();
@@ -204,6 +206,25 @@ void TestWelt2000Import::records()
   QCOMPARE(wp->country, QStringLiteral("DE"));
   QCOMPARE(wp->position, WGSPoint(dm(5, 5.5), dm(11, 23.75)));
   QCOMPARE(wp->importance, short(0));
+}
+
+void TestWelt2000Import::elevation_data()
+{
+  QTest::addColumn<QByteArray>("columns");
+  QTest::addColumn<float>("metres");
+  QTest::newRow("452") << QByteArray(" 452") << 452.0f;
+  QTest::newRow("below the sea") << QByteArray("-410") << -410.0f;
+  // Beyond the range every other format reads: unknown.
+  QTest::newRow("9960") << QByteArray("9960") << 0.0f;
+}
+
+void TestWelt2000Import::elevation()
+{
+  QFETCH(QByteArray, columns);
+  QFETCH(float, metres);
+  const std::unique_ptr<Waypoint> wp = readRecord(welt2000Record({{41, columns}}));
+  QVERIFY(wp);
+  QCOMPARE(wp->elevation, metres);
 }
 
 void TestWelt2000Import::frequency_data()
