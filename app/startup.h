@@ -33,6 +33,7 @@ MainWindow *createMainWindow(bool splash);
 std::optional<int> processCommandLine(MainWindow &window, const CommandLine &line);
 
 // Exit codes of a failed batch run.
+inline constexpr int ExitUsage = 2; // a batch run without a file
 inline constexpr int ExitFileNotOpened = 2;
 inline constexpr int ExitImageNotWritten = 3;
 

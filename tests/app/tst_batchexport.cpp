@@ -8,6 +8,11 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
 // Runs the built program in batch mode in the temporary home.
 class TestBatchExport : public QObject
 {
@@ -20,15 +25,19 @@ private:
     QByteArray errors;
   };
 
-  static Run runTevra(const QStringList &arguments)
+  // childSetup runs in the child before the program starts (limits, umask).
+  static Run runTevra(const QStringList &arguments, const std::function<void()> &childSetup = {},
+                      int timeoutMs = 120000)
   {
     QProcess process;
     process.setProgram(QStringLiteral(TEVRA_TEST_BINARY_DIR "/tevra"));
     process.setArguments(arguments);
     process.setWorkingDirectory(TestEnv::home());
+    if (childSetup)
+      process.setChildProcessModifier(childSetup);
     process.start();
     Run run;
-    if (!process.waitForFinished(120000)) {
+    if (!process.waitForFinished(timeoutMs)) {
       process.kill();
       process.waitForFinished();
       return run;
@@ -37,6 +46,8 @@ private:
     run.errors = process.readAllStandardError();
     return run;
   }
+
+  static QString settingsFile() { return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Tevra/tevra.conf"; }
 
 private slots:
   void writesTheImageAtTheRequestedSize()
@@ -155,6 +166,37 @@ private slots:
     QVERIFY2(run.errors.contains("cannot write the image file:huge.png"), run.errors.constData());
     QVERIFY2(run.errors.contains("16384"), run.errors.constData());
     QVERIFY(!QFile::exists(TestEnv::home() + "/huge.png"));
+  }
+
+  void batchRunWithoutAFilePrintsTheUsage_data()
+  {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("batch alone") << QStringList{"--batch"};
+    QTest::newRow("short, with an image") << QStringList{"-b", "-e", "file:never.png", "-c"};
+    QTest::newRow("a catalogue is no file to open") << QStringList{"--batch", "--waypoints", "points.cup"};
+  }
+
+  void batchRunWithoutAFilePrintsTheUsage()
+  {
+    QFETCH(QStringList, arguments);
+    const Run run = runTevra(arguments, {}, 30000);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.errors.contains("Usage: tevra"), run.errors.constData());
+    QVERIFY2(run.errors.contains("--waypoints"), run.errors.constData());
+    QVERIFY(!QFile::exists(TestEnv::home() + "/never.png"));
+  }
+
+  // The settings may hold a proxy password: no one else may read them,
+  // also when a batch run made the file.
+  void settingsFileIsOwnerOnly()
+  {
+    QFile::remove(settingsFile());
+    const Run run = runTevra({"--batch", TestEnv::dataPath("app/two-legs.tevratsk")}, [] { ::umask(022); });
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFile::exists(settingsFile()));
+    struct stat status{};
+    QCOMPARE(::stat(QFile::encodeName(settingsFile()).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 0777, mode_t(0600));
   }
 };
 
