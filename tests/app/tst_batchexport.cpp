@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -197,6 +198,24 @@ private slots:
     struct stat status{};
     QCOMPARE(::stat(QFile::encodeName(settingsFile()).constData(), &status), 0);
     QCOMPARE(status.st_mode & 0777, mode_t(0600));
+  }
+
+  // Under a file size limit (ulimit -f) the image write fails as on a full
+  // disk: reported, the old file whole, no end by SIGXFSZ.
+  void fileSizeLimitIsReported()
+  {
+    const QString out = TestEnv::writeFile("limited.png", "old image");
+    const Run run = runTevra({"--batch", "-e", "file:limited.png", "-w", "800", "-h", "600",
+                              TestEnv::dataPath("app/two-legs.tevratsk")},
+                             [] {
+                               const rlimit limit{8192, 8192};
+                               ::setrlimit(RLIMIT_FSIZE, &limit);
+                             });
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.errors.contains("cannot write the image file:limited.png"), run.errors.constData());
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old image"));
   }
 };
 
