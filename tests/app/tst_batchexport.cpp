@@ -217,6 +217,33 @@ private slots:
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old image"));
   }
+
+  // A catalogue named on the command line that no catalogue can be is
+  // refused with a message; the run goes on and ends.
+  void unreadableCatalogIsRefused_data()
+  {
+    QTest::addColumn<QString>("catalog");
+    QTest::newRow("device") << "/dev/zero";
+    QTest::newRow("FIFO") << TestEnv::home() + "/points.pmw";
+  }
+
+  void unreadableCatalogIsRefused()
+  {
+    QFETCH(QString, catalog);
+    if (catalog.startsWith(TestEnv::home())) {
+      QFile::remove(catalog);
+      QCOMPARE(::mkfifo(QFile::encodeName(catalog).constData(), 0600), 0);
+    }
+    // A run that reads the device for ever ends at the memory limit.
+    const Run run = runTevra({"--batch", "--waypoints", catalog, TestEnv::dataPath("app/two-legs.tevratsk")},
+                             [] {
+                               const rlimit limit{rlim_t(2) << 30, rlim_t(2) << 30};
+                               ::setrlimit(RLIMIT_AS, &limit);
+                             },
+                             60000);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.errors.contains(catalog.toUtf8() + " is no regular file"), run.errors.constData());
+  }
 };
 
 TEVRA_TEST_GUILESS_MAIN(TestBatchExport)

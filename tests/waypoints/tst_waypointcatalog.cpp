@@ -16,6 +16,7 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace WaypointFixture;
 
@@ -45,6 +46,8 @@ private slots:
   void readersStopAtAbort();
   void loadChoosesReaderBySuffix_data();
   void loadChoosesReaderBySuffix();
+  void loadRefusesWhatNoCatalogCanBe_data();
+  void loadRefusesWhatNoCatalogCanBe();
 
   void saveWritesAgainWithoutDialog();
   void saveAsAsksAndCancelKeepsPath();
@@ -365,6 +368,49 @@ void TestWaypointCatalog::loadChoosesReaderBySuffix()
     QCOMPARE(catalog.path, path);
     QVERIFY(catalog.onDisk);
   }
+  QFile::remove(path);
+}
+
+void TestWaypointCatalog::loadRefusesWhatNoCatalogCanBe_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QString>("kind"); // fifo, device (a link to /dev/zero), or the size of a sparse file
+  QTest::addColumn<QString>("reason");
+  const QString noFile = QStringLiteral("is no regular file");
+  for (const char *name : {"x.tevrawp", "x.pmw", "x.txt", "x.da4", "x.cup", "x.dat", "WELT2000.TXT"}) {
+    QTest::addRow("FIFO %s", name) << name << "fifo" << noFile;
+    QTest::addRow("device %s", name) << name << "device" << noFile;
+  }
+  QTest::newRow("DA4 larger than its image") << "x.da4" << QString::number(64 * 1024 + 1) << "larger than 64 KB";
+  QTest::newRow("large Welt2000 file") << "welt2000.txt" << QString::number(32 * 1024 * 1024 + 1)
+                                       << "larger than 32 MB";
+  QTest::newRow("large binary file") << "x.pmw" << QString::number(64 * 1024 * 1024 + 1) << "larger than 64 MB";
+  QTest::newRow("large cup file") << "x.cup" << QString::number(64 * 1024 * 1024 + 1) << "larger than 64 MB";
+}
+
+void TestWaypointCatalog::loadRefusesWhatNoCatalogCanBe()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QString, kind);
+  QFETCH(QString, reason);
+  const QString path = dir.path() + QLatin1Char('/') + fileName;
+  QFile::remove(path);
+  if (kind == QLatin1String("fifo")) {
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  } else if (kind == QLatin1String("device")) {
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+  } else {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(kind.toLongLong())); // sparse: no disk space taken
+  }
+  WaypointCatalog catalog(QStringLiteral("refusing"));
+  QVERIFY(!catalog.load(path));
+  QCOMPARE(catalog.count(), 0);
+  QVERIFY(!catalog.onDisk);
+  QCOMPARE(ui->asked.size(), 1);
+  QVERIFY2(ui->asked.first().text.contains(reason), qPrintable(ui->asked.first().text));
+  QVERIFY(ui->dialogTitles.isEmpty()); // no country question for a file not read
   QFile::remove(path);
 }
 
