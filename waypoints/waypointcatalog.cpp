@@ -637,7 +637,8 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
   QByteArray previous;
   {
     QFile old(fileName);
-    if (old.exists() && old.open(QIODevice::ReadOnly))
+    if (RegularFile::check(fileName, maxFileBytes(fileName.toLower())) == RegularFile::Problem::None &&
+        old.open(QIODevice::ReadOnly))
       previous = old.read(FilserDa4File::ImageSize);
   }
   const FilserDa4File::TaskPlan tasks = FilserDa4File::planTasks(previous, waypoints);
@@ -677,7 +678,9 @@ bool WaypointCatalog::writeCup(const QString &fileName)
   QString tasks;
   {
     QFile old(fileName);
-    if (old.exists() && old.open(QIODevice::ReadOnly))
+    // Only a file's tasks: a FIFO in its place would block the save.
+    if (RegularFile::check(fileName, maxFileBytes(fileName.toLower())) == RegularFile::Problem::None &&
+        old.open(QIODevice::ReadOnly))
       tasks = CupFile::taskSection(old.readAll());
   }
   return writeAtomically(fileName, true, [this, &tasks](QIODevice &device) {

@@ -48,6 +48,8 @@ private slots:
   void loadChoosesReaderBySuffix();
   void loadRefusesWhatNoCatalogCanBe_data();
   void loadRefusesWhatNoCatalogCanBe();
+  void saveOverAFifo_data();
+  void saveOverAFifo();
 
   void saveWritesAgainWithoutDialog();
   void saveAsAsksAndCancelKeepsPath();
@@ -411,6 +413,31 @@ void TestWaypointCatalog::loadRefusesWhatNoCatalogCanBe()
   QCOMPARE(ui->asked.size(), 1);
   QVERIFY2(ui->asked.first().text.contains(reason), qPrintable(ui->asked.first().text));
   QVERIFY(ui->dialogTitles.isEmpty()); // no country question for a file not read
+  QFile::remove(path);
+}
+
+void TestWaypointCatalog::saveOverAFifo_data()
+{
+  QTest::addColumn<QString>("fileName");
+  // These two read the file they replace for what it holds besides points.
+  QTest::newRow("cup") << "fifo.cup";
+  QTest::newRow("filser da4") << "fifo.da4";
+}
+
+void TestWaypointCatalog::saveOverAFifo()
+{
+  QFETCH(QString, fileName);
+  const QString path = dir.path() + QLatin1Char('/') + fileName;
+  QFile::remove(path);
+  QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  WaypointCatalog catalog(path);
+  catalog.onDisk = true;
+  QVERIFY(catalog.insertWaypoint(make(QStringLiteral("ONE"), 1000, 2000)));
+  QVERIFY(catalog.save(false));
+  QVERIFY(QFileInfo(path).isFile());
+  WaypointCatalog again(QStringLiteral("again"));
+  QVERIFY(again.load(path));
+  QCOMPARE(again.count(), 1);
   QFile::remove(path);
 }
 
