@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include <QCoreApplication>
+
 namespace {
 int decimal(const QString &text)
 {
@@ -68,4 +70,18 @@ int CommandLine::width() const
 int CommandLine::height() const
 {
   return decimal(heightText);
+}
+
+QString CommandLine::usage()
+{
+  return QCoreApplication::translate(
+    "CommandLine",
+    "Usage: tevra [options] [file]\n"
+    "Opens a flight or task file, or runs without one.\n"
+    "  -b, --batch             open the file (and write the image), then end; needs a file\n"
+    "  -e, --export-png URL    write the map as a PNG image to a file URL (file:tevra_map.png)\n"
+    "  -w, --width PIXELS      width of the image (640)\n"
+    "  -h, --height PIXELS     height of the image (480)\n"
+    "  -c, --nocomment         no caption on the image\n"
+    "  --waypoints FILE        open this waypoint catalogue\n");
 }

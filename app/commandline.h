@@ -19,6 +19,9 @@ struct CommandLine
 
   static CommandLine parse(const QStringList &arguments);
 
+  // The options, for a command line that cannot be run.
+  static QString usage();
+
   // The size texts as decimal numbers; a text that is no number gives 0.
   int width() const;
   int height() const;
@@ -26,4 +29,6 @@ struct CommandLine
   // Batch mode and the export take effect only when a file is named.
   bool isBatchRun() const { return batch && fileGiven; }
   bool exportsImage() const { return exportPng && fileGiven; }
+  // A batch run needs a file: without one it would never end.
+  bool batchWithoutFile() const { return batch && !fileGiven; }
 };

@@ -7,12 +7,18 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
   QApplication app(argc, argv);
+  const CommandLine line = CommandLine::parse(QCoreApplication::arguments());
+  if (line.batchWithoutFile()) {
+    std::fputs(qPrintable(CommandLine::usage()), stderr);
+    return Startup::ExitUsage;
+  }
   Startup::initialise(QString::fromLocal8Bit(argv[0]));
 
-  const CommandLine line = CommandLine::parse(QCoreApplication::arguments());
   // A batch run never waits for a person: no splash, no welcome box, and
   // every question takes its safe answer.
   const bool batch = line.isBatchRun();

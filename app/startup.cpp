@@ -14,6 +14,7 @@
 #include <QSplashScreen>
 #include <QUrl>
 
+#include <csignal>
 #include <cstdio>
 
 namespace Startup {
@@ -43,6 +44,9 @@ QString installRoot(const QString &argv0)
 
 void initialise(const QString &argv0)
 {
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   QCoreApplication::setOrganizationName(QStringLiteral("Tevra"));
   QCoreApplication::setOrganizationDomain(QStringLiteral("tevra.org"));
   QCoreApplication::setApplicationName(QStringLiteral("tevra"));

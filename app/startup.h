@@ -16,6 +16,8 @@ QString compileDate();
 
 // Names the application, writes "/Main/CompileDate" and "/Path/InstallRoot",
 // makes the C locale the default and writes the three start-up debug lines.
+// A write beyond the file size limit (ulimit -f) fails like one on a full
+// disk instead of ending the program.
 // argv0 is the program path as given on the command line.
 void initialise(const QString &argv0);
 
@@ -33,6 +35,7 @@ MainWindow *createMainWindow(bool splash);
 std::optional<int> processCommandLine(MainWindow &window, const CommandLine &line);
 
 // Exit codes of a failed batch run.
+inline constexpr int ExitUsage = 2; // a batch run without a file
 inline constexpr int ExitFileNotOpened = 2;
 inline constexpr int ExitImageNotWritten = 3;
 

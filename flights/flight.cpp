@@ -17,6 +17,7 @@
 #include "geo/wgspoint.h"
 #include "mapdata/mapcontents.h"
 #include "mapview/mapconfig.h"
+#include "platform/regularfile.h"
 
 #include <QInputDialog>
 #include <QObject>
@@ -413,9 +414,20 @@ bool Flight::saveQnh()
   switch (FlightQnhFile::save(path, qnh)) {
   case FlightQnhFile::SaveResult::Saved:
     return true;
+  case FlightQnhFile::SaveResult::Replaced:
+    warn(QObject::tr("QNH saved"),
+         QObject::tr("The QNH was saved to<BR><B>%1</B><BR>The lines of the old file that were no settings are "
+                     "dropped."));
+    return true;
   case FlightQnhFile::SaveResult::NewerVersion:
     warn(QObject::tr("File contains no flight"),
          QObject::tr("The selected file<BR><B>%1</B><BR>is empty or unsupported"));
+    return false;
+  case FlightQnhFile::SaveResult::NotAFile:
+    warn(QObject::tr("QNH not saved"),
+         QObject::tr("The QNH could not be written to<BR><B>%1</B><BR>which ") +
+           RegularFile::reason(RegularFile::check(path, FlightQnhFile::MaxBytes), FlightQnhFile::MaxBytes)
+             .toHtmlEscaped());
     return false;
   case FlightQnhFile::SaveResult::Failed:
     break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -13,7 +14,9 @@ class FlightQnhFile
 public:
   enum class SaveResult {
     Saved,
+    Replaced,     // saved; the old file held lines that were no settings, they are gone
     NewerVersion, // not ours to overwrite
+    NotAFile,     // no regular file, or larger than a side file can be: left alone
     Failed        // not written; the old file is whole
   };
 
@@ -25,6 +28,9 @@ public:
   // Writes the QNH and the version 1 in one step (a failed write leaves the
   // old file as it was).
   static SaveResult save(const QString &path, int qnh);
+
+  // A side file holds two keys; other programs' groups may join them.
+  static constexpr qint64 MaxBytes = 64 * 1024;
 
   static constexpr int DefaultQnh = 1013;
   static constexpr int LowestQnh = 900;

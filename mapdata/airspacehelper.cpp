@@ -6,8 +6,10 @@
 #include "elements/basemapelement.h"
 #include "elements/sortableairspacelist.h"
 #include "mapdata/mapcontents.h"
+#include "mapdata/mapdatadownloads.h"
 #include "mapdata/openaip.h"
 #include "mapdata/openairparser.h"
+#include "platform/regularfile.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -218,6 +220,12 @@ int ASH::loadAirspaces(SortableAirspaceList &list, QMap<QString, int> *leftOut)
     while (!files.isEmpty()) {
       const QString path = files.takeFirst();
       const QString fileName = QFileInfo(path).fileName();
+      // Read whole: a link to a device or a FIFO in the folder would never end.
+      if (const QString refusal = RegularFile::refusal(path, MapDataDownloads::MaxOpenAipBytes);
+          !refusal.isEmpty()) {
+        qWarning().noquote() << "ASH: Airspace file" << path << refusal;
+        continue;
+      }
       bool ok = false;
       if (fileName.endsWith(QLatin1String(".TXT")) || fileName.endsWith(QLatin1String(".txt"))) {
         ok = openAir.parse(path, list);

@@ -9,6 +9,7 @@
 #include "elements/waypoint.h"
 #include "flights/flighttask.h"
 #include "mapdata/taskfilereader.h"
+#include "platform/regularfile.h"
 
 #include <QAction>
 #include <QFile>
@@ -190,6 +191,12 @@ bool MapContents::loadTask(QFile &file)
     return refuse(tr("File does not exist"),
                   QStringLiteral("<html>") + tr("The selected file<BR><B>%1</B><BR>does not exist!").arg(name) +
                     QStringLiteral("</html>"));
+  const auto selected = [&name](const QString &text) {
+    return QStringLiteral("<html>") + tr("The selected file<BR><B>%1</B><BR>").arg(name) + text +
+           QStringLiteral("</html>");
+  };
+  if (const QString refusal = RegularFile::refusal(file.fileName(), TaskFileReader::MaxBytes); !refusal.isEmpty())
+    return refuse(tr("Load task failed!"), selected(refusal.toHtmlEscaped()));
   if (file.size() == 0)
     return refuse(tr("File is empty"), QStringLiteral("<html>") +
                                          tr("The selected file<BR><B>%1</B><BR>is empty!").arg(name) +
@@ -200,9 +207,26 @@ bool MapContents::loadTask(QFile &file)
                     QStringLiteral("</html>"));
 
   TaskFileReader reader;
-  if (!reader.read(file))
+  if (!reader.read(file)) {
+    switch (reader.problem()) {
+    case TaskFileReader::Problem::TooLarge:
+      return refuse(tr("Load task failed!"),
+                    selected(RegularFile::reason(RegularFile::Problem::TooLarge, TaskFileReader::MaxBytes)));
+    case TaskFileReader::Problem::TooDeep:
+      return refuse(tr("Load task failed!"),
+                    selected(tr("nests its elements more than %1 levels deep, deeper than a task file can be, and is "
+                                "not read.")
+                               .arg(TaskFileReader::MaxDepth)));
+    case TaskFileReader::Problem::NotParsed:
+      return refuse(tr("Load task failed!"),
+                    selected(tr("is no well-formed task file: %1").arg(reader.parseError().toHtmlEscaped())));
+    case TaskFileReader::Problem::None:
+    case TaskFileReader::Problem::WrongType:
+      break;
+    }
     return refuse(tr("Load task failed!"),
                   tr("Wrong XML task document type ") + reader.documentType().toHtmlEscaped());
+  }
 
   FlightTask *first = nullptr;
   for (TaskFileReader::Task &read : reader.tasks()) {

@@ -7,7 +7,9 @@
 #include "elements/radiopoint.h"
 #include "elements/singlepoint.h"
 #include "mapdata/mapcontents.h"
+#include "mapdata/mapdatadownloads.h"
 #include "mapdata/openaip.h"
+#include "platform/regularfile.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -60,6 +62,11 @@ int loadFiles(QMutex &mutex, const char *kind, const QString &pattern, QList<T> 
   int loaded = 0;
   while (!files.isEmpty()) {
     const QString path = files.takeFirst();
+    // A link to a FIFO in the folder would block the reader.
+    if (const QString refusal = RegularFile::refusal(path, MapDataDownloads::MaxOpenAipBytes); !refusal.isEmpty()) {
+      qWarning().noquote() << "OAIP: Point file" << path << refusal;
+      continue;
+    }
     QString errorInfo;
     OpenAip reader;
     if (read(reader, path, list, errorInfo))

@@ -7,6 +7,7 @@
 #include <QDomDocument>
 #include <QIODevice>
 #include <QLocale>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -57,15 +58,54 @@ std::unique_ptr<Waypoint> point(const QDomElement &element)
   return waypoint;
 }
 
+QString place(const QString &message, qint64 line, qint64 column)
+{
+  return QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+}
+
 } // namespace
 
 bool TaskFileReader::read(QIODevice &device)
 {
-  QDomDocument document;
-  document.setContent(&device);
-  foundType = document.doctype().name();
-  if (foundType != QLatin1String("TevraTask"))
+  const QByteArray bytes = device.read(MaxBytes + 1);
+  if (bytes.size() > MaxBytes) {
+    found = Problem::TooLarge;
     return false;
+  }
+
+  // The stream reader keeps its depth in a stack: a deep file costs it
+  // nothing, and it stops at the first level too many.
+  QXmlStreamReader scan(bytes);
+  int depth = 0;
+  while (!scan.atEnd()) {
+    const QXmlStreamReader::TokenType token = scan.readNext();
+    if (token == QXmlStreamReader::StartElement && ++depth > MaxDepth) {
+      found = Problem::TooDeep;
+      return false;
+    }
+    if (token == QXmlStreamReader::EndElement)
+      --depth;
+  }
+  if (scan.hasError()) {
+    found = Problem::NotParsed;
+    error = place(scan.errorString(), scan.lineNumber(), scan.columnNumber());
+    return false;
+  }
+
+  QDomDocument document;
+  QString message;
+  int line = 0;
+  int column = 0;
+  if (!document.setContent(bytes, &message, &line, &column)) {
+    found = Problem::NotParsed;
+    error = place(message, line, column);
+    return false;
+  }
+  foundType = document.doctype().name();
+  if (foundType != QLatin1String("TevraTask")) {
+    found = Problem::WrongType;
+    return false;
+  }
 
   const QDomNodeList elements = document.elementsByTagName(QStringLiteral("Task"));
   for (int i = 0; i < elements.count(); ++i) {

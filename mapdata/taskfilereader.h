@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 #include <memory>
 #include <vector>
@@ -30,17 +31,35 @@ public:
     std::vector<std::unique_ptr<Waypoint>> points;
   };
 
-  // Parses the device. False when the document type is not "TevraTask"
-  // (also when the text is no XML); documentType() then names what was
-  // found.
+  enum class Problem {
+    None,
+    TooLarge,  // more than MaxBytes
+    TooDeep,   // elements nested deeper than MaxDepth
+    NotParsed, // no well-formed XML: parseError() says where
+    WrongType  // documentType() names the type found
+  };
+
+  // The largest task file read, and the deepest nesting of its elements
+  // (a task file nests three). Checked before the document is built: the
+  // parser's time grows with the square of the depth.
+  static constexpr qint64 MaxBytes = 16 * 1024 * 1024;
+  static constexpr int MaxDepth = 16;
+
+  // Parses the device. False when the text is too large, nests too deep, is
+  // no well-formed XML or its document type is not "TevraTask"; problem()
+  // then tells which.
   bool read(QIODevice &device);
 
+  Problem problem() const { return found; }
+  QString parseError() const { return error; }
   QString documentType() const { return foundType; }
   std::vector<Task> &tasks() { return taskList; }
   // Points left out because their position is out of range.
   int unreadablePoints() const { return unreadable; }
 
 private:
+  Problem found = Problem::None;
+  QString error;
   QString foundType;
   std::vector<Task> taskList;
   int unreadable = 0;

@@ -10,7 +10,9 @@
 #include "geo/wgspoint.h"
 #include "mapdata/latin9codec.h"
 #include "mapdata/mapcontents.h"
+#include "mapdata/mapdatadownloads.h"
 #include "mapdata/welt2000line.h"
+#include "platform/regularfile.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -249,6 +251,13 @@ bool Welt2000::load(QList<Airfield> &airfieldList, QList<Airfield> &gliderfieldL
 bool Welt2000::parse(const QString &path, QList<Airfield> &airfieldList,
                      QList<Airfield> &gliderfieldList, QList<Airfield> &outlandingList)
 {
+  // Read whole: a device would never end, a FIFO block the reader. (A
+  // folder does not open.)
+  if (const QString refusal = RegularFile::refusal(path, MapDataDownloads::MaxWelt2000Bytes);
+      !refusal.isEmpty() && !QFileInfo(path).isDir()) {
+    qWarning().noquote() << "W2000:" << path << refusal;
+    return false;
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     qWarning("W2000: Cannot open airfield file %s!", path.toLatin1().constData());

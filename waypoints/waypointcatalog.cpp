@@ -4,6 +4,7 @@
 #include "base/userinteraction.h"
 #include "elements/waypoint.h"
 #include "platform/loginname.h"
+#include "platform/regularfile.h"
 #include "waypoints/cambridgedatfile.h"
 #include "waypoints/cupfile.h"
 #include "waypoints/filserda4file.h"
@@ -54,6 +55,18 @@ QString boldFileMessage(const QString &fileName, const QString &text)
 {
   return QStringLiteral("<html><B>%1</B><BR>").arg(fileName.toHtmlEscaped()) + text +
          QStringLiteral("</html>");
+}
+
+// The largest file of each format read (lower-case name): a DA4 file is a
+// memory image of 28500 bytes, a Welt2000 file a few MB; the others hold
+// at most some 100,000 waypoints.
+qint64 maxFileBytes(const QString &lower)
+{
+  if (lower.endsWith(QLatin1String(".da4")))
+    return 64 * 1024;
+  if (lower.endsWith(QLatin1String("welt2000.txt")))
+    return 32 * RegularFile::MiB;
+  return 64 * RegularFile::MiB;
 }
 
 QString selectedFileMessage(const QString &pattern, const QString &fileName)
@@ -330,6 +343,15 @@ QString WaypointCatalog::shortName(const QString &name)
 bool WaypointCatalog::load(const QString &fileName)
 {
   const QString lower = fileName.toLower();
+  // Every reader reads its file whole: a device would never end, a FIFO
+  // block it. A missing file is each reader's own message.
+  const qint64 maxBytes = maxFileBytes(lower);
+  if (const RegularFile::Problem problem = RegularFile::check(fileName, maxBytes);
+      problem == RegularFile::Problem::NotRegular || problem == RegularFile::Problem::TooLarge) {
+    UserInteraction::critical(UserInteraction::parentWindow(), tr("Error occurred!"),
+                              boldFileMessage(fileName, RegularFile::reason(problem, maxBytes).toHtmlEscaped()));
+    return false;
+  }
   if (lower.endsWith(QLatin1String(".tevrawp")))
     return readXml(fileName);
   if (lower.endsWith(QLatin1String("welt2000.txt")))
@@ -672,7 +694,8 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
   QByteArray previous;
   {
     QFile old(fileName);
-    if (old.exists() && old.open(QIODevice::ReadOnly))
+    if (RegularFile::check(fileName, maxFileBytes(fileName.toLower())) == RegularFile::Problem::None &&
+        old.open(QIODevice::ReadOnly))
       previous = old.read(FilserDa4File::OldFileSize + 1);
   }
   const FilserDa4File::TaskPlan tasks = FilserDa4File::planTasks(previous, waypoints);
@@ -712,7 +735,9 @@ bool WaypointCatalog::writeCup(const QString &fileName)
   QString tasks;
   {
     QFile old(fileName);
-    if (old.exists() && old.open(QIODevice::ReadOnly))
+    // Only a file's tasks: a FIFO in its place would block the save.
+    if (RegularFile::check(fileName, maxFileBytes(fileName.toLower())) == RegularFile::Problem::None &&
+        old.open(QIODevice::ReadOnly))
       tasks = CupFile::taskSection(old.readAll());
   }
   return writeAtomically(fileName, true, [this, &tasks](QIODevice &device) {

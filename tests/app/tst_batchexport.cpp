@@ -8,6 +8,12 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
 // Runs the built program in batch mode in the temporary home.
 class TestBatchExport : public QObject
 {
@@ -20,15 +26,19 @@ private:
     QByteArray errors;
   };
 
-  static Run runTevra(const QStringList &arguments)
+  // childSetup runs in the child before the program starts (limits, umask).
+  static Run runTevra(const QStringList &arguments, const std::function<void()> &childSetup = {},
+                      int timeoutMs = 120000)
   {
     QProcess process;
     process.setProgram(QStringLiteral(TEVRA_TEST_BINARY_DIR "/tevra"));
     process.setArguments(arguments);
     process.setWorkingDirectory(TestEnv::home());
+    if (childSetup)
+      process.setChildProcessModifier(childSetup);
     process.start();
     Run run;
-    if (!process.waitForFinished(120000)) {
+    if (!process.waitForFinished(timeoutMs)) {
       process.kill();
       process.waitForFinished();
       return run;
@@ -37,6 +47,8 @@ private:
     run.errors = process.readAllStandardError();
     return run;
   }
+
+  static QString settingsFile() { return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Tevra/tevra.conf"; }
 
 private slots:
   void writesTheImageAtTheRequestedSize()
@@ -155,6 +167,82 @@ private slots:
     QVERIFY2(run.errors.contains("cannot write the image file:huge.png"), run.errors.constData());
     QVERIFY2(run.errors.contains("16384"), run.errors.constData());
     QVERIFY(!QFile::exists(TestEnv::home() + "/huge.png"));
+  }
+
+  void batchRunWithoutAFilePrintsTheUsage_data()
+  {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("batch alone") << QStringList{"--batch"};
+    QTest::newRow("short, with an image") << QStringList{"-b", "-e", "file:never.png", "-c"};
+    QTest::newRow("a catalogue is no file to open") << QStringList{"--batch", "--waypoints", "points.cup"};
+  }
+
+  void batchRunWithoutAFilePrintsTheUsage()
+  {
+    QFETCH(QStringList, arguments);
+    const Run run = runTevra(arguments, {}, 30000);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.errors.contains("Usage: tevra"), run.errors.constData());
+    QVERIFY2(run.errors.contains("--waypoints"), run.errors.constData());
+    QVERIFY(!QFile::exists(TestEnv::home() + "/never.png"));
+  }
+
+  // The settings may hold a proxy password: no one else may read them,
+  // also when a batch run made the file.
+  void settingsFileIsOwnerOnly()
+  {
+    QFile::remove(settingsFile());
+    const Run run = runTevra({"--batch", TestEnv::dataPath("app/two-legs.tevratsk")}, [] { ::umask(022); });
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFile::exists(settingsFile()));
+    struct stat status{};
+    QCOMPARE(::stat(QFile::encodeName(settingsFile()).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 0777, mode_t(0600));
+  }
+
+  // Under a file size limit (ulimit -f) the image write fails as on a full
+  // disk: reported, the old file whole, no end by SIGXFSZ.
+  void fileSizeLimitIsReported()
+  {
+    const QString out = TestEnv::writeFile("limited.png", "old image");
+    const Run run = runTevra({"--batch", "-e", "file:limited.png", "-w", "800", "-h", "600",
+                              TestEnv::dataPath("app/two-legs.tevratsk")},
+                             [] {
+                               const rlimit limit{8192, 8192};
+                               ::setrlimit(RLIMIT_FSIZE, &limit);
+                             });
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.errors.contains("cannot write the image file:limited.png"), run.errors.constData());
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old image"));
+  }
+
+  // A catalogue named on the command line that no catalogue can be is
+  // refused with a message; the run goes on and ends.
+  void unreadableCatalogIsRefused_data()
+  {
+    QTest::addColumn<QString>("catalog");
+    QTest::newRow("device") << "/dev/zero";
+    QTest::newRow("FIFO") << TestEnv::home() + "/points.pmw";
+  }
+
+  void unreadableCatalogIsRefused()
+  {
+    QFETCH(QString, catalog);
+    if (catalog.startsWith(TestEnv::home())) {
+      QFile::remove(catalog);
+      QCOMPARE(::mkfifo(QFile::encodeName(catalog).constData(), 0600), 0);
+    }
+    // A run that reads the device for ever ends at the memory limit.
+    const Run run = runTevra({"--batch", "--waypoints", catalog, TestEnv::dataPath("app/two-legs.tevratsk")},
+                             [] {
+                               const rlimit limit{rlim_t(2) << 30, rlim_t(2) << 30};
+                               ::setrlimit(RLIMIT_AS, &limit);
+                             },
+                             60000);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.errors.contains(catalog.toUtf8() + " is no regular file"), run.errors.constData());
   }
 };
 

@@ -200,6 +200,24 @@ private slots:
     QCOMPARE(globalMapContents->getFlightList().size(), 2);
   }
 
+  // Cut short after its first point: refused, and not offered again.
+  void taskFileThatDoesNotParseIsNotRecent()
+  {
+    const QString path = TestEnv::writeFile(
+      "cut.tevratsk", "<!DOCTYPE TevraTask>\n<TevraTask><Task Name=\"Cut\"><Point Name=\"ONE\" Latitude=\"1\" "
+                      "Longitude=\"2\"/>");
+    MainWindow window;
+    QVERIFY(!window.openFile(QUrl::fromLocalFile(path)));
+    QAction entry("cut.tevratsk");
+    entry.setToolTip(path);
+    window.slotOpenRecentFile(&entry);
+    QVERIFY(globalMapContents->getFlightList().isEmpty());
+    QCOMPARE(recent(), QStringList());
+    QCOMPARE(questions().size(), 2);
+    QCOMPARE(questions().at(0).title, QString("Load task failed!"));
+    QCOMPARE(statusText(window), QString("Ready."));
+  }
+
   void recentEntryAndOpenTask()
   {
     const QString task = TestEnv::writeFile("TASK.TEVRATSK", "<!DOCTYPE TevraTask><TevraTask><Task Name=\"T\"/></TevraTask>");

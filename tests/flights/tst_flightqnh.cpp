@@ -18,6 +18,8 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Each test function and row has a flight file of its own: QSettings keeps
@@ -103,6 +105,10 @@ private slots:
   void savedIntoTheSideFile();
   void newerSideFileIsNotOverwritten();
   void failedSaveIsReported();
+  void savedOverJunkTellsWhatHappened_data();
+  void savedOverJunkTellsWhatHappened();
+  void sideFileThatIsNoFileIsLeftAlone_data();
+  void sideFileThatIsNoFileIsLeftAlone();
   void askedQnhIsSavedAndUsedAtOnce();
   void cancelledQuestionChangesNothing();
   void contactsFollowTheAirspacesOfTheMap();
@@ -222,6 +228,68 @@ void TestFlightQnh::failedSaveIsReported()
   std::unique_ptr<Flight> tagged = Flight::create(escaped, SyntheticRoute::atTimes({0, 1}), FlightHeader());
   QVERIFY(!tagged->saveQnh());
   QVERIFY(scripted->asked.last().text.contains(QStringLiteral("&lt;b&gt;.igc.tvp")));
+}
+
+void TestFlightQnh::savedOverJunkTellsWhatHappened_data()
+{
+  QTest::addColumn<QByteArray>("junk");
+  QTest::newRow("line without equals sign") << QByteArray("[Overall]\nFileVersion=1\nno setting here\n");
+  QTest::newRow("binary bytes") << QByteArray("\x01\xff\xfe[\x80\n=\x00=\n\x7f\x7f\n", 13);
+  QTest::newRow("junk in another group") << QByteArray("[QNH]\nStaticValue=1000\n[Notes]\nwindy day\n");
+}
+
+void TestFlightQnh::savedOverJunkTellsWhatHappened()
+{
+  QFETCH(QByteArray, junk);
+  writeSideFile(junk);
+  scripted->dialogs << answerQnh(1021);
+  std::unique_ptr<Flight> flight = openFlight();
+  QVERIFY(flight->askQnh());
+  // The file was replaced: the message says so, not "not saved".
+  QCOMPARE(scripted->asked.size(), 1);
+  QCOMPARE(scripted->asked[0].title, QStringLiteral("QNH saved"));
+  QVERIFY(scripted->asked[0].text.contains(QStringLiteral("dropped")));
+  const QSettings file(sideFile(), QSettings::IniFormat);
+  QCOMPARE(file.value("Overall/FileVersion").toInt(), 1);
+  QCOMPARE(file.value("QNH/StaticValue").toInt(), 1021);
+  QVERIFY(!sideFileContents().contains("no setting"));
+  QCOMPARE(openFlight()->getQnh(), 1021);
+}
+
+void TestFlightQnh::sideFileThatIsNoFileIsLeftAlone_data()
+{
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("FIFO") << "fifo" << "is no regular file";
+  QTest::newRow("link to a device") << "device" << "is no regular file";
+  QTest::newRow("larger than a side file can be") << "large" << "larger than 64 KB";
+}
+
+void TestFlightQnh::sideFileThatIsNoFileIsLeftAlone()
+{
+  QFETCH(QString, kind);
+  QFETCH(QString, reason);
+  if (kind == "fifo") {
+    QCOMPARE(::mkfifo(QFile::encodeName(sideFile()).constData(), 0600), 0);
+  } else if (kind == "device") {
+    QVERIFY(QFile::link("/dev/zero", sideFile()));
+  } else {
+    writeSideFile("[Overall]\nFileVersion=1\n[QNH]\nStaticValue=1030\n");
+    QFile file(sideFile());
+    QVERIFY(file.resize(64 * 1024 + 1));
+  }
+  const QFileInfo before(sideFile());
+  std::unique_ptr<Flight> flight = openFlight();
+  QCOMPARE(flight->getQnh(), 1013);
+  scripted->dialogs << answerQnh(1022);
+  QVERIFY(!flight->askQnh());
+  QCOMPARE(scripted->asked.size(), 1);
+  QCOMPARE(scripted->asked[0].title, QStringLiteral("QNH not saved"));
+  QVERIFY2(scripted->asked[0].text.contains(reason), qPrintable(scripted->asked[0].text));
+  const QFileInfo after(sideFile());
+  QCOMPARE(after.isSymLink(), before.isSymLink());
+  QCOMPARE(after.isFile(), before.isFile());
+  QCOMPARE(after.size(), before.size());
 }
 
 void TestFlightQnh::askedQnhIsSavedAndUsedAtOnce()

@@ -15,6 +15,8 @@
 
 #include <atomic>
 
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &content)
@@ -257,6 +259,32 @@ private slots:
     QCOMPARE(list.size(), 4);
     // Only the id of this load's openAIP airspace is known.
     QCOMPARE(ASH::knownAirspaceIds, QSet<int>{7});
+  }
+
+  // Links to a device or a FIFO and files larger than an airspace file can
+  // be are skipped with a warning; the others are read.
+  void filesThatAreNoAirspaceFilesAreSkipped()
+  {
+    const QString fifo = TestEnv::home() + QStringLiteral("/airspace-fifo");
+    const QString huge = airspaces + QStringLiteral("/huge.txt");
+    const auto cleanup = qScopeGuard([&] {
+      for (const QString &name : {QStringLiteral("zero.txt"), QStringLiteral("pipe.aip"), QStringLiteral("huge.txt")})
+        QFile::remove(airspaces + QLatin1Char('/') + name);
+      QFile::remove(fifo);
+    });
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), airspaces + QStringLiteral("/zero.txt")));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(QFile::link(fifo, airspaces + QStringLiteral("/pipe.aip")));
+    {
+      QFile file(huge);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QVERIFY(file.resize(128 * 1024 * 1024 + 1)); // sparse: no disk space taken
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ASH: Airspace file .*/zero.txt is no regular file"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ASH: Airspace file .*/pipe.aip is no regular file"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ASH: Airspace file .*/huge.txt is larger than 128 MB"));
+    SortableAirspaceList list;
+    QCOMPARE(ASH::loadAirspaces(list), 3);
   }
 
   void loadLog()

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray hotspots(const QByteArray &name)
@@ -169,6 +171,26 @@ private slots:
     QList<SinglePoint> list{SinglePoint()};
     QCOMPARE(loader.loadHotspots(list), 2);
     QCOMPARE(list.size(), 3);
+  }
+
+  // A link to a FIFO in the folder is skipped with a warning, and so is a
+  // file larger than an openAIP file can be.
+  void filesThatAreNoPointFilesAreSkipped()
+  {
+    const QString fifo = root->path() + QStringLiteral("/fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(QFile::link(fifo, points + QStringLiteral("/ch_hot.aip")));
+    {
+      QFile file(points + QStringLiteral("/it_hot.aip"));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QVERIFY(file.resize(128 * 1024 * 1024 + 1)); // sparse: no disk space taken
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^OAIP: Point file .*/ch_hot.aip is no regular file"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^OAIP: Point file .*/it_hot.aip is larger than 128 MB"));
+    OpenAipPoiLoader loader;
+    QList<SinglePoint> list;
+    QCOMPARE(loader.loadHotspots(list), 2);
+    QCOMPARE(list.size(), 2);
   }
 
   // The points are filtered by the home radius.

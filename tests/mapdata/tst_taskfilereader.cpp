@@ -4,13 +4,17 @@
 #include "base/scripteduserinteraction.h"
 #include "elements/waypoint.h"
 #include "flights/flighttask.h"
+#include "mapdata/taskfilereader.h"
 #include "testenv.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 // Whether a const holder can hand out unique task names (it would need a
 // counter of its own).
@@ -186,7 +190,7 @@ private slots:
     QTest::newRow("other type") << "other.tevratsk" << QByteArray("<!DOCTYPE TevraWaypoints><TevraWaypoints/>")
                                 << "Load task failed!" << "Wrong XML task document type TevraWaypoints";
     QTest::newRow("not XML") << "text.tevratsk" << QByteArray("just text") << "Load task failed!"
-                             << "Wrong XML task document type ";
+                             << "is no well-formed task file";
     QTest::newRow("no document type") << "bare.tevratsk" << QByteArray("<TevraTask><Task Name=\"A\"/></TevraTask>")
                                       << "Load task failed!" << "Wrong XML task document type ";
   }
@@ -204,6 +208,67 @@ private slots:
     QCOMPARE(scripted->asked.size(), 1);
     QCOMPARE(scripted->asked.at(0).title, title);
     QVERIFY2(scripted->asked.at(0).text.contains(text), qPrintable(scripted->asked.at(0).text));
+  }
+
+  // Refused with a message before any task is built; the parser never sees
+  // what no task file can be.
+  void unreadableFilesAreRefused_data()
+  {
+    QTest::addColumn<QString>("kind"); // text, fifo, device, sparse
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const QByteArray twoPoints = "<!DOCTYPE TevraTask>\n<TevraTask><Task Name=\"Cut\">"
+                                 "<Point Name=\"ONE\" Latitude=\"1\" Longitude=\"2\"/>"
+                                 "<Point Name=\"TWO\" Latitude=\"3\" Longitude=\"4\"/></Task></TevraTask>\n";
+    QTest::newRow("cut short after a point") << "text" << twoPoints.left(twoPoints.indexOf("<Point Name=\"TWO\""))
+                                             << "is no well-formed task file";
+    QTest::newRow("cut inside a point") << "text" << twoPoints.left(twoPoints.indexOf("Latitude=\"3\""))
+                                        << "is no well-formed task file";
+    QByteArray bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE TevraTask [\n<!ENTITY a0 \"bombbombbombbomb\">\n";
+    for (int i = 1; i < 10; ++i)
+      bomb += QStringLiteral("<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">\n")
+                .arg(i)
+                .arg(i - 1)
+                .toLatin1();
+    bomb += "]>\n<TevraTask><Task Name=\"&a9;\"/></TevraTask>\n";
+    QTest::newRow("entity bomb") << "text" << bomb << "is no well-formed task file";
+    QByteArray deep = "<!DOCTYPE TevraTask>\n<TevraTask>";
+    deep += QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000) + "</TevraTask>";
+    QTest::newRow("200000 levels") << "text" << deep << "more than 16 levels deep";
+    QTest::newRow("FIFO") << "fifo" << QByteArray() << "is no regular file";
+    QTest::newRow("link to a device") << "device" << QByteArray() << "is no regular file";
+    QTest::newRow("larger than a task file can be") << "sparse" << QByteArray() << "larger than 16 MB";
+  }
+
+  void unreadableFilesAreRefused()
+  {
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const QString path = TestEnv::home() + "/refused.tevratsk";
+    QFile::remove(path);
+    if (kind == "text") {
+      TestEnv::writeFile("refused.tevratsk", bytes);
+    } else if (kind == "fifo") {
+      QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "device") {
+      QVERIFY(QFile::link("/dev/zero", path));
+    } else {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QVERIFY(file.resize(TaskFileReader::MaxBytes + 1)); // sparse: no disk space taken
+    }
+    QSignalSpy added(contents.get(), &MapContents::newTaskAdded);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!load(path));
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(added.count(), 0);
+    QVERIFY(tasks().isEmpty());
+    QCOMPARE(scripted->asked.size(), 1);
+    QCOMPARE(scripted->asked.at(0).title, QString("Load task failed!"));
+    QVERIFY2(scripted->asked.at(0).text.contains(text), qPrintable(scripted->asked.at(0).text.left(300)));
+    QFile::remove(path);
   }
 
   void noTaskIsNoError()

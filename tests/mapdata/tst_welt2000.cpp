@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -591,6 +592,37 @@ private slots:
     Welt2000 welt2000;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^W2000: Cannot open airfield file .*WELT2000.TXT!$"));
     QVERIFY(!welt2000.load(a, g, o));
+  }
+
+  // A link to a device or a file larger than a Welt2000 file can be is not
+  // read.
+  void refusesWhatNoWelt2000FileCanBe_data()
+  {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("link to a device") << "device" << "is no regular file";
+    QTest::newRow("too large") << "large" << "is larger than 32 MB";
+  }
+
+  void refusesWhatNoWelt2000FileCanBe()
+  {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QDir().mkpath(QFileInfo(Welt2000::filePath()).path());
+    QFile::remove(Welt2000::filePath());
+    if (kind == "device") {
+      QVERIFY(QFile::link("/dev/zero", Welt2000::filePath()));
+    } else {
+      writeFile(lines({record()}));
+      QFile file(Welt2000::filePath());
+      QVERIFY(file.resize(32 * 1024 * 1024 + 1)); // sparse: no disk space taken
+    }
+    QList<Airfield> a, g, o;
+    Welt2000 welt2000;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^W2000: .*WELT2000.TXT " + reason));
+    QVERIFY(!welt2000.load(a, g, o));
+    QVERIFY(a.isEmpty() && g.isEmpty() && o.isEmpty());
+    QFile::remove(Welt2000::filePath());
   }
 
   void check4update_data()

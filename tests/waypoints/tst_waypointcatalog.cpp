@@ -20,6 +20,7 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace WaypointFixture;
 
@@ -49,6 +50,10 @@ private slots:
   void readersStopAtAbort();
   void loadChoosesReaderBySuffix_data();
   void loadChoosesReaderBySuffix();
+  void loadRefusesWhatNoCatalogCanBe_data();
+  void loadRefusesWhatNoCatalogCanBe();
+  void saveOverAFifo_data();
+  void saveOverAFifo();
 
   void saveWritesAgainWithoutDialog();
   void saveAsAsksAndCancelKeepsPath();
@@ -380,6 +385,74 @@ void TestWaypointCatalog::loadChoosesReaderBySuffix()
   QFile::remove(path);
 }
 
+void TestWaypointCatalog::loadRefusesWhatNoCatalogCanBe_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QString>("kind"); // fifo, device (a link to /dev/zero), or the size of a sparse file
+  QTest::addColumn<QString>("reason");
+  const QString noFile = QStringLiteral("is no regular file");
+  for (const char *name : {"x.tevrawp", "x.pmw", "x.txt", "x.da4", "x.cup", "x.dat", "WELT2000.TXT"}) {
+    QTest::addRow("FIFO %s", name) << name << "fifo" << noFile;
+    QTest::addRow("device %s", name) << name << "device" << noFile;
+  }
+  QTest::newRow("DA4 larger than its image") << "x.da4" << QString::number(64 * 1024 + 1) << "larger than 64 KB";
+  QTest::newRow("large Welt2000 file") << "welt2000.txt" << QString::number(32 * 1024 * 1024 + 1)
+                                       << "larger than 32 MB";
+  QTest::newRow("large binary file") << "x.pmw" << QString::number(64 * 1024 * 1024 + 1) << "larger than 64 MB";
+  QTest::newRow("large cup file") << "x.cup" << QString::number(64 * 1024 * 1024 + 1) << "larger than 64 MB";
+}
+
+void TestWaypointCatalog::loadRefusesWhatNoCatalogCanBe()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QString, kind);
+  QFETCH(QString, reason);
+  const QString path = dir.path() + QLatin1Char('/') + fileName;
+  QFile::remove(path);
+  if (kind == QLatin1String("fifo")) {
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  } else if (kind == QLatin1String("device")) {
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+  } else {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(kind.toLongLong())); // sparse: no disk space taken
+  }
+  WaypointCatalog catalog(QStringLiteral("refusing"));
+  QVERIFY(!catalog.load(path));
+  QCOMPARE(catalog.count(), 0);
+  QVERIFY(!catalog.onDisk);
+  QCOMPARE(ui->asked.size(), 1);
+  QVERIFY2(ui->asked.first().text.contains(reason), qPrintable(ui->asked.first().text));
+  QVERIFY(ui->dialogTitles.isEmpty()); // no country question for a file not read
+  QFile::remove(path);
+}
+
+void TestWaypointCatalog::saveOverAFifo_data()
+{
+  QTest::addColumn<QString>("fileName");
+  // These two read the file they replace for what it holds besides points.
+  QTest::newRow("cup") << "fifo.cup";
+  QTest::newRow("filser da4") << "fifo.da4";
+}
+
+void TestWaypointCatalog::saveOverAFifo()
+{
+  QFETCH(QString, fileName);
+  const QString path = dir.path() + QLatin1Char('/') + fileName;
+  QFile::remove(path);
+  QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  WaypointCatalog catalog(path);
+  catalog.onDisk = true;
+  QVERIFY(catalog.insertWaypoint(make(QStringLiteral("ONE"), 1000, 2000)));
+  QVERIFY(catalog.save(false));
+  QVERIFY(QFileInfo(path).isFile());
+  WaypointCatalog again(QStringLiteral("again"));
+  QVERIFY(again.load(path));
+  QCOMPARE(again.count(), 1);
+  QFile::remove(path);
+}
+
 void TestWaypointCatalog::saveWritesAgainWithoutDialog()
 {
   const QString path = dir.path() + QStringLiteral("/a.cup");
@@ -595,7 +668,7 @@ void TestWaypointCatalog::fileGivingNothingIsReported_data()
   QTest::newRow("txt, only its header") << "header.txt" << txt.left(txt.indexOf('\n') + 1) << "";
   QTest::newRow("txt, missing") << "missing.txt" << QByteArray("-") << "does not exist!";
   QTest::newRow("txt, empty") << "empty.txt" << QByteArray() << "is empty!";
-  QTest::newRow("txt, a folder") << "folder.txt" << QByteArray("/") << "is not readable!";
+  QTest::newRow("txt, a folder") << "folder.txt" << QByteArray("/") << "is no regular file";
   QTest::newRow("da4, random bytes") << "random.da4" << random << "is no Filser DA4 file";
   QTest::newRow("da4, no waypoint") << "none.da4" << QByteArray(25500, '\0') << "";
   QTest::newRow("binary, only its header") << "header.pmw" << QByteArray("@TVRP\x00\x69\x00\x00\x00\x00", 11) << "";
