@@ -23,7 +23,7 @@
 #include "mapdata/contourindex.h"
 #include "mapdata/openaippoiloader.h"
 #include "mapdata/welt2000.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 
 #include <QDataStream>
 #include <QDateTime>

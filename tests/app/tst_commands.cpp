@@ -4,12 +4,12 @@
 #include "base/globalsettings.h"
 #include "base/scripteduserinteraction.h"
 #include "flights/flightgroup.h"
-#include "flights/flightselectiondialog.h"
+#include "tree/flightselectiondialog.h"
 #include "mapdata/mapcontents.h"
 #include "mapview/map.h"
 #include "openflights.h"
 #include "tests/flights/syntheticroute.h"
-#include "flights/flightheader.h"
+#include "tasks/flightheader.h"
 #include "testenv.h"
 
 #include <QAction>

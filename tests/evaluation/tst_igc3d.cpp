@@ -5,7 +5,7 @@
 #include "evaluation/igc3dview.h"
 
 #include "evaluationfixture.h"
-#include "flights/flighttask.h"
+#include "tasks/flighttask.h"
 #include "testenv.h"
 
 #include <QSignalSpy>
