@@ -76,8 +76,8 @@ def main():
                 if target not in rank:
                     continue  # not a folder of the plan
                 if rank[target] > rank[name] and header not in allowed[name]:
-                    faults.append(f"{rel}:{number}: includes {header}, "
-                                  f"but {target}/ lies above {name}/")
+                    faults.append(f"{rel}:{number}: includes {header} of {target}/, "
+                                  f"a folder of a higher layer than {name}/")
     for fault in faults:
         print(fault)
     if faults:
