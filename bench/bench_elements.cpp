@@ -9,7 +9,7 @@
 #include "elements/basemapelement.h"
 #include "elements/lineelement.h"
 #include "geo/mapmatrix.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,7 +14,7 @@
 #include "evaluation/igc3ddialog.h"
 #include "evaluation/igc3dview.h"
 #include "flights/flight.h"
-#include "flights/flightheader.h"
+#include "tasks/flightheader.h"
 #include "mapdata/mapcontents.h"
 #include "tests/elements/mapfixture.h"
 #include "tests/flights/syntheticroute.h"

@@ -4,8 +4,8 @@
 #include "elements/waypoint.h"
 #include "flights/fixanalysis.h"
 #include "flights/flight.h"
-#include "flights/flightheader.h"
-#include "flights/flightsection.h"
+#include "tasks/flightheader.h"
+#include "records/flightsection.h"
 #include "tests/flights/syntheticroute.h"
 
 #include <benchmark/benchmark.h>

@@ -13,7 +13,7 @@
 #include "flights/igcreader.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 
 #include <QApplication>
 #include <QBuffer>

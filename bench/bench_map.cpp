@@ -14,7 +14,7 @@
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
 #include "mapview/map.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // both sides.
 #include "elements/basemapelement.h"
 #include "elements/waypoint.h"
-#include "flights/flightpoint.h"
-#include "flights/flighttask.h"
+#include "records/flightpoint.h"
+#include "tasks/flighttask.h"
 #include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
 

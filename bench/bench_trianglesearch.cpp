@@ -1,7 +1,7 @@
 // The triangle search of a flight of 36,000 fixes (ten hours at one fix a
 // second, grid 78): the program's form beside the plain form of the tests,
 // which computes the three distances of every triangle it scores.
-#include "flights/flightpoint.h"
+#include "records/flightpoint.h"
 #include "flights/trianglesearch.h"
 #include "tests/flights/plaintrianglesearch.h"
 #include "tests/flights/syntheticroute.h"

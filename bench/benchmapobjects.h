@@ -7,7 +7,7 @@
 #include "elements/basemapelement.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 
 #include <QApplication>
 #include <QObject>

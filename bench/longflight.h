@@ -9,12 +9,12 @@
 #include "elements/basemapelement.h"
 #include "elements/waypoint.h"
 #include "flights/flight.h"
-#include "flights/flightheader.h"
-#include "flights/flightpoint.h"
+#include "tasks/flightheader.h"
+#include "records/flightpoint.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
 #include "mapview/map.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 #include "tests/flights/syntheticroute.h"
 
 #include <QList>

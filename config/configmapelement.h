@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/elementlook.h"
-#include "mapview/mapelementdefaults.h"
+#include "looks/mapelementdefaults.h"
 
 #include <QColor>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 #include "elements/airfield.h"
 
 #include "geo/mapmatrix.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 
 #include <QDebug>
 #include <QFont>

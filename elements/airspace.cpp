@@ -4,7 +4,7 @@
 #include "elements/altitudecollection.h"
 #include "geo/mapmatrix.h"
 #include "geo/rounding.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 
 #include <QBrush>
 #include <QObject>

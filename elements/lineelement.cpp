@@ -1,7 +1,7 @@
 #include "elements/lineelement.h"
 
 #include "geo/mapmatrix.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 
 #include <QBrush>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "geo/altitude.h"
 #include "geo/mapmatrix.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 
 #include <QObject>
 #include <QPainter>

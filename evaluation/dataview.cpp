@@ -4,7 +4,7 @@
 #include "elements/waypoint.h"
 #include "flights/flight.h"
 #include "flights/flightgroup.h"
-#include "flights/flighttask.h"
+#include "tasks/flighttask.h"
 #include "geo/mapcalc.h"
 #include "geo/wgspoint.h"
 #include "mapdata/mapcontents.h"

@@ -5,7 +5,7 @@
 #include "evaluation/evaluationview.h"
 #include "evaluation/evaluationtext.h"
 #include "flights/flight.h"
-#include "flights/flightpoint.h"
+#include "records/flightpoint.h"
 #include "mapdata/mapcontents.h"
 
 #include <QFileInfo>

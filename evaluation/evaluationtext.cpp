@@ -1,8 +1,8 @@
 #include "evaluation/evaluationtext.h"
 
 #include "flights/flight.h"
-#include "flights/flightpoint.h"
-#include "flights/flightsection.h"
+#include "records/flightpoint.h"
+#include "records/flightsection.h"
 #include "geo/mapcalc.h"
 
 #include <QChar>

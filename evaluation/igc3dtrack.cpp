@@ -3,7 +3,7 @@
 #include "elements/basemapelement.h"
 #include "evaluation/igc3dscene.h"
 #include "flights/flight.h"
-#include "flights/flightpoint.h"
+#include "records/flightpoint.h"
 
 #include <QPainter>
 

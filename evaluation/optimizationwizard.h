@@ -9,7 +9,7 @@
 
 class EvaluationDialog;
 class Flight;
-#include "flights/flightpoint.h"
+#include "records/flightpoint.h"
 class Map;
 class Optimization;
 class QLabel;

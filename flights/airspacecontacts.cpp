@@ -4,7 +4,7 @@
 #include "elements/airspacewarningdistance.h"
 #include "elements/altitudecollection.h"
 #include "elements/basemapelement.h"
-#include "flights/flightpoint.h"
+#include "records/flightpoint.h"
 
 #include <QPainterPath>
 #include <QPointF>

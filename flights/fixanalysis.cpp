@@ -1,6 +1,6 @@
 #include "flights/fixanalysis.h"
 
-#include "flights/flightpoint.h"
+#include "records/flightpoint.h"
 #include "geo/mapcalc.h"
 
 #include <cmath>

@@ -6,9 +6,9 @@
 #include "elements/waypoint.h"
 #include "flights/airspacecontacts.h"
 #include "flights/fixanalysis.h"
-#include "flights/flightheader.h"
+#include "tasks/flightheader.h"
 #include "flights/flightqnhfile.h"
-#include "flights/flightsection.h"
+#include "records/flightsection.h"
 #include "flights/flightstatistics.h"
 #include "flights/routepainter.h"
 #include "flights/trianglesearch.h"
@@ -16,7 +16,7 @@
 #include "geo/mapmatrix.h"
 #include "geo/wgspoint.h"
 #include "mapdata/mapcontents.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 #include "platform/regularfile.h"
 
 #include <QInputDialog>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "flights/airspaceintersection.h"
-#include "flights/baseflightelement.h"
-#include "flights/flightheadertexts.h"
-#include "flights/flightpoint.h"
-#include "flights/flightsection.h"
-#include "flights/flighttask.h"
+#include "tasks/baseflightelement.h"
+#include "tasks/flightheadertexts.h"
+#include "records/flightpoint.h"
+#include "records/flightsection.h"
+#include "tasks/flighttask.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flights/baseflightelement.h"
+#include "tasks/baseflightelement.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "flights/flightstatistics.h"
 
-#include "flights/flightpoint.h"
-#include "flights/flightsection.h"
+#include "records/flightpoint.h"
+#include "records/flightsection.h"
 #include "geo/mapcalc.h"
 
 #include <QChar>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "flights/flightheader.h"
-#include "flights/flightpoint.h"
+#include "tasks/flightheader.h"
+#include "records/flightpoint.h"
 #include "flights/igcextension.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "flights/optimization.h"
 
 #include "base/userinteraction.h"
-#include "flights/flightpoint.h"
+#include "records/flightpoint.h"
 #include "geo/mapcalc.h"
 
 #include <QCoreApplication>

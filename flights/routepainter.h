@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 
 #include <QLine>
 #include <QRect>

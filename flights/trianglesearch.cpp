@@ -1,7 +1,7 @@
 #include "flights/trianglesearch.h"
 
-#include "flights/flightpoint.h"
-#include "flights/flighttask.h"
+#include "records/flightpoint.h"
+#include "tasks/flighttask.h"
 #include "geo/mapcalc.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "geo/rounding.h"
 
 #include "elements/waypoint.h"
-#include "flights/flightpoint.h"
+#include "records/flightpoint.h"
 #include "geo/mapmatrix.h"
 
 #include <QtDebug>

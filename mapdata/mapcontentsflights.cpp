@@ -7,8 +7,8 @@
 
 #include "base/userinteraction.h"
 #include "elements/waypoint.h"
-#include "flights/flighttask.h"
-#include "mapdata/taskfilereader.h"
+#include "tasks/flighttask.h"
+#include "tasks/taskfilereader.h"
 #include "platform/regularfile.h"
 
 #include <QAction>

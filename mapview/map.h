@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flights/flightpoint.h"
+#include "records/flightpoint.h"
 
 #include <QList>
 #include <QPixmap>

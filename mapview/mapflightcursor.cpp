@@ -7,7 +7,7 @@
 #include "elements/waypoint.h"
 #include "flights/flight.h"
 #include "flights/flightgroup.h"
-#include "flights/flighttask.h"
+#include "tasks/flighttask.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
 

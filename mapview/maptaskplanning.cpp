@@ -7,7 +7,7 @@
 #include "base/userinteraction.h"
 #include "elements/basemapelement.h"
 #include "elements/waypoint.h"
-#include "flights/flighttask.h"
+#include "tasks/flighttask.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
 

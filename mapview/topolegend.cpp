@@ -1,6 +1,6 @@
 #include "mapview/topolegend.h"
 
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

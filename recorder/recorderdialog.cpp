@@ -5,7 +5,7 @@
 #include "base/picturecache.h"
 #include "base/userinteraction.h"
 #include "elements/waypoint.h"
-#include "flights/flighttask.h"
+#include "tasks/flighttask.h"
 #include "mapdata/mapcontents.h"
 #include "recorder/flightrecorderpluginbase.h"
 #include "recorder/recorderbusyguard.h"

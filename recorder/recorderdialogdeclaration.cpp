@@ -5,9 +5,9 @@
 
 #include "base/globalsettings.h"
 #include "elements/waypoint.h"
-#include "flights/flighttask.h"
+#include "tasks/flighttask.h"
 #include "geo/wgspoint.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 #include "recorder/flightrecorderpluginbase.h"
 #include "recorder/recorderbusyguard.h"
 #include "recorder/glidertypes.h"

@@ -4,7 +4,7 @@
 #include "recorder/recorderdialog.h"
 
 #include "elements/waypoint.h"
-#include "flights/flighttask.h"
+#include "tasks/flighttask.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
 #include "recorder/flightrecorderpluginbase.h"

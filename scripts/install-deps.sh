@@ -12,6 +12,7 @@ packages=(
   xvfb xauth locales-all fonts-dejavu-core
   openssl
   poppler-utils
+  python3
 )
 
 missing=()

@@ -5,7 +5,7 @@
 #include "elements/waypoint.h"
 #include "geo/altitude.h"
 #include "geo/wgspoint.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 
 #include <QCoreApplication>
 #include <QIcon>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "flights/flight.h"
-#include "flights/flightheader.h"
-#include "flights/flighttask.h"
+#include "tasks/flightheader.h"
+#include "tasks/flighttask.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
 #include "testenv.h"

@@ -9,7 +9,7 @@
 #include "evaluation/igc3dtrack.h"
 #include "evaluation/igc3dview.h"
 #include "flights/flight.h"
-#include "flights/flightheader.h"
+#include "tasks/flightheader.h"
 #include "mapdata/mapcontents.h"
 #include "testenv.h"
 

@@ -6,7 +6,7 @@
 #include "mapdata/mapcontents.h"
 #include "mapdata/mapdatadownloads.h"
 #include "mapview/map.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 #include "testenv.h"
 
 #include <QLabel>

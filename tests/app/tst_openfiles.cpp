@@ -4,7 +4,7 @@
 #include "base/globalsettings.h"
 #include "base/scripteduserinteraction.h"
 #include "flights/flight.h"
-#include "flights/flighttask.h"
+#include "tasks/flighttask.h"
 #include "geo/altitude.h"
 #include "geo/mapmatrix.h"
 #include "geo/wgspoint.h"

@@ -2,8 +2,8 @@
 #include "base/scripteduserinteraction.h"
 #include "config/configmapelement.h"
 #include "lookeditorprobe.h"
-#include "mapview/mapconfig.h"
-#include "mapview/mapelementdefaults.h"
+#include "looks/mapconfig.h"
+#include "looks/mapelementdefaults.h"
 #include "testenv.h"
 
 #include <QtTest>

@@ -2,7 +2,7 @@
 
 #include "elements/basemapelement.h"
 #include "geo/mapmatrix.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 
 #include <QImage>
 #include <QObject>

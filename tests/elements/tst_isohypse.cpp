@@ -4,7 +4,7 @@
 #include "base/globalsettings.h"
 #include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 #include "testenv.h"
 
 #include <QImage>

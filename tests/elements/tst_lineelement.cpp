@@ -2,7 +2,7 @@
 
 #include "base/globalsettings.h"
 #include "geo/mapmatrix.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 #include "testenv.h"
 
 #include <QImage>

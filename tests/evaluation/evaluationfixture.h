@@ -6,7 +6,7 @@
 #include "base/scripteduserinteraction.h"
 #include "elements/waypoint.h"
 #include "flights/flight.h"
-#include "flights/flightheader.h"
+#include "tasks/flightheader.h"
 #include "mapdata/mapcontents.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "evaluationfixture.h"
 #include "flights/flightgroup.h"
-#include "flights/flighttask.h"
+#include "tasks/flighttask.h"
 #include "testenv.h"
 
 #include <QSignalSpy>

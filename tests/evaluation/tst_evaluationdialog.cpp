@@ -5,7 +5,7 @@
 #include "evaluation/evaluationview.h"
 #include "evaluationfixture.h"
 #include "flights/flightgroup.h"
-#include "flights/flighttask.h"
+#include "tasks/flighttask.h"
 #include "testenv.h"
 
 #include <QSignalSpy>

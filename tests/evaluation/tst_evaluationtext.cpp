@@ -1,7 +1,7 @@
 #include "evaluation/evaluationtext.h"
 
 #include "evaluationfixture.h"
-#include "flights/flightsection.h"
+#include "records/flightsection.h"
 #include "testenv.h"
 
 #include <QRegularExpression>

@@ -6,7 +6,7 @@
 
 #include "../mapview/paintrecorder.h"
 #include "evaluationfixture.h"
-#include "flights/flighttask.h"
+#include "tasks/flighttask.h"
 #include "testenv.h"
 
 #include <QSignalSpy>

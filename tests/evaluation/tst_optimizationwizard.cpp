@@ -4,7 +4,7 @@
 #include "evaluation/evaluationframe.h"
 #include "evaluation/evaluationview.h"
 #include "evaluationfixture.h"
-#include "flights/flighttask.h"
+#include "tasks/flighttask.h"
 #include "plainolc.h"
 #include "testenv.h"
 

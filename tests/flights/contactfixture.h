@@ -3,7 +3,7 @@
 #include "elements/airspace.h"
 #include "elements/airspacelimittype.h"
 #include "elements/basemapelement.h"
-#include "flights/flightpoint.h"
+#include "records/flightpoint.h"
 
 #include <QList>
 #include <QPolygon>

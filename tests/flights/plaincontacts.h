@@ -5,7 +5,7 @@
 #include "elements/altitudecollection.h"
 #include "elements/basemapelement.h"
 #include "flights/airspaceintersection.h"
-#include "flights/flightpoint.h"
+#include "records/flightpoint.h"
 
 #include <QList>
 #include <QPointF>

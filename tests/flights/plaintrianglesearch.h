@@ -1,7 +1,7 @@
 #pragma once
 
-#include "flights/flightpoint.h"
-#include "flights/flighttask.h"
+#include "records/flightpoint.h"
+#include "tasks/flighttask.h"
 #include "flights/trianglesearch.h"
 #include "geo/mapcalc.h"
 

@@ -2,9 +2,9 @@
 
 #include "../elements/mapfixture.h"
 #include "elements/waypoint.h"
-#include "flights/flightheader.h"
-#include "flights/flightpoint.h"
-#include "flights/flighttask.h"
+#include "tasks/flightheader.h"
+#include "records/flightpoint.h"
+#include "tasks/flighttask.h"
 #include "geo/mapcalc.h"
 #include "syntheticroute.h"
 #include "testenv.h"

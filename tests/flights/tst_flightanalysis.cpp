@@ -1,5 +1,5 @@
 #include "flights/fixanalysis.h"
-#include "flights/flightpoint.h"
+#include "records/flightpoint.h"
 #include "flights/flightstatistics.h"
 #include "syntheticroute.h"
 #include "testenv.h"

@@ -4,8 +4,8 @@
 #include "base/globalsettings.h"
 #include "elements/airspace.h"
 #include "elements/waypoint.h"
-#include "flights/flightdrawtype.h"
-#include "flights/flightheader.h"
+#include "records/flightdrawtype.h"
+#include "tasks/flightheader.h"
 #include "testenv.h"
 
 #include <QPainter>

@@ -2,8 +2,8 @@
 
 #include "../elements/mapfixture.h"
 #include "flights/flight.h"
-#include "flights/flightheader.h"
-#include "flights/flighttask.h"
+#include "tasks/flightheader.h"
+#include "tasks/flighttask.h"
 #include "syntheticroute.h"
 #include "testenv.h"
 

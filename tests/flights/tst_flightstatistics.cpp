@@ -1,6 +1,6 @@
 #include "flights/fixanalysis.h"
-#include "flights/flightpoint.h"
-#include "flights/flightsection.h"
+#include "records/flightpoint.h"
+#include "records/flightsection.h"
 #include "flights/flightstatistics.h"
 #include "syntheticroute.h"
 #include "testenv.h"

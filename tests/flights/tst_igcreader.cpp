@@ -3,7 +3,7 @@
 #include "../elements/mapfixture.h"
 #include "elements/waypoint.h"
 #include "flights/flightloader.h"
-#include "flights/flighttask.h"
+#include "tasks/flighttask.h"
 #include "geo/mapcalc.h"
 #include "testenv.h"
 

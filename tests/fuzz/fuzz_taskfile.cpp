@@ -1,6 +1,6 @@
 // Fuzz target of the task file reader: one task file from memory.
 #include "fuzzsetup.h"
-#include "mapdata/taskfilereader.h"
+#include "tasks/taskfilereader.h"
 
 #include <QBuffer>
 #include <QByteArray>

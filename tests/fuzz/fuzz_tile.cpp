@@ -5,7 +5,7 @@
 #include "elements/basemapelement.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 
 #include <QBuffer>
 #include <QByteArray>

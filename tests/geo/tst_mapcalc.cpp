@@ -1,5 +1,5 @@
 #include "elements/waypoint.h"
-#include "flights/flightpoint.h"
+#include "records/flightpoint.h"
 #include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
 #include "testenv.h"

@@ -6,7 +6,7 @@
 #include "geo/mapmatrix.h"
 #include "geo/wgspoint.h"
 #include "mapdata/mapcontents.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 #include "testenv.h"
 #include "tilewriter.h"
 

@@ -12,7 +12,7 @@
 #include "geo/mapmatrix.h"
 #include "geo/projectioncylindric.h"
 #include "geo/projectionlambert.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 #include "openaipfixtures.h"
 #include "testenv.h"
 #include "tilewriter.h"

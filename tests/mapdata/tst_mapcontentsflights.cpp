@@ -6,8 +6,8 @@
 #include "base/scripteduserinteraction.h"
 #include "flights/flight.h"
 #include "flights/flightgroup.h"
-#include "flights/flightheader.h"
-#include "flights/flighttask.h"
+#include "tasks/flightheader.h"
+#include "tasks/flighttask.h"
 #include "testenv.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
 #include "mapview/map.h"
-#include "mapview/mapconfig.h"
+#include "looks/mapconfig.h"
 #include "testenv.h"
 
 #include <QDir>

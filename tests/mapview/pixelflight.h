@@ -4,8 +4,8 @@
 // cursor and animation tests.
 
 #include "flights/flight.h"
-#include "flights/flightheader.h"
-#include "flights/flightpoint.h"
+#include "tasks/flightheader.h"
+#include "records/flightpoint.h"
 #include "geo/mapmatrix.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "elements/waypoint.h"
 #include "flights/flight.h"
-#include "flights/flightdrawtype.h"
-#include "flights/flightheader.h"
-#include "flights/flighttask.h"
+#include "records/flightdrawtype.h"
+#include "tasks/flightheader.h"
+#include "tasks/flighttask.h"
 #include "mapwidgetfixture.h"
 
 #include <QtTest>

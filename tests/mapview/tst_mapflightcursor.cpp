@@ -5,7 +5,7 @@
 #include "elements/waypoint.h"
 #include "flights/flight.h"
 #include "flights/flightgroup.h"
-#include "flights/flighttask.h"
+#include "tasks/flighttask.h"
 #include "mapwidgetfixture.h"
 #include "pixelflight.h"
 #include "testenv.h"

@@ -7,7 +7,7 @@
 #include "elements/singlepoint.h"
 #include "elements/waypoint.h"
 #include "flights/flight.h"
-#include "flights/flightheader.h"
+#include "tasks/flightheader.h"
 #include "mapevents.h"
 #include "mapwidgetfixture.h"
 #include "testenv.h"

@@ -2,7 +2,7 @@
 
 #include "base/scripteduserinteraction.h"
 #include "elements/waypoint.h"
-#include "flights/flighttask.h"
+#include "tasks/flighttask.h"
 #include "mapevents.h"
 #include "mapwidgetfixture.h"
 #include "testenv.h"

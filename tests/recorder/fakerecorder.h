@@ -1,7 +1,7 @@
 #pragma once
 
 #include "elements/waypoint.h"
-#include "flights/flighttask.h"
+#include "tasks/flighttask.h"
 #include "recorder/flightrecorderpluginbase.h"
 #include "recorder/recorderconfigdata.h"
 #include "recorder/recorderdeclaration.h"

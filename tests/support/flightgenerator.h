@@ -5,7 +5,7 @@
 // fixes. The same seed gives the same flight on every machine (mt19937 and
 // our own conversions; no library distributions).
 
-#include "flights/flightpoint.h"
+#include "records/flightpoint.h"
 
 #include <QList>
 

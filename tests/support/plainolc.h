@@ -4,7 +4,7 @@
 // distances), kept beside the tests and the benchmark as the reference
 // that Optimization must match exactly.
 
-#include "flights/flightpoint.h"
+#include "records/flightpoint.h"
 #include "geo/mapcalc.h"
 
 #include <QList>

@@ -1,0 +1,419 @@
+#include "mapdata/mapcontents.h"
+
+#include "base/globalsettings.h"
+#include "base/userinteraction.h"
+#include "elements/airfield.h"
+#include "elements/airspace.h"
+#include "elements/basemapelement.h"
+#include "elements/isohypse.h"
+#include "elements/isolist.h"
+#include "elements/lineelement.h"
+#include "elements/radiopoint.h"
+#include "elements/singlepoint.h"
+#include "elements/sortableairspacelist.h"
+#include "elements/waypoint.h"
+#include "geo/distance.h"
+#include "geo/mapmatrix.h"
+#include "geo/projectionbase.h"
+#include "geo/projectioncylindric.h"
+#include "geo/projectionlambert.h"
+#include "geo/wgspoint.h"
+#include "mapdata/airspacehelper.h"
+#include "mapdata/mapdatadownloads.h"
+#include "mapdata/contourindex.h"
+#include "mapdata/openaippoiloader.h"
+#include "mapdata/welt2000.h"
+#include "looks/mapconfig.h"
+
+#include <QDataStream>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPainter>
+#include <QPen>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+template <class T>
+void drawElements(QPainter *painter, const std::vector<std::unique_ptr<T>> &list)
+{
+  for (const auto &element : list)
+    element->drawMapElement(painter);
+}
+
+template <class T>
+void printElements(QPainter *painter, bool isText, const std::vector<std::unique_ptr<T>> &list)
+{
+  for (const auto &element : list)
+    element->printMapElement(painter, isText);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The lists
+
+int MapContents::getListLength(int listID) const
+{
+  switch (listID) {
+  case AirfieldList:
+    return int(airfieldList.size());
+  case GliderfieldList:
+    return int(gliderfieldList.size());
+  case OutLandingList:
+    return int(outLandingList.size());
+  case RadioList:
+    return int(radioList.size());
+  case AirspaceList:
+    return airspaceList->size();
+  case SpotList:
+    return int(spotList.size());
+  case ReservedList:
+    return int(reservedList.size());
+  case CityList:
+    return int(cityList.size());
+  case VillageList:
+    return int(villageList.size());
+  case LandmarkList:
+    return int(landmarkList.size());
+  case HighwayList:
+    return int(highwayList.size());
+  case RoadList:
+    return int(roadList.size());
+  case RailList:
+    return int(railList.size());
+  case HotspotList:
+    return int(hotspotList.size());
+  case RiverList:
+    return int(riverList.size());
+  case LakeList:
+    return int(lakeList.size());
+  case TopoList:
+    return int(topoList.size());
+  default:
+    return 0;
+  }
+}
+
+template <class T>
+T *MapContents::elementAt(const ElementList<T> &list, int listID, int index)
+{
+  if (index < 0 || size_t(index) >= list.size()) {
+    qWarning("MapContents: Index %d is outside the map element list %d!", index, listID);
+    return nullptr;
+  }
+  return list[size_t(index)].get();
+}
+
+BaseMapElement *MapContents::getElement(int listID, int index)
+{
+  switch (listID) {
+  case AirspaceList:
+    return getAirspace(index);
+  case CityList:
+    return elementAt(cityList, listID, index);
+  case HighwayList:
+    return elementAt(highwayList, listID, index);
+  case RoadList:
+    return elementAt(roadList, listID, index);
+  case RailList:
+    return elementAt(railList, listID, index);
+  case RiverList:
+    return elementAt(riverList, listID, index);
+  case LakeList:
+    return elementAt(lakeList, listID, index);
+  case TopoList:
+    return elementAt(topoList, listID, index);
+  case AirfieldList:
+  case GliderfieldList:
+  case OutLandingList:
+  case RadioList:
+  case SpotList:
+  case ReservedList:
+  case VillageList:
+  case LandmarkList:
+  case HotspotList:
+    return getSinglePoint(listID, index);
+  default:
+    qWarning("Tevra: Trying to access unknown map element list");
+    return nullptr;
+  }
+}
+
+SinglePoint *MapContents::getSinglePoint(int listID, int index)
+{
+  switch (listID) {
+  case AirfieldList:
+    return elementAt(airfieldList, listID, index);
+  case GliderfieldList:
+    return elementAt(gliderfieldList, listID, index);
+  case OutLandingList:
+    return elementAt(outLandingList, listID, index);
+  case RadioList:
+    return elementAt(radioList, listID, index);
+  case SpotList:
+    return elementAt(spotList, listID, index);
+  case ReservedList:
+    return elementAt(reservedList, listID, index);
+  case VillageList:
+    return elementAt(villageList, listID, index);
+  case LandmarkList:
+    return elementAt(landmarkList, listID, index);
+  case HotspotList:
+    return elementAt(hotspotList, listID, index);
+  default:
+    qWarning("Tevra: Trying to access unknown single point element list");
+    return nullptr;
+  }
+}
+
+Airfield *MapContents::getAirfield(int index)
+{
+  return elementAt(airfieldList, AirfieldList, index);
+}
+
+Airfield *MapContents::getGliderfield(int index)
+{
+  return elementAt(gliderfieldList, GliderfieldList, index);
+}
+
+Airfield *MapContents::getOutlanding(int index)
+{
+  return elementAt(outLandingList, OutLandingList, index);
+}
+
+Airspace *MapContents::getAirspace(int index)
+{
+  if (index < 0 || index >= airspaceList->size()) {
+    qWarning("MapContents: Index %d is outside the map element list %d!", index, int(AirspaceList));
+    return nullptr;
+  }
+  return &(*airspaceList)[index];
+}
+
+void MapContents::drawList(QPainter *painter, int listID, QList<BaseMapElement *> &drawnElements)
+{
+  switch (listID) {
+  case AirfieldList:
+    drawElements(painter, airfieldList);
+    break;
+  case GliderfieldList:
+    drawElements(painter, gliderfieldList);
+    break;
+  case OutLandingList:
+    drawElements(painter, outLandingList);
+    break;
+  case RadioList:
+    drawElements(painter, radioList);
+    break;
+  case AirspaceList:
+    for (Airspace &airspace : *airspaceList)
+      airspace.drawMapElement(painter);
+    break;
+  case SpotList:
+    drawElements(painter, spotList);
+    break;
+  case ReservedList:
+    drawElements(painter, reservedList);
+    break;
+  case CityList:
+    // The map view keeps the drawn cities for their labels.
+    for (const auto &city : cityList)
+      if (city->drawMapElement(painter))
+        drawnElements.append(city.get());
+    break;
+  case VillageList:
+    drawElements(painter, villageList);
+    break;
+  case LandmarkList:
+    drawElements(painter, landmarkList);
+    break;
+  case HighwayList:
+    drawElements(painter, highwayList);
+    break;
+  case RoadList:
+    drawElements(painter, roadList);
+    break;
+  case RailList:
+    drawElements(painter, railList);
+    break;
+  case HotspotList:
+    drawElements(painter, hotspotList);
+    break;
+  case RiverList:
+    drawElements(painter, riverList);
+    break;
+  case LakeList:
+    drawElements(painter, lakeList);
+    break;
+  case TopoList:
+    drawElements(painter, topoList);
+    break;
+  case FlightList:
+    if (BaseFlightElement *current = getFlight())
+      drawFlightElement(painter, current);
+    break;
+  default:
+    qWarning("MapContents::drawList(): unknown listID %d", listID);
+    break;
+  }
+}
+
+void MapContents::clearPointLists()
+{
+  airfieldList.clear();
+  gliderfieldList.clear();
+  outLandingList.clear();
+  radioList.clear();
+  hotspotList.clear();
+}
+
+void MapContents::clearMapElementLists()
+{
+  spotList.clear();
+  reservedList.clear();
+  cityList.clear();
+  villageList.clear();
+  landmarkList.clear();
+  highwayList.clear();
+  roadList.clear();
+  railList.clear();
+  riverList.clear();
+  lakeList.clear();
+  topoList.clear();
+}
+
+void MapContents::slotReloadPointData()
+{
+  clearPointLists();
+  pointsReloadPending = true;
+  emit contentsChanged();
+}
+
+void MapContents::slotReloadAirspaceData()
+{
+  airspaceRegionList.clear();
+  airspaceList->clear();
+  // The flights' contacts named the airspaces just dropped.
+  updateFlightAirspaceIntersections();
+  airspacesReloadPending = true;
+  emit contentsChanged();
+}
+
+void MapContents::slotReloadMapData()
+{
+  airspaceRegionList.clear();
+  airspaceList->clear();
+  updateFlightAirspaceIntersections();
+  clearPointLists();
+  clearMapElementLists();
+  isoMapT.clear();
+  isoMapG.clear();
+  loadedTiles.clear();
+  tileLoadState.clear();
+  pointsReloadPending = true;
+  airspacesReloadPending = true;
+  emit contentsChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Drawing, printing and the terrain elevation
+
+void MapContents::drawIsoList(QPainter *painter, const QRect &rect)
+{
+  lastIsoHit = -1;
+  isoListBusy = true;
+  contourIndex->clear();
+  isoList->clear();
+
+  MapConfig *config = globalMapConfig;
+  if (config) {
+    for (const ContourMap *map : {&isoMapG, &isoMapT})
+      for (const auto &[tile, contours] : *map)
+        for (const auto &iso : contours) {
+          const QColor color = config->getIsoColor(iso->getElevationIndex());
+          painter->setPen(QPen(color, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+          painter->setBrush(QBrush(color, Qt::SolidPattern));
+          if (QPainterPath *outline = iso->drawRegion(painter, rect, true, false))
+            isoList->append(IsoListEntry(outline, iso->getElevation()));
+        }
+  } else {
+    qWarning("MapContents::drawIsoList(): no map configuration");
+  }
+
+  isoList->sort();
+  isoListBusy = false;
+}
+
+int MapContents::findElevation(const QPoint &coord, Distance *errorDist)
+{
+  if (isoListBusy) {
+    qDebug("findElevation: Busy rebuilding the isomap. Returning last known result...");
+    return lastElevation;
+  }
+
+  // The highest contour holding the point: the first in the list, which is
+  // sorted from the highest down.
+  const int hit = contourIndex->firstContaining(*isoList, QPointF(coord));
+
+  if (hit < 0) {
+    lastElevation = -1;
+    if (!errorDist)
+      return -1;
+    errorDist->setMeters(12.5);
+    return 11;
+  }
+
+  lastIsoHit = hit;
+  lastElevation = isoList->at(hit).elevation;
+  const int v = lastElevation;
+  if (!errorDist)
+    return v;
+  if (v < 100) {
+    errorDist->setMeters(12.5);
+    return v + 12;
+  }
+  if (v < 500) {
+    errorDist->setMeters(25.0);
+    return v + 25;
+  }
+  if (v < 1000) {
+    errorDist->setMeters(50.0);
+    return v + 50;
+  }
+  errorDist->setMeters(125.0);
+  return v + 125;
+}
+
+void MapContents::printContents(QPainter *painter, bool isText)
+{
+  proofeSection(true);
+
+  printElements(painter, isText, spotList);
+  printElements(painter, isText, reservedList);
+  printElements(painter, isText, cityList);
+  printElements(painter, isText, villageList);
+  printElements(painter, isText, landmarkList);
+  printElements(painter, isText, highwayList);
+  printElements(painter, isText, roadList);
+  printElements(painter, isText, railList);
+  printElements(painter, isText, riverList);
+  printElements(painter, isText, lakeList);
+  printElements(painter, isText, topoList);
+  for (Airspace &airspace : *airspaceList)
+    airspace.printMapElement(painter, isText);
+  printElements(painter, isText, radioList);
+  printElements(painter, isText, hotspotList);
+  printElements(painter, isText, airfieldList);
+  printElements(painter, isText, gliderfieldList);
+  printElements(painter, isText, outLandingList);
+  printFlightElements(painter, isText);
+}

@@ -1,0 +1,470 @@
+#include "mapview/map.h"
+
+#include "base/globalsettings.h"
+#include "base/picturecache.h"
+#include "base/userinteraction.h"
+#include "elements/airfield.h"
+#include "elements/airspace.h"
+#include "elements/lineelement.h"
+#include "elements/radiopoint.h"
+#include "elements/singlepoint.h"
+#include "elements/waypoint.h"
+#include "tasks/baseflightelement.h"
+#include "flights/flight.h"
+#include "flights/flightgroup.h"
+#include "geo/distance.h"
+#include "geo/mapcalc.h"
+#include "geo/mapmatrix.h"
+#include "mapdata/mapcontents.h"
+#include "looks/mapconfig.h"
+#include "mapview/mapgrid.h"
+#include "widgets/latedit.h"
+#include "widgets/longedit.h"
+#include "widgets/whatsthat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBitmap>
+#include <QCursor>
+#include <QDebug>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPen>
+#include <QResizeEvent>
+#include <QSaveFile>
+#include <QSet>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+// Interval of the map's redraw timer (ms).
+constexpr int RedrawDelay = 500;
+
+// Writes the time of one drawing step to the debug output.
+class StepTimer
+{
+public:
+  void mark(const char *step)
+  {
+    qDebug("Map: %s %lld ms", step, timer.restart());
+  }
+  void restart()
+  {
+    timer.restart();
+  }
+
+private:
+  QElapsedTimer timer = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Redraw
+
+void Map::slotScheduleRedrawMap()
+{
+  redrawTimer->start(RedrawDelay);
+}
+
+void Map::slotRedrawMap()
+{
+  redrawMap();
+}
+
+void Map::redrawMap()
+{
+  // A request from an event processed inside the data loading is remembered
+  // and runs after this redraw.
+  if (redrawBusy) {
+    redrawPending = true;
+    return;
+  }
+  const QSize size = this->size();
+  if (!globalMapMatrix || !globalMapContents || !globalMapConfig) {
+    qWarning("Map::redrawMap(): the map objects do not exist");
+    return;
+  }
+  if (size.isEmpty())
+    return;
+
+  redrawBusy = true;
+  redrawTimer->stop();
+  StepTimer timer;
+
+  // The layers are only made anew when the size changed.
+  if (layerSize != size) {
+    layerSize = size;
+    composedPixmap = QPixmap(size);
+    composedPixmap.fill(Qt::transparent);
+    for (QPixmap *layer : {&mapLinesLayer, &airspaceLayer, &flightLayer, &taskLayer, &gridLayer,
+                           &aeronauticalLayer, &topographyLayer, &waypointLayer, &cursorOverlay})
+      *layer = QPixmap(size);
+  }
+
+  globalMapMatrix->createMatrix(size);
+
+  emit changed(size);
+  emit setStatusBarProgress(0);
+
+  // The cursor overlay keeps its contents; slotDrawCursor refills it.
+  for (QPixmap *layer : {&aeronauticalLayer, &airspaceLayer, &gridLayer, &mapLinesLayer, &topographyLayer,
+                         &flightLayer, &taskLayer, &waypointLayer})
+    layer->fill(Qt::transparent);
+
+  // May show questions and run an event loop (see redrawBusy).
+  globalMapContents->proofeSection(false);
+  timer.mark("loading");
+
+  drawMapLayers();
+  timer.restart();
+  drawFlights();
+  timer.mark("flights");
+  drawWaypoints();
+  timer.mark("waypoints");
+
+  showLayers();
+  timer.mark("composing");
+
+  emit setStatusBarProgress(100);
+
+  if (redrawPending) {
+    redrawTimer->start(RedrawDelay);
+    redrawPending = false;
+  }
+  redrawBusy = false;
+}
+
+void Map::drawMapLayers()
+{
+  StepTimer timer;
+  QList<BaseMapElement *> scratch;
+  const QSize size = layerSize;
+  MapContents *contents = globalMapContents;
+
+  drawnCities.clear();
+
+  // Terrain: the water colour below the contours.
+  topographyLayer.fill(globalMapConfig->getIsoColor(0));
+  {
+    QPainter terrain(&topographyLayer);
+    contents->drawIsoList(&terrain, QRect(QPoint(0, 0), size));
+  }
+  emit setStatusBarProgress(10);
+  timer.mark("terrain");
+
+  QPainter points(&aeronauticalLayer);
+  {
+    // Map lines, lowest first: areas, then waters, roads, railways and the
+    // small points on top.
+    QPainter lines(&mapLinesLayer);
+    contents->drawList(&lines, MapContents::TopoList, scratch);
+    contents->drawList(&lines, MapContents::CityList, drawnCities);
+    contents->drawList(&lines, MapContents::RiverList, scratch);
+    contents->drawList(&lines, MapContents::LakeList, scratch);
+    emit setStatusBarProgress(15);
+    contents->drawList(&lines, MapContents::RoadList, scratch);
+    contents->drawList(&lines, MapContents::HighwayList, scratch);
+    emit setStatusBarProgress(25);
+    contents->drawList(&lines, MapContents::RailList, scratch);
+    emit setStatusBarProgress(35);
+    contents->drawList(&lines, MapContents::VillageList, scratch);
+    emit setStatusBarProgress(45);
+    contents->drawList(&lines, MapContents::LandmarkList, scratch);
+    emit setStatusBarProgress(50);
+    contents->drawList(&lines, MapContents::SpotList, scratch);
+    emit setStatusBarProgress(55);
+
+    contents->drawList(&points, MapContents::ReservedList, scratch);
+    emit setStatusBarProgress(60);
+  }
+  timer.mark("map lines");
+
+  if (globalMapMatrix->getScale() <= 100.0)
+    drawCityLabels(&mapLinesLayer);
+  emit setStatusBarProgress(65);
+  timer.mark("city labels");
+
+  drawAirspaces();
+  emit setStatusBarProgress(70);
+  timer.mark("airspaces");
+
+  // Points, the most important last.
+  contents->drawList(&points, MapContents::HotspotList, scratch);
+  contents->drawList(&points, MapContents::RadioList, scratch);
+  emit setStatusBarProgress(75);
+  contents->drawList(&points, MapContents::AirfieldList, scratch);
+  emit setStatusBarProgress(80);
+  contents->drawList(&points, MapContents::GliderfieldList, scratch);
+  emit setStatusBarProgress(90);
+  contents->drawList(&points, MapContents::OutLandingList, scratch);
+  emit setStatusBarProgress(95);
+  points.end();
+  timer.mark("points");
+
+  drawGrid();
+  timer.mark("grid");
+}
+
+void Map::drawAirspaces()
+{
+  QPainter painter(&airspaceLayer);
+  paintAirspaces(painter, layerSize);
+}
+
+void Map::paintAirspaces(QPainter &painter, const QSize &size)
+{
+  MapContents *contents = globalMapContents;
+  // The pop-up tests these outlines, so they always match the last picture.
+  contents->airspaceRegionList.clear();
+  const QRect view(QPoint(0, 0), size);
+  const int count = contents->getListLength(MapContents::AirspaceList);
+  for (int i = 0; i < count; ++i) {
+    Airspace *airspace = contents->getAirspace(i);
+    if (!airspace || !globalMapConfig->isBorder(airspace->getTypeID()) || !airspace->isVisible())
+      continue;
+    contents->airspaceRegionList.append({airspace->createRegion(), airspace});
+    painter.save();
+    airspace->drawRegion(&painter, view);
+    painter.restore();
+  }
+}
+
+void Map::drawCityLabels(QPaintDevice *device)
+{
+  if (drawnCities.isEmpty())
+    return;
+  QPainter painter(device);
+  paintCityLabels(painter);
+}
+
+void Map::paintCityLabels(QPainter &painter)
+{
+  QFont font = painter.font();
+  font.setPointSize(6);
+  painter.setFont(font);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::black, 2, Qt::SolidLine));
+
+  // A city that lies in several tiles is labelled once.
+  QSet<QString> written;
+  for (BaseMapElement *element : std::as_const(drawnCities)) {
+    const auto *city = dynamic_cast<const LineElement *>(element);
+    if (!city)
+      continue;
+    const QString name = city->getName();
+    if (written.contains(name))
+      continue;
+    const QRect area = globalMapMatrix->map(city->getProjectedPolygon()).boundingRect();
+    // The text starts at the centre of the area.
+    painter.drawText(area.left() + (area.right() - area.left() + 1) / 2,
+                     area.top() + (area.bottom() - area.top() + 1) / 2 + 3, name);
+    written.insert(name);
+  }
+}
+
+void Map::drawFlights()
+{
+  if (flightLayer.isNull())
+    return;
+  flightLayer.fill(Qt::transparent);
+  QPainter painter(&flightLayer);
+  QList<BaseMapElement *> scratch;
+  globalMapContents->drawList(&painter, MapContents::FlightList, scratch);
+}
+
+void Map::drawWaypoints()
+{
+  QPainter painter(&waypointLayer);
+  paintWaypoints(painter, layerSize);
+}
+
+void Map::paintWaypoints(QPainter &painter, const QSize &size)
+{
+  QFont font = painter.font();
+  font.setPointSize(10);
+  painter.setFont(font);
+  painter.setBrush(Qt::NoBrush);
+  const QPen pen(Qt::black, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+  painter.setPen(pen);
+
+  // Squares a little outside the view still show their visible part.
+  const QRect accepted(QPoint(-10, -10), QPoint(size.width() + 9, size.height() + 9));
+  const bool labels = globalSettings->value(QStringLiteral("/MapData/ViewWaypointLabels"), true).toBool() &&
+                      globalMapConfig->drawWpLabels();
+  const int labelOffset = globalMapConfig->useSmallIcons() ? 9 : 18;
+  const int centerLongitude = globalMapMatrix->getMapCenter(false).lon();
+
+  for (Waypoint *waypoint : std::as_const(globalMapContents->mapWaypointList)) {
+    waypoint->mapPosition = globalMapMatrix->wgsToMap(waypoint->position);
+    const QPoint p = globalMapMatrix->map(waypoint->mapPosition);
+    if (!accepted.contains(p))
+      continue;
+
+    painter.drawRect(QRect(QPoint(p.x() - 4, p.y() - 4), QPoint(p.x() + 3, p.y() + 3)));
+    if (!labels)
+      continue;
+
+    painter.save();
+    const QRect text = painter.fontMetrics().boundingRect(QRect(0, 0, 400, 400), Qt::AlignCenter, waypoint->name);
+    const int boxWidth = text.width() + 8;
+    const int boxHeight = text.height();
+    // Labels east of the centre go to the left, towards the middle.
+    const int left = waypoint->position.lon() >= centerLongitude ? p.x() - boxWidth - labelOffset
+                                                                  : p.x() + labelOffset;
+    const QRect box(left, p.y() - boxHeight / 2, boxWidth, boxHeight);
+    painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawRect(box);
+    painter.drawText(box, Qt::AlignCenter, waypoint->name);
+    painter.restore();
+  }
+}
+
+void Map::drawGrid()
+{
+  {
+    QPainter painter(&gridLayer);
+    MapGrid::drawGrid(painter, layerSize, *globalMapMatrix);
+  }
+  drawScale(&gridLayer);
+}
+
+void Map::drawScale(QPaintDevice *device)
+{
+  QPainter painter(device);
+  MapGrid::drawScale(painter, size(), globalMapMatrix->getScale());
+}
+
+void Map::showLayers()
+{
+  if (topographyLayer.isNull())
+    return;
+
+  // Bottom to top; the flags, the cross and the zoom frame come in
+  // paintEvent.
+  composedPixmap = topographyLayer;
+  {
+    QPainter painter(&composedPixmap);
+    for (const QPixmap *layer : {&mapLinesLayer, &airspaceLayer, &flightLayer, &taskLayer, &aeronauticalLayer,
+                                 &waypointLayer, &gridLayer})
+      painter.drawPixmap(0, 0, *layer);
+  }
+  // The gliders of a running or paused animation stay on the picture.
+  if (animationTimer->isActive() || animationPaused) {
+    const QList<Flight *> flights = flightsToAnimate();
+    for (Flight *flight : flights)
+      drawGlider(flight);
+  }
+  slotDrawCursor(cursor1Pos, cursor2Pos);
+  update();
+}
+
+void Map::slotRedrawFlight()
+{
+  drawFlights();
+  showLayers();
+}
+
+// ---------------------------------------------------------------------------
+// Evaluation cursors
+
+void Map::slotDrawCursor(const QPoint &p1, const QPoint &p2)
+{
+  const QPoint none(-100, -100);
+  if (p1 == none && p2 == none) {
+    if (!cursorOverlay.isNull())
+      cursorOverlay.fill(Qt::transparent);
+    cursorOverlayShown = false;
+    return;
+  }
+  if (!globalMapMatrix)
+    return;
+
+  const QPoint a = globalMapMatrix->map(p1);
+  const QPoint b = globalMapMatrix->map(p2);
+
+  if (p1 != cursor1Pos)
+    showFlightPointNear(a);
+  else if (p1 != p2)
+    showFlightPointNear(b);
+
+  cursor1Pos = p1;
+  cursor2Pos = p2;
+
+  if (cursorOverlay.isNull())
+    cursorOverlay = QPixmap(size());
+  if (cursorOverlay.isNull())
+    return; // no size yet
+  cursorOverlay.fill(Qt::transparent);
+  {
+    QPainter painter(&cursorOverlay);
+    auto near = [this](const QPoint &p) {
+      return p.x() >= -49 && p.x() <= width() + 49 && p.y() >= -49 && p.y() <= height() + 49;
+    };
+    // The green flag's pole at its right edge, the red flag's at its left.
+    if (near(a))
+      painter.drawPixmap(a.x() - 32, a.y() - 32, greenFlag);
+    if (near(b))
+      painter.drawPixmap(b.x(), b.y() - 32, redFlag);
+  }
+  cursorOverlayShown = true;
+  update();
+}
+
+void Map::slotClearCursor()
+{
+  cursor1Pos = QPoint(-100, -100);
+  cursor2Pos = QPoint(-100, -100);
+  cursorOverlayShown = false;
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void Map::paintEvent(QPaintEvent *event)
+{
+  if (composedPixmap.isNull())
+    return;
+
+  QPainter painter(this);
+  const QRect r = event->rect();
+  painter.drawPixmap(r, composedPixmap, r);
+  if (cursorOverlayShown && !cursorOverlay.isNull())
+    painter.drawPixmap(r, cursorOverlay, r);
+  if (crossPending && !crossPixmap.isNull()) {
+    // Shown until the next paint.
+    painter.drawPixmap(crossPos.x() - 20, crossPos.y() - 20, crossPixmap);
+    crossPending = false;
+  }
+  if (zoomActive && !zoomFrameOverlay.isNull())
+    painter.drawPixmap(r, zoomFrameOverlay, r);
+}
+
+void Map::resizeEvent(QResizeEvent *event)
+{
+  QWidget::resizeEvent(event);
+  // Redraw once control is back in the event loop.
+  if (event->size().width() > 0 && event->size().height() > 0)
+    QTimer::singleShot(0, this, &Map::slotRedrawMap);
+}
