@@ -132,10 +132,17 @@ void TestDownloadManager::lowDiskRefused()
   QSignalSpy status(&manager, &DownloadManager::status);
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DownloadManager\\(\\d+\\): Free space on .*/target less than "
                                                         "25.000000MB!"));
+  QSignalSpy finished(&manager, &DownloadManager::finished);
   QVERIFY(!manager.downloadRequest(server->url("/files/a.txt"), targetFolder() + "/a.txt"));
-  QTest::qWait(50);
+  // Nothing is fetched, but the batch ends and says why.
+  QVERIFY(finished.wait(10000));
+  QCOMPARE(finished.first(), (QVariantList{1, 1}));
+  QCOMPARE(manager.failures().size(), 1);
+  QCOMPARE(manager.failures().first().file, QString("a.txt"));
+  QCOMPARE(manager.failures().first().reason, "less than 25 MB free in " + targetFolder());
   QVERIFY(server->requests.isEmpty());
-  QVERIFY(status.isEmpty());
+  QCOMPARE(status.size(), 1);
+  QCOMPARE(status.first().first().toString(), QString("Downloads finished"));
 }
 
 void TestDownloadManager::freeSpaceInWholeMegabytes()
@@ -208,7 +215,7 @@ void TestDownloadManager::refusedContentCountsAndGoesOn()
 {
   DownloadManager manager;
   manager.setContentCheck({0, [](const QString &, const QString &destination) {
-                             return !destination.endsWith("a.txt");
+                             return destination.endsWith("a.txt") ? QString("not wanted") : QString();
                            }});
   write(targetFolder() + "/a.txt", "kept");
   QSignalSpy finished(&manager, &DownloadManager::finished);
