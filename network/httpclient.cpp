@@ -362,7 +362,10 @@ void HttpClient::slotDownloadProgress(qint64 receivedBytes, qint64 total)
 
 QString HttpClient::errorText() const
 {
-  return withoutSecrets(reply->errorString(), url, tr("network error %1").arg(int(reply->error())), proxySecrets);
+  QStringList secrets = proxySecrets;
+  for (const auto &[user, password] : std::as_const(proxyLogins()))
+    secrets << user << password;
+  return withoutSecrets(reply->errorString(), url, tr("network error %1").arg(int(reply->error())), secrets);
 }
 
 void HttpClient::slotError(QNetworkReply::NetworkError code)
