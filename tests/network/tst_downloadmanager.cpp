@@ -39,6 +39,8 @@ private slots:
   void spaceRunningShortDropsTheQueue();
   void refusedContentCountsAndGoesOn();
   void pauseBetweenDownloadsKeepsTheProgramRunning();
+  void cancel_data();
+  void cancel();
 
 private:
   std::unique_ptr<HttpTestServer> server;
@@ -251,6 +253,41 @@ void TestDownloadManager::pauseBetweenDownloadsKeepsTheProgramRunning()
   QCOMPARE(starts.size(), 2);
   QVERIFY2(starts.at(1) - starts.at(0) >= 400, qPrintable(QString::number(starts.at(1) - starts.at(0))));
   QVERIFY(ticks >= 10);
+}
+
+void TestDownloadManager::cancel_data()
+{
+  QTest::addColumn<bool>("duringTheDownload"); // else in the pause after the first one
+  QTest::newRow("during a download") << true;
+  QTest::newRow("between two downloads") << false;
+}
+
+void TestDownloadManager::cancel()
+{
+  QFETCH(bool, duringTheDownload);
+  DownloadManager::setPause(duringTheDownload ? 0 : 1500);
+  write(targetFolder() + "/a.txt", "kept");
+  DownloadManager manager;
+  QSignalSpy finished(&manager, &DownloadManager::finished);
+  QSignalSpy networkError(&manager, &DownloadManager::networkError);
+  QVERIFY(manager.downloadRequest(server->url(duringTheDownload ? "/stall/a.txt" : "/files/a.txt"),
+                                  targetFolder() + "/a.txt"));
+  QVERIFY(manager.downloadRequest(server->url("/files/b.txt"), targetFolder() + "/b.txt"));
+  QTRY_VERIFY_WITH_TIMEOUT(server->requests.size() == 1 && (duringTheDownload || !manager.httpClient()->isDownloading()),
+                           10000);
+  QVERIFY(manager.isBusy());
+  manager.cancel();
+  QTRY_COMPARE_WITH_TIMEOUT(networkError.size(), 1, 10000);
+  QVERIFY(manager.wasCanceled());
+  QVERIFY(!manager.isBusy());
+  QCOMPARE(manager.failures().size(), 1);
+  QCOMPARE(manager.failures().first().reason, QString("canceled"));
+  QCOMPARE(manager.notTried().size(), duringTheDownload ? 1 : 0);
+  QTest::qWait(DownloadManager::pause() + 300);
+  QVERIFY(finished.isEmpty());
+  QCOMPARE(server->requests.size(), 1);
+  QCOMPARE(read(targetFolder() + "/a.txt"), QByteArray(duringTheDownload ? "kept" : "served a.txt"));
+  QVERIFY(!QFile::exists(targetFolder() + "/b.txt"));
 }
 
 TEVRA_TEST_MAIN(TestDownloadManager)
