@@ -62,6 +62,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QTranslator>
@@ -115,8 +116,17 @@ MainWindow::MainWindow(QWidget *parent, Qt::WindowFlags flags)
     evaluationDialog->slotShowFlightData();
     evaluationDialog->slotSetCursors(first, last);
   };
-  // Download progress in the status bar.
-  connect(globalMapContents->downloads(), &MapDataDownloads::status, this, &MainWindow::slotSetStatusMsg);
+  // Download progress in the status bar, with a button that cancels the
+  // batches while any runs.
+  MapDataDownloads *downloads = globalMapContents->downloads();
+  connect(downloads, &MapDataDownloads::status, this, &MainWindow::slotSetStatusMsg);
+  auto *cancelDownloads = new QToolButton(statusBar());
+  cancelDownloads->setObjectName(QStringLiteral("cancelDownloads"));
+  cancelDownloads->setText(tr("Cancel downloads"));
+  statusBar()->insertWidget(1, cancelDownloads);
+  cancelDownloads->setVisible(false);
+  connect(cancelDownloads, &QToolButton::clicked, downloads, &MapDataDownloads::cancelDownloads);
+  connect(downloads, &MapDataDownloads::runningChanged, cancelDownloads, &QToolButton::setVisible);
 }
 
 MainWindow::~MainWindow()

@@ -156,10 +156,13 @@ void ObjectTree::slotShowObjectTreeMenu(QTreeWidgetItem *item, const QPoint &)
     return;
   // The menu acts on the current object: a right click on a row makes its
   // object current first, so the map, the menus and the entries follow it.
+  // The tree may rebuild its rows for the new current object: the item is
+  // not looked at after that.
+  const int itemType = item->type();
   if (BaseFlightElement *element = openElementOf(item); element && element != globalMapContents->getFlight())
     emit newFlightSelected(element);
   QMenu *menu = nullptr;
-  switch (item->type()) {
+  switch (itemType) {
   case FlightsRoot:
   case FlightItem: {
     const bool any = flightRoot->childCount() > 0;

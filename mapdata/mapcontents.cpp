@@ -225,6 +225,17 @@ int MapContents::askUserForDownload(const QString &what)
   return result;
 }
 
+void MapContents::offerTileDownload(const QString &fileName, const QString &directory)
+{
+  // No server to fetch from, or the tile failed before in this run: no question.
+  if (!downloadHelper->mayRequestTile(fileName))
+    return;
+  if (askUserForDownload(tr("Tevra maps")) == 1)
+    downloadMapFile(fileName, directory);
+  else
+    qDebug("Auto download is disabled! Bye");
+}
+
 bool MapContents::downloadMapFile(const QString &file, const QString &directory)
 {
   if (globalSettings->value(QStringLiteral("/Internet/AutomaticMapDownload"), 0).toInt() == 2) {

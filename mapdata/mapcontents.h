@@ -206,6 +206,9 @@ public:
 
   // Whether a device starts with the magic number of a tile file.
   static bool hasTileMagic(QIODevice &device);
+  // Why a device is not the whole tile file of that tile and letter (its
+  // header and every record to the end); empty when it is.
+  static QString tileFault(QIODevice &device, int tile, char letter);
 
   static QString getMapRootDirectory();
   bool checkMapDirectories();
@@ -288,7 +291,7 @@ private slots:
 
 private:
   // Reads and checks the header of a tile file; Read when the records follow.
-  TileReadResult readHeader(QIODevice &device, int tile, int letter, int formatId, bool terrain,
+  static TileReadResult readHeader(QIODevice &device, int tile, int letter, int formatId, bool terrain,
                             const QString &path);
   void markTileRead(int tile, int flag);
 
@@ -300,6 +303,9 @@ private:
   int loadOpenAipPoints();
   bool loadWelt2000Points();
 
+  // A missing tile file: the question and the download, unless there is no
+  // tile server or the tile failed before in this run.
+  void offerTileDownload(const QString &fileName, const QString &directory);
   // Downloads, after the question: handed to the download helper.
   bool requestMapFileDownload(const QString &file, const QString &directory);
   void requestWelt2000Download();

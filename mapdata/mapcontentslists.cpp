@@ -319,6 +319,7 @@ void MapContents::slotReloadMapData()
   isoMapG.clear();
   loadedTiles.clear();
   tileLoadState.clear();
+  downloadHelper->forgetFailedTiles();
   pointsReloadPending = true;
   airspacesReloadPending = true;
   emit contentsChanged();

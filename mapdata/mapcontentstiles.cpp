@@ -84,19 +84,21 @@ public:
   }
 
   // A signed 32-bit count followed by that many (latitude, longitude) pairs,
-  // each projected at once.
-  bool readPoints(QPolygon &outline, const MapMatrix &matrix)
+  // each projected at once (without a matrix only read).
+  bool readPoints(QPolygon &outline, const MapMatrix *matrix)
   {
     qint32 count = 0;
     if (!read(count) || count < 0 || qint64(count) * 8 > bytesLeft())
       return false;
     outline.clear();
-    outline.reserve(count);
+    if (matrix)
+      outline.reserve(count);
     for (qint32 i = 0; i < count; ++i) {
       qint32 latitude = 0;
       qint32 longitude = 0;
       in >> latitude >> longitude;
-      outline.append(matrix.wgsToMap(latitude, longitude));
+      if (matrix)
+        outline.append(matrix->wgsToMap(latitude, longitude));
     }
     return ok();
   }
@@ -133,6 +135,63 @@ private:
   QIODevice &device;
   QDataStream in;
 };
+
+// One record of a map element file as stored.
+struct MapRecord
+{
+  quint8 type = 0;
+  quint8 flag = 0;
+  QString name;
+  qint32 latitude = 0;
+  qint32 longitude = 0;
+  QPolygon outline;
+};
+
+enum class RecordRead { Complete, Damaged, UnknownType };
+
+// Reads one record by the layout of its type. Records carry no length:
+// nothing after an unknown type can be read.
+RecordRead readMapRecord(TileRecordReader &in, const MapMatrix *matrix, MapRecord &record)
+{
+  if (!in.read(record.type))
+    return RecordRead::Damaged;
+  bool complete = true;
+  switch (int(record.type)) {
+  case int(MapElementType::Spot):
+    complete = in.read(record.flag) && in.readPosition(record.latitude, record.longitude);
+    break;
+  case int(MapElementType::Glacier):
+  case int(MapElementType::PackIce):
+  case int(MapElementType::Forest):
+  case int(MapElementType::City):
+  case int(MapElementType::Lake):
+  case int(MapElementType::LakeTemporary):
+    complete = in.read(record.flag) && in.readText(record.name) && in.readPoints(record.outline, matrix);
+    break;
+  case int(MapElementType::Village):
+    complete = in.readText(record.name) && in.readPosition(record.latitude, record.longitude);
+    break;
+  case int(MapElementType::Landmark):
+    complete = in.read(record.flag) && in.readText(record.name) && in.readPosition(record.latitude, record.longitude);
+    break;
+  case int(MapElementType::Highway):
+  case int(MapElementType::Road):
+  case int(MapElementType::Trail):
+  case int(MapElementType::Railway):
+  case int(MapElementType::AerialRailway):
+  case int(MapElementType::RailwayDouble):
+    complete = in.readPoints(record.outline, matrix);
+    break;
+  case int(MapElementType::River):
+  case int(MapElementType::Canal):
+  case int(MapElementType::RiverTemporary):
+    complete = in.readText(record.name) && in.readPoints(record.outline, matrix);
+    break;
+  default:
+    return RecordRead::UnknownType;
+  }
+  return complete ? RecordRead::Complete : RecordRead::Damaged;
+}
 
 void warnDamaged(const QString &path, qint64 offset)
 {
@@ -312,7 +371,7 @@ MapContents::TileReadResult MapContents::readTerrainData(QIODevice &device, int 
     const qint64 start = in.position();
     qint16 elevation = 0;
     QPolygon outline;
-    if (!in.read(elevation) || !in.readPoints(outline, *globalMapMatrix)) {
+    if (!in.read(elevation) || !in.readPoints(outline, globalMapMatrix)) {
       warnDamaged(path, start);
       return TileReadResult::ReadPartly;
     }
@@ -344,89 +403,98 @@ MapContents::TileReadResult MapContents::readMapData(QIODevice &device, int tile
   TileRecordReader in(device, 2);
   while (!in.atEnd()) {
     const qint64 start = in.position();
-    QString name;
-    quint8 type = 0;
-    quint8 flag = 0;
-    qint32 latitude = 0;
-    qint32 longitude = 0;
-    QPolygon outline;
-    bool complete = in.read(type);
+    MapRecord record;
+    const RecordRead read = readMapRecord(in, &matrix, record);
+    if (read == RecordRead::UnknownType) {
+      qWarning("MapContents::__readBinaryFile; Type not handled in switch: %d", int(record.type));
+      return TileReadResult::ReadPartly;
+    }
+    if (read == RecordRead::Damaged) {
+      warnDamaged(path, start);
+      return TileReadResult::ReadPartly;
+    }
 
-    // Each case reads its record and appends the element only when the
-    // record is complete.
     auto addLine = [&](ElementList<LineElement> &list, int storedType) {
-      if (complete)
-        list.push_back(std::make_unique<LineElement>(name, storedType, outline, flag != 0, section, QString()));
+      list.push_back(std::make_unique<LineElement>(record.name, storedType, record.outline, record.flag != 0,
+                                                   section, QString()));
     };
     auto addPoint = [&](ElementList<SinglePoint> &list, const QString &pointName) {
-      if (complete)
-        list.push_back(std::make_unique<SinglePoint>(pointName, QString(), int(type), WGSPoint(latitude, longitude),
-                                                     matrix.wgsToMap(latitude, longitude), 0.0f, QString(),
-                                                     QString(), section, 0));
+      list.push_back(std::make_unique<SinglePoint>(
+        pointName, QString(), int(record.type), WGSPoint(record.latitude, record.longitude),
+        matrix.wgsToMap(record.latitude, record.longitude), 0.0f, QString(), QString(), section, 0));
     };
 
-    switch (int(type)) {
+    switch (int(record.type)) {
     case int(MapElementType::Spot):
-      complete = complete && in.read(flag) && in.readPosition(latitude, longitude);
       addPoint(spotList, QStringLiteral("Spot"));
       break;
     case int(MapElementType::Glacier):
     case int(MapElementType::PackIce):
     case int(MapElementType::Forest):
-      complete = complete && in.read(flag) && in.readText(name) && in.readPoints(outline, matrix);
-      addLine(topoList, type);
+      addLine(topoList, record.type);
       break;
     case int(MapElementType::City):
-      complete = complete && in.read(flag) && in.readText(name) && in.readPoints(outline, matrix);
-      addLine(cityList, type);
+      addLine(cityList, record.type);
       break;
     case int(MapElementType::Village):
-      complete = complete && in.readText(name) && in.readPosition(latitude, longitude);
-      addPoint(villageList, name);
+      addPoint(villageList, record.name);
       break;
     case int(MapElementType::Landmark):
-      complete = complete && in.read(flag) && in.readText(name) && in.readPosition(latitude, longitude);
-      addPoint(landmarkList, name);
+      addPoint(landmarkList, record.name);
       break;
     case int(MapElementType::Highway):
-      complete = complete && in.readPoints(outline, matrix);
-      addLine(highwayList, type);
+      addLine(highwayList, record.type);
       break;
     case int(MapElementType::Road):
     case int(MapElementType::Trail):
-      complete = complete && in.readPoints(outline, matrix);
-      addLine(roadList, type);
+      addLine(roadList, record.type);
       break;
     case int(MapElementType::Railway):
     case int(MapElementType::AerialRailway):
     case int(MapElementType::RailwayDouble):
-      complete = complete && in.readPoints(outline, matrix);
-      addLine(railList, type);
+      addLine(railList, record.type);
       break;
     case int(MapElementType::Lake):
     case int(MapElementType::LakeTemporary):
-      complete = complete && in.read(flag) && in.readText(name) && in.readPoints(outline, matrix);
       addLine(lakeList, int(MapElementType::Lake));
       break;
-    case int(MapElementType::River):
-    case int(MapElementType::Canal):
-    case int(MapElementType::RiverTemporary):
-      complete = complete && in.readText(name) && in.readPoints(outline, matrix);
+    default: // rivers and canals
       addLine(riverList, int(MapElementType::River));
       break;
-    default:
-      if (!complete)
-        break;
-      // Records carry no length: nothing after an unknown type can be read.
-      qWarning("MapContents::__readBinaryFile; Type not handled in switch: %d", int(type));
-      return TileReadResult::ReadPartly;
-    }
-    if (!complete) {
-      warnDamaged(path, start);
-      return TileReadResult::ReadPartly;
     }
   }
   return TileReadResult::Read;
+}
+
+QString MapContents::tileFault(QIODevice &device, int tile, char letter)
+{
+  const bool terrain = letter == GroundTile || letter == TerrainTile;
+  if (!terrain && letter != MapTile)
+    return tr("no tile file");
+  const QString path = tileFileName(tile, letter);
+  const TileReadResult header =
+    readHeader(device, tile, letter, terrain ? TerrainFormatId : MapFormatId, terrain, path);
+  if (header == TileReadResult::WrongMagic)
+    return tr("no tile file");
+  if (header != TileReadResult::Read)
+    return tr("not the tile %1").arg(path);
+
+  TileRecordReader in(device, terrain ? 6 : 2);
+  while (!in.atEnd()) {
+    const qint64 start = in.position();
+    bool complete = false;
+    if (terrain) {
+      qint16 elevation = 0;
+      QPolygon outline;
+      complete = in.read(elevation) && in.readPoints(outline, nullptr);
+    } else {
+      MapRecord record;
+      complete = readMapRecord(in, nullptr, record) == RecordRead::Complete;
+    }
+    if (!complete)
+      return tr("damaged or cut short at byte %1").arg(start);
+  }
+  return QString();
 }
 
 bool MapContents::readTerrainFile(int tile, int letter)
@@ -446,10 +514,7 @@ bool MapContents::readTerrainFile(int tile, int letter)
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     qWarning() << "Tevra: Can not open Terrain file" << path;
-    if (askUserForDownload(tr("Tevra maps")) == 1)
-      downloadMapFile(fileName, directory);
-    else
-      qDebug("Auto download is disabled! Bye");
+    offerTileDownload(fileName, directory);
     return false;
   }
 
@@ -473,8 +538,7 @@ bool MapContents::__readBinaryFile(int tile, char letter)
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     qWarning() << "Tevra: Can not open map file" << path;
-    if (askUserForDownload(tr("Tevra maps")) == 1)
-      downloadMapFile(fileName, directory);
+    offerTileDownload(fileName, directory);
     return false;
   }
 

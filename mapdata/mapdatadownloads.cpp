@@ -6,6 +6,7 @@
 #include "mapdata/mapcontents.h"
 #include "mapdata/openaip.h"
 #include "mapdata/welt2000.h"
+#include "mapdata/welt2000line.h"
 #include "network/downloadmanager.h"
 #include "platform/filereplace.h"
 
@@ -16,6 +17,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,12 +56,6 @@ bool outdated(const QFileInfo &info, int days)
   return info.lastModified().secsTo(QDateTime::currentDateTime()) >= qint64(days) * 86400;
 }
 
-// Seconds of a Welt2000 coordinate field, digits only.
-bool digits(QByteArrayView text)
-{
-  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 } // namespace
 
 QString MapDataDownloads::defaultMapServer()
@@ -68,6 +66,9 @@ QString MapDataDownloads::defaultMapServer()
 MapDataDownloads::MapDataDownloads(MapContents &owner)
   : QObject(&owner), contents(owner)
 {
+  const QString root = MapContents::getMapRootDirectory();
+  for (const char *folder : {"/landscape", "/airspaces", "/points"})
+    HttpClient::removeLeftovers(root + QLatin1String(folder));
 }
 
 MapDataDownloads::~MapDataDownloads() = default;
@@ -130,42 +131,137 @@ bool MapDataDownloads::liesInside(const QString &path, const QString &folder)
   return target.startsWith(base + QLatin1Char('/')) && target.size() > base.size() + 1;
 }
 
-bool MapDataDownloads::isTileFile(const QString &path)
+QString MapDataDownloads::tileFileFault(const QString &path, const QString &destination)
 {
+  static const QRegularExpression tileName(QStringLiteral("^([GTM])_(\\d{5})\\.tvr$"));
+  const QRegularExpressionMatch name = tileName.match(QFileInfo(destination).fileName());
+  if (!name.hasMatch())
+    return translated("no tile file name");
   QFile file(path);
-  return file.open(QIODevice::ReadOnly) && MapContents::hasTileMagic(file);
+  if (!file.open(QIODevice::ReadOnly))
+    return translated("cannot be read: %1").arg(file.errorString());
+  return MapContents::tileFault(file, name.captured(2).toInt(), name.captured(1).at(0).toLatin1());
 }
 
-bool MapDataDownloads::isOpenAipFile(const QString &path, const QString &container)
+QString MapDataDownloads::openAipFileFault(const QString &path, const QString &container)
 {
   OpenAip reader;
   QString format;
   QString root;
-  return reader.getRootElement(path, format, root) && root == container;
+  if (!reader.getRootElement(path, format, root))
+    return translated("no openAIP file");
+  if (root != container)
+    return translated("an openAIP file of another kind (%1)").arg(root.left(40));
+
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return translated("cannot be read: %1").arg(file.errorString());
+  // Well-formed to its end: a file cut short or with junk after a good
+  // beginning fails here.
+  QXmlStreamReader xml(&file);
+  int containers = 0;
+  int depth = 0;
+  while (!xml.atEnd()) {
+    const QXmlStreamReader::TokenType token = xml.readNext();
+    if (token == QXmlStreamReader::StartElement && ++depth == 2 && ++containers > 1)
+      return translated("more than one container");
+    if (token == QXmlStreamReader::EndElement)
+      --depth;
+  }
+  if (xml.hasError())
+    return translated("not well-formed at line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
+  return QString();
 }
 
-bool MapDataDownloads::isWelt2000File(const QString &path)
+QString MapDataDownloads::welt2000FileFault(const QString &path)
 {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    return false;
-  // The first record decides: fixed columns with the latitude at 45 and the
-  // longitude at 52. Comment lines begin with '#', '$', a tab or a blank.
-  for (int lines = 0; lines < 1000 && !file.atEnd(); ++lines) {
-    QByteArray line = file.readLine(4096);
-    if (lines == 0 && line.startsWith("\xEF\xBB\xBF"))
-      line.remove(0, 3);
-    while (line.endsWith('\n') || line.endsWith('\r'))
-      line.chop(1);
-    if (line.contains('\0'))
-      return false;
-    if (line.isEmpty() || line.at(0) == '#' || line.at(0) == '$' || line.at(0) == '\t' || line.at(0) == ' ')
+    return translated("cannot be read: %1").arg(file.errorString());
+  // Every line: a comment (beginning with '#', '$', a tab or a blank, or
+  // empty) or a record with both coordinates in their columns.
+  bool utf8 = false;
+  int records = 0;
+  for (int lineNo = 1; !file.atEnd(); ++lineNo) {
+    QByteArray raw = file.readLine();
+    if (raw.isEmpty())
+      return translated("cannot be read: %1").arg(file.errorString());
+    if (lineNo == 1 && raw.startsWith("\xEF\xBB\xBF")) {
+      utf8 = true;
+      raw.remove(0, 3);
+    }
+    while (raw.endsWith('\n') || raw.endsWith('\r'))
+      raw.chop(1);
+    if (raw.contains('\0'))
+      return translated("line %1 holds a zero byte").arg(lineNo);
+    if (raw.isEmpty() || raw.at(0) == '#' || raw.at(0) == '$' || raw.at(0) == '\t' || raw.at(0) == ' ')
       continue;
-    const QByteArray upper = line.toUpper();
-    return upper.size() >= 62 && (upper.at(45) == 'N' || upper.at(45) == 'S') && digits(upper.mid(46, 6)) &&
-           (upper.at(52) == 'E' || upper.at(52) == 'W') && digits(upper.mid(53, 7));
+    QString line = utf8 ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+    int latitude = 0;
+    int longitude = 0;
+    if (line.size() > Welt2000Line::MaxLength || !Welt2000Line::prepare(line) ||
+        Welt2000Line::coordinate(line, true, latitude) != Welt2000Line::CoordinateFault::None ||
+        Welt2000Line::coordinate(line, false, longitude) != Welt2000Line::CoordinateFault::None)
+      return translated("line %1 is neither a record nor a comment").arg(lineNo);
+    ++records;
   }
-  return false;
+  if (records == 0)
+    return translated("holds no record");
+  return QString();
+}
+
+// ---------------------------------------------------------------------------
+// Tiles
+
+QString MapDataDownloads::tileServer() const
+{
+  return globalSettings->value(QStringLiteral("/MapData/MapServer"), defaultMapServer()).toString();
+}
+
+bool MapDataDownloads::isTileServer(const QString &address)
+{
+  // The top-level domain "invalid" never names a host: the built-in address.
+  const QUrl url(address, QUrl::StrictMode);
+  const QString host = url.host().toLower();
+  return isWebAddress(address) && host != QLatin1String("invalid") && !host.endsWith(QLatin1String(".invalid"));
+}
+
+bool MapDataDownloads::mayRequestTile(const QString &file)
+{
+  const QString server = tileServer();
+  if (!isTileServer(server)) {
+    if (!noTileServerSaid) {
+      noTileServerSaid = true;
+      const QString text =
+        translated("No map tile server is set, missing map tiles are not downloaded. Enter the address of a tile "
+                   "server as \"MapServer\" in the section [MapData] of %1.")
+          .arg(QDir::toNativeSeparators(globalSettings->fileName()));
+      qWarning("%s", latin1(text).constData());
+      emit status(text);
+    }
+    return false;
+  }
+  return !givenUpServers.contains(server) && !failedTiles.contains(server + file);
+}
+
+void MapDataDownloads::forgetFailedTiles()
+{
+  failedTiles.clear();
+  givenUpServers.clear();
+}
+
+QString MapDataDownloads::rememberFailedTiles(DownloadManager *manager, bool networkError)
+{
+  for (const DownloadManager::Failure &failure : manager->failures() + manager->notTried())
+    failedTiles.insert(failure.url);
+  // A server that cannot be reached would fail again at every redraw.
+  if (networkError && !manager->wasCanceled()) {
+    givenUpServers.insert(tileServer());
+    return translated("No more map tiles are asked for from this server until the map is reloaded or the tile "
+                      "server is changed.");
+  }
+  return manager->failures().isEmpty() ? QString()
+                                       : translated("The tiles that failed are not asked for again in this run.");
 }
 
 // ---------------------------------------------------------------------------
@@ -185,6 +281,30 @@ DownloadManager *MapDataDownloads::manager(DownloadManager *&slot,
   return created;
 }
 
+bool MapDataDownloads::isRunning() const
+{
+  for (const DownloadManager *m : {tiles, welt2000, openAipAirspaces, openAipPoints})
+    if (m && m->isBusy())
+      return true;
+  return false;
+}
+
+void MapDataDownloads::updateRunning()
+{
+  const bool now = isRunning();
+  if (now == running)
+    return;
+  running = now;
+  emit runningChanged(now);
+}
+
+void MapDataDownloads::cancelDownloads()
+{
+  for (DownloadManager *m : {tiles, welt2000, openAipAirspaces, openAipPoints})
+    if (m)
+      m->cancel();
+}
+
 void MapDataDownloads::dispose(DownloadManager *&slot)
 {
   if (slot)
@@ -201,16 +321,19 @@ void MapDataDownloads::request(DownloadManager *target, const QString &url, cons
     return;
   }
   target->downloadRequest(url, destination);
+  updateRunning();
 }
 
 bool MapDataDownloads::downloadMapFile(const QString &file, const QString &directory)
 {
-  DownloadManager *target = manager(tiles, &MapDataDownloads::slotDownloadsFinished, &MapDataDownloads::slotNetworkError);
-  target->setContentCheck({MaxTileBytes, [](const QString &path, const QString &) { return isTileFile(path); }});
-
   const QString key = QStringLiteral("/MapData/MapServer");
-  const QString server = globalSettings->value(key, defaultMapServer()).toString();
+  const QString server = tileServer();
   globalSettings->setValue(key, server);
+  if (!mayRequestTile(file))
+    return false;
+
+  DownloadManager *target = manager(tiles, &MapDataDownloads::slotDownloadsFinished, &MapDataDownloads::slotNetworkError);
+  target->setContentCheck({MaxTileBytes, &MapDataDownloads::tileFileFault});
 
   request(target, server + file, QDir(directory).filePath(file), directory);
   return true;
@@ -226,7 +349,8 @@ void MapDataDownloads::downloadWelt2000()
 
   DownloadManager *target =
     manager(welt2000, &MapDataDownloads::slotWelt2000DownloadFinished, &MapDataDownloads::slotNetworkError);
-  target->setContentCheck({MaxWelt2000Bytes, [](const QString &path, const QString &) { return isWelt2000File(path); }});
+  target->setContentCheck(
+    {MaxWelt2000Bytes, [](const QString &path, const QString &) { return welt2000FileFault(path); }});
 
   const QString fileKey = QStringLiteral("/Welt2000/FileName");
   const QString linkKey = QStringLiteral("/Welt2000/Link");
@@ -265,8 +389,8 @@ void MapDataDownloads::requestOpenAip(DownloadManager *&slot, const QString &cou
                                {QStringLiteral("_hot.aip"), QStringLiteral("HOTSPOTS")}};
                              for (const auto &[suffix, container] : containers)
                                if (destination.endsWith(suffix))
-                                 return isOpenAipFile(path, container);
-                             return false;
+                                 return openAipFileFault(path, container);
+                             return translated("no openAIP file name");
                            }});
 
   const QString base = openAipLink() + QLatin1Char('/');
@@ -355,72 +479,138 @@ void MapDataDownloads::checkWelt2000Update()
 // ---------------------------------------------------------------------------
 // End of a batch
 
-void MapDataDownloads::showFinished(const QString &title, int requests, int errors)
+namespace {
+
+// The failures of a batch as lines of a message box, at most a dozen.
+QString failureLines(const QList<DownloadManager::Failure> &failures)
 {
-  UserInteraction::warning(UserInteraction::parentWindow(), title,
-                           translated("%1 download(s) with %2 error(s) done.").arg(requests).arg(errors));
+  constexpr int Shown = 12;
+  QString text;
+  for (qsizetype i = 0; i < failures.size() && i < Shown; ++i) {
+    const DownloadManager::Failure &failure = failures.at(i);
+    text += QStringLiteral("<br><b>%1</b>: %2")
+              .arg((failure.file.isEmpty() ? HttpClient::loggable(failure.url) : failure.file).toHtmlEscaped(),
+                   failure.reason.toHtmlEscaped());
+  }
+  if (failures.size() > Shown)
+    text += QStringLiteral("<br>") + translated("and %1 more").arg(failures.size() - Shown).toHtmlEscaped();
+  return text;
 }
 
-void MapDataDownloads::showNetworkError()
+} // namespace
+
+void MapDataDownloads::showFinished(const QString &title, DownloadManager *ended, int requests, int errors,
+                                    const QString &extra)
 {
-  UserInteraction::warning(UserInteraction::parentWindow(), translated("Network Error"),
-                           translated("Network error occurred.\nAll downloads are canceled!")
-                             .toHtmlEscaped()
-                             .replace(QLatin1Char('\n'), QLatin1String("<br>")));
+  if (errors == 0)
+    return; // "Downloads finished" is in the status bar
+  QString text = translated("%1 download(s) with %2 error(s) done.").arg(requests).arg(errors).toHtmlEscaped();
+  text += QStringLiteral("<br>") + failureLines(ended->failures());
+  if (!extra.isEmpty())
+    text += QStringLiteral("<br><br>") + extra.toHtmlEscaped();
+  UserInteraction::warning(UserInteraction::parentWindow(), title, text);
+}
+
+void MapDataDownloads::showNetworkError(DownloadManager *ended, const QString &extra)
+{
+  if (ended->wasCanceled()) {
+    emit status(translated("Downloads canceled"));
+    return;
+  }
+  QString text = translated("Network error occurred.\nAll downloads are canceled!")
+                   .toHtmlEscaped()
+                   .replace(QLatin1Char('\n'), QLatin1String("<br>"));
+  text += QStringLiteral("<br>") + failureLines(ended->failures());
+  QStringList notTried;
+  for (const DownloadManager::Failure &failure : ended->notTried())
+    notTried.append(failure.file);
+  if (!notTried.isEmpty()) {
+    if (notTried.size() > 12)
+      notTried = notTried.mid(0, 12) << QStringLiteral("…");
+    text += QStringLiteral("<br><br>") + translated("Not tried: %1").arg(notTried.join(QStringLiteral(", "))).toHtmlEscaped();
+  }
+  if (!extra.isEmpty())
+    text += QStringLiteral("<br><br>") + extra.toHtmlEscaped();
+  UserInteraction::warning(UserInteraction::parentWindow(), translated("Network Error"), text);
 }
 
 void MapDataDownloads::slotDownloadsFinished(int requests, int errors)
 {
+  DownloadManager *ended = tiles;
+  if (!ended)
+    return;
+  const QString note = rememberFailedTiles(ended, false);
   dispose(tiles);
+  updateRunning();
   emit contents.contentsChanged();
-  if (errors != 0)
-    showFinished(translated("Downloads finished"), requests, errors);
+  showFinished(translated("Downloads finished"), ended, requests, errors, note);
 }
 
 void MapDataDownloads::slotNetworkError()
 {
   // The tile and the Welt2000 managers share this end.
-  if (sender() == welt2000)
+  auto *ended = qobject_cast<DownloadManager *>(sender());
+  if (!ended)
+    return;
+  QString extra;
+  if (ended == welt2000) {
     dispose(welt2000);
-  else
+  } else {
+    extra = rememberFailedTiles(ended, true);
     dispose(tiles);
-  showNetworkError();
+  }
+  updateRunning();
+  showNetworkError(ended, extra);
 }
 
 void MapDataDownloads::slotOpenAipAsDownloadsFinished(int requests, int errors)
 {
+  DownloadManager *ended = openAipAirspaces;
   dispose(openAipAirspaces);
+  updateRunning();
   contents.slotReloadAirspaceData();
-  if (errors != 0)
-    showFinished(translated("openAIP Airspace Downloads finished"), requests, errors);
+  if (ended)
+    showFinished(translated("openAIP Airspace Downloads finished"), ended, requests, errors);
   emit contents.airspacesDownloaded();
 }
 
 void MapDataDownloads::slotOpenAipAsNetworkError()
 {
+  DownloadManager *ended = openAipAirspaces;
   dispose(openAipAirspaces);
-  showNetworkError();
+  updateRunning();
+  if (ended)
+    showNetworkError(ended);
 }
 
 void MapDataDownloads::slotOpenAipPoiDownloadsFinished(int requests, int errors)
 {
+  DownloadManager *ended = openAipPoints;
   dispose(openAipPoints);
+  updateRunning();
   contents.slotReloadPointData();
-  if (errors != 0)
-    showFinished(translated("openAIP Point Data Downloads finished"), requests, errors);
+  if (ended)
+    showFinished(translated("openAIP Point Data Downloads finished"), ended, requests, errors);
   emit contents.pointsDownloaded();
 }
 
 void MapDataDownloads::slotOpenAipPoiNetworkError()
 {
+  DownloadManager *ended = openAipPoints;
   dispose(openAipPoints);
-  showNetworkError();
+  updateRunning();
+  if (ended)
+    showNetworkError(ended);
 }
 
 void MapDataDownloads::slotWelt2000DownloadFinished(int requests, int errors)
 {
   qDebug() << "MapContents::slotWelt2000DownloadFinished():" << requests << errors;
+  DownloadManager *ended = welt2000;
   dispose(welt2000);
+  updateRunning();
+  if (ended)
+    showFinished(translated("Welt2000 Download finished"), ended, requests, errors);
 
   const QString oldPath = MapContents::getMapRootDirectory() + QStringLiteral("/points/WELT2000.TXT");
   const QString newPath = oldPath + QStringLiteral(".new");

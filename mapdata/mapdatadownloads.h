@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +15,13 @@ class MapContents;
 // Owned by its MapContents (Qt child); whether a download may happen at all
 // (the question) is decided there.
 //
-// A file replaces the old one only when it came with status 200, looks like
-// what was asked for and stays below the size cap of its kind.
+// A file replaces the old one only when it came with status 200 and whole,
+// is what was asked for to its end and stays below the size cap of its kind.
+// Every batch ends with one message that names what failed and why (a
+// successful one in the status bar only). A tile that failed is not asked
+// for again in this run, nor is any tile of a server that could not be
+// reached, until the map is reloaded or the tile server changes; with the
+// built-in tile address, which names no real server, no tile is asked for.
 class MapDataDownloads : public QObject
 {
   Q_OBJECT
@@ -32,8 +38,22 @@ public:
   static constexpr qint64 MaxOpenAipBytes = 128 * 1024 * 1024;
   static constexpr qint64 MaxWelt2000Bytes = 32 * 1024 * 1024;
 
+  // Removes the temporary files that downloads of an ended run left in the
+  // map folders.
   explicit MapDataDownloads(MapContents &contents);
   ~MapDataDownloads() override;
+
+  // Whether a missing tile file may be asked for: false without a real tile
+  // server (said once per run, with where to set one), for a tile that
+  // failed in this run and for a server given up in this run.
+  bool mayRequestTile(const QString &file);
+  // The map is read again: failed tiles and servers may be tried again.
+  void forgetFailedTiles();
+  // Whether an address of "/MapData/MapServer" names a real server.
+  static bool isTileServer(const QString &address);
+
+  // Whether a batch of any kind is under way.
+  bool isRunning() const;
 
   // The transfers; the question has been asked by the caller.
   bool downloadMapFile(const QString &file, const QString &directory);
@@ -61,10 +81,14 @@ public:
   // Whether path lies inside folder (after resolving "." and "..").
   static bool liesInside(const QString &path, const QString &folder);
 
-  // The content checks of the three kinds of file.
-  static bool isTileFile(const QString &path);
-  static bool isOpenAipFile(const QString &path, const QString &container);
-  static bool isWelt2000File(const QString &path);
+  // The content checks of the three kinds of file, each over the whole
+  // file: why it cannot be taken, empty when it can. A tile file must be the
+  // tile its name gives (destination) with every record complete, an openAIP
+  // file well-formed to its end with the given container, a Welt2000 file
+  // one record or comment on every line.
+  static QString tileFileFault(const QString &path, const QString &destination);
+  static QString openAipFileFault(const QString &path, const QString &container);
+  static QString welt2000FileFault(const QString &path);
 
   // The managers of the batches under way, null when none runs.
   DownloadManager *tileManager() const { return tiles; }
@@ -72,9 +96,15 @@ public:
   DownloadManager *openAipAirspaceManager() const { return openAipAirspaces; }
   DownloadManager *openAipPointManager() const { return openAipPoints; }
 
+public slots:
+  // Ends every batch under way; the status bar says so, no box follows.
+  void cancelDownloads();
+
 signals:
   // Progress of the downloads, for the status bar.
   void status(const QString &text);
+  // A batch began while none ran (true), or the last one ended (false).
+  void runningChanged(bool running);
 
 private slots:
   void slotDownloadsFinished(int requests, int errors);
@@ -93,8 +123,16 @@ private:
   void request(DownloadManager *manager, const QString &url, const QString &destination, const QString &folder);
   void requestOpenAip(DownloadManager *&slot, const QString &countriesKey, const char *noCountries,
                       const QString &folder, const QStringList &suffixes, bool airspaces);
-  void showFinished(const QString &title, int requests, int errors);
-  void showNetworkError();
+  // The message at the end of a batch: a box naming what failed and why
+  // when something did, the status bar only after a cancel or a success.
+  void showFinished(const QString &title, DownloadManager *manager, int requests, int errors,
+                    const QString &extra = QString());
+  void showNetworkError(DownloadManager *manager, const QString &extra = QString());
+  // The tiles of a batch that failed are not asked for again; after a
+  // network error none of that server. The note for the message.
+  QString rememberFailedTiles(DownloadManager *manager, bool networkError);
+  QString tileServer() const;
+  void updateRunning();
 
   MapContents &contents;
   // The managers of the batches under way (Qt children of the contents).
@@ -102,4 +140,9 @@ private:
   DownloadManager *welt2000 = nullptr;
   DownloadManager *openAipAirspaces = nullptr;
   DownloadManager *openAipPoints = nullptr;
+
+  QSet<QString> failedTiles;      // URLs
+  QSet<QString> givenUpServers;   // tile server addresses
+  bool noTileServerSaid = false;
+  bool running = false;
 };

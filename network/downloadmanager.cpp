@@ -68,11 +68,30 @@ QString DownloadManager::downloadingText(const QString &destination, int n) cons
   return tr("downloading %1").arg(name);
 }
 
+QList<DownloadManager::Failure> DownloadManager::failures() const
+{
+  QMutexLocker lock(&mutex);
+  return failed;
+}
+
+QList<DownloadManager::Failure> DownloadManager::notTried() const
+{
+  QMutexLocker lock(&mutex);
+  return dropped;
+}
+
+bool DownloadManager::isBusy() const
+{
+  QMutexLocker lock(&mutex);
+  return downloadRunning || endScheduled;
+}
+
 bool DownloadManager::downloadRequest(const QString &url, const QString &destination)
 {
   QMutexLocker lock(&mutex);
 
-  if (url.isEmpty() || urlSet.contains(url) || destination.isEmpty() || blackList.contains(url))
+  if (url.isEmpty() || urlSet.contains(url) || destination.isEmpty() || blackList.contains(url) ||
+      failedUrls.contains(url))
     return false;
 
   if (url.contains(QLatin1String(DefaultTileServer)) && downloadedList.contains(url)) {
@@ -84,6 +103,8 @@ bool DownloadManager::downloadRequest(const QString &url, const QString &destina
   if (getFreeUserSpace(folder) < MinimumFreeSpace) {
     qWarning("DownloadManager(%d): Free space on %s less than %lfMB!", __LINE__, folder.toLatin1().constData(),
              MinimumFreeSpace);
+    lock.unlock();
+    refuseFailed(url, destination, tr("less than %1 MB free in %2").arg(MinimumFreeSpace).arg(folder));
     return false;
   }
 
@@ -91,6 +112,8 @@ bool DownloadManager::downloadRequest(const QString &url, const QString &destina
   if (startNow) {
     if (!client->downloadFile(url, destination)) {
       qWarning("DownloadManager(%d): Download of '%s' failed!", __LINE__, logged(url).constData());
+      lock.unlock();
+      refuseFailed(url, destination, client->failureReason());
       return false;
     }
     downloadRunning = true;
@@ -108,14 +131,69 @@ bool DownloadManager::downloadRequest(const QString &url, const QString &destina
   return true;
 }
 
-void DownloadManager::slotFinished(const QString &url, QNetworkReply::NetworkError code)
+void DownloadManager::refuseFailed(const QString &url, const QString &destination, const QString &reason)
 {
   QMutexLocker lock(&mutex);
+  ++requests;
+  ++errors;
+  failed.append({url, QFileInfo(destination).fileName(), reason});
+  failedUrls.insert(url);
+  if (downloadRunning || endScheduled)
+    return;
+  endScheduled = true;
+  QTimer::singleShot(0, this, &DownloadManager::endIfIdle);
+}
+
+void DownloadManager::endIfIdle()
+{
+  QMutexLocker lock(&mutex);
+  endScheduled = false;
+  if (downloadRunning || !queue.isEmpty())
+    return; // the batch under way ends it
+  const int requestCount = requests;
+  const int errorCount = errors;
+  lock.unlock();
+  emit status(tr("Downloads finished"));
+  emit finished(requestCount, errorCount);
+}
+
+void DownloadManager::cancel()
+{
+  QMutexLocker lock(&mutex);
+  if (!downloadRunning)
+    return;
+  canceled = true;
+  if (client->isDownloading()) {
+    lock.unlock();
+    client->cancel(); // ends through slotFinished
+    return;
+  }
+  // Between two downloads.
+  const QString url = queue.isEmpty() ? QString() : queue.first().first;
+  lock.unlock();
+  finishOne(url, QNetworkReply::OperationCanceledError, HttpClient::tr("canceled"));
+}
+
+void DownloadManager::slotFinished(const QString &url, QNetworkReply::NetworkError code)
+{
+  finishOne(url, code, client->failureReason());
+}
+
+void DownloadManager::finishOne(const QString &url, QNetworkReply::NetworkError code, const QString &reason)
+{
+  QMutexLocker lock(&mutex);
+  QString file;
+  for (const auto &[queuedUrl, destination] : std::as_const(queue))
+    if (queuedUrl == url) {
+      file = QFileInfo(destination).fileName();
+      break;
+    }
 
   switch (code) {
   case QNetworkReply::ContentNotFoundError:
     ++errors;
     blackList.insert(url);
+    failed.append({url, file, reason});
     qWarning("DownloadManager(%d): URL %s put into black list due to ERROR %d!", __LINE__, logged(url).constData(),
              int(code));
     break;
@@ -125,11 +203,18 @@ void DownloadManager::slotFinished(const QString &url, QNetworkReply::NetworkErr
   case QNetworkReply::UnknownContentError:
     // The client kept the old file; the next request may fare better.
     ++errors;
+    failed.append({url, file, reason});
+    failedUrls.insert(url);
     qWarning("DownloadManager(%d): %s was not stored!", __LINE__, logged(url).constData());
     break;
   default:
     ++errors;
+    failed.append({url, file, reason});
+    failedUrls.insert(url);
     qWarning("DownloadManager(%d): Network problem occurred, canceling of all downloads!", __LINE__);
+    for (const auto &[queuedUrl, destination] : std::as_const(queue))
+      if (queuedUrl != url)
+        dropped.append({queuedUrl, QFileInfo(destination).fileName(), tr("not tried")});
     queue.clear();
     urlSet.clear();
     downloadRunning = false;
@@ -161,7 +246,7 @@ void DownloadManager::slotFinished(const QString &url, QNetworkReply::NetworkErr
 void DownloadManager::startNext()
 {
   QMutexLocker lock(&mutex);
-  if (queue.isEmpty())
+  if (queue.isEmpty() || !downloadRunning)
     return;
   const auto [url, destination] = queue.first();
 
@@ -170,13 +255,14 @@ void DownloadManager::startNext()
     qWarning("DownloadManager(%d): Free space on %s less than %lfMB!", __LINE__, folder.toLatin1().constData(),
              MinimumFreeSpace);
     lock.unlock();
-    slotFinished(url, QNetworkReply::OperationCanceledError);
+    finishOne(url, QNetworkReply::OperationCanceledError,
+              tr("less than %1 MB free in %2").arg(MinimumFreeSpace).arg(folder));
     return;
   }
   if (!client->downloadFile(url, destination)) {
     qWarning("DownloadManager(%d): Download of '%s' failed!", __LINE__, logged(url).constData());
     lock.unlock();
-    slotFinished(url, QNetworkReply::OperationCanceledError);
+    finishOne(url, QNetworkReply::OperationCanceledError, client->failureReason());
     return;
   }
   ++started;

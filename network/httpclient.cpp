@@ -8,10 +8,10 @@
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDebug>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkProxy>
@@ -22,6 +22,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -36,6 +37,13 @@ QSet<QPair<QString, QByteArray>> &acceptedCertificates()
   return accepted;
 }
 
+// Proxy logins the user gave, by "host:port"; in memory for this run only.
+QHash<QString, QPair<QString, QString>> &proxyLogins()
+{
+  static QHash<QString, QPair<QString, QString>> logins;
+  return logins;
+}
+
 QByteArray latin1(const QString &text)
 {
   return text.toLatin1();
@@ -46,20 +54,24 @@ QString fingerprint(const QSslCertificate &certificate)
   return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
 }
 
-
-// Qt's error texts name the whole URL: every address in them loses its user
-// info and query as in the log lines.
-QString errorText(const QNetworkReply *reply)
+// The parts of an address that may hold secrets, in every written form.
+QStringList secretsOf(const QUrl &url)
 {
-  static const QRegularExpression address(QStringLiteral("\\b[A-Za-z][A-Za-z0-9+.-]*://\\S+"));
-  QString text = reply->errorString();
-  QRegularExpressionMatchIterator matches = address.globalMatch(text);
-  QList<QRegularExpressionMatch> found;
-  while (matches.hasNext())
-    found.prepend(matches.next());
-  for (const QRegularExpressionMatch &match : found)
-    text.replace(match.capturedStart(), match.capturedLength(), HttpClient::loggable(match.captured()));
-  return text;
+  QStringList secrets;
+  for (const QUrl::ComponentFormattingOptions form :
+       {QUrl::ComponentFormattingOptions(QUrl::FullyDecoded), QUrl::ComponentFormattingOptions(QUrl::PrettyDecoded),
+        QUrl::ComponentFormattingOptions(QUrl::FullyEncoded)}) {
+    secrets << url.userName(form) << url.password(form) << url.query(form);
+  }
+  secrets.removeAll(QString());
+  secrets.removeDuplicates();
+  return secrets;
+}
+
+bool holdsAny(const QString &text, const QStringList &secrets)
+{
+  return std::any_of(secrets.cbegin(), secrets.cend(),
+                     [&text](const QString &secret) { return !secret.isEmpty() && text.contains(secret); });
 }
 
 } // namespace
@@ -75,11 +87,17 @@ HttpClient::HttpClient(QObject *parent, bool showProgressDialog)
   manager = new QNetworkAccessManager(this);
   manager->setCookieJar(new QNetworkCookieJar(manager));
   connect(manager, &QNetworkAccessManager::authenticationRequired, this, &HttpClient::slotAuthenticationRequired);
+  connect(manager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
+          &HttpClient::slotProxyAuthenticationRequired);
   connect(manager, &QNetworkAccessManager::sslErrors, this, &HttpClient::slotSslErrors);
 
   timer = new QTimer(this);
   timer->setInterval(DefaultInactivityTimeout);
   connect(timer, &QTimer::timeout, this, &HttpClient::slotCancelDownload);
+
+  overallTimer = new QTimer(this);
+  overallTimer->setSingleShot(true);
+  connect(overallTimer, &QTimer::timeout, this, &HttpClient::slotOverallTimeout);
 }
 
 HttpClient::~HttpClient()
@@ -100,6 +118,11 @@ void HttpClient::setInactivityTimeout(int milliseconds)
   timer->setInterval(milliseconds);
 }
 
+void HttpClient::setOverallTimeout(int milliseconds)
+{
+  overallLimit = milliseconds;
+}
+
 QString HttpClient::loggable(const QString &url)
 {
   const QUrl parsed(url, QUrl::TolerantMode);
@@ -108,9 +131,55 @@ QString HttpClient::loggable(const QString &url)
   return parsed.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
+QString HttpClient::withoutSecrets(const QString &text, const QString &url, const QString &generic,
+                                   const QStringList &moreSecrets)
+{
+  const QUrl parsed(url, QUrl::TolerantMode);
+  const QString shown = loggable(url);
+  QString result = text;
+  QStringList forms{url, parsed.toString(), parsed.toString(QUrl::FullyEncoded), parsed.toDisplayString()};
+  forms.removeAll(QString());
+  forms.removeDuplicates();
+  // The longest first, so that no form is left half replaced.
+  std::sort(forms.begin(), forms.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+  for (const QString &form : forms)
+    result.replace(form, shown);
+
+  QStringList secrets = secretsOf(parsed) + moreSecrets;
+  secrets.removeAll(QString());
+  if (holdsAny(result, secrets))
+    return generic;
+  return result;
+}
+
+void HttpClient::removeLeftovers(const QString &folder)
+{
+  // Older versions named them destination + ".yyyyMMdd_hhmmss".
+  static const QRegularExpression older(QStringLiteral("\\.(tvr|aip|new)\\.\\d{8}_\\d{6}$"));
+  const QDir dir(folder);
+  const QFileInfoList entries =
+    dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+  for (const QFileInfo &info : entries) {
+    const QString name = info.fileName();
+    if (!name.endsWith(QLatin1String(TemporarySuffix)) && !older.match(name).hasMatch())
+      continue;
+    // A link goes itself; what it points at stays.
+    if (!info.isSymLink() && !info.isFile())
+      continue;
+    if (QFile::remove(info.absoluteFilePath()))
+      qDebug("HttpClient(%d): removed %s, left by a download that did not end", __LINE__,
+             latin1(info.absoluteFilePath()).constData());
+  }
+}
+
 void HttpClient::forgetAcceptedCertificates()
 {
   acceptedCertificates().clear();
+}
+
+void HttpClient::forgetProxyLogins()
+{
+  proxyLogins().clear();
 }
 
 bool HttpClient::parseProxy(const QString &text, QNetworkProxy &proxy)
@@ -147,14 +216,32 @@ bool HttpClient::applyProxy()
 
   QNetworkProxy proxy;
   if (!parseProxy(text, proxy)) {
-    // The text may hold a password: only what follows the user info is shown.
-    const QString shown = text.mid(text.lastIndexOf(QLatin1Char('@')) + 1).trimmed();
-    qWarning("HttpClient(%d): Proxy '%s' cannot be used, nothing is downloaded!", __LINE__,
-             latin1(shown).constData());
+    // The text may hold a password anywhere: only a host found in it is shown.
+    QString value = text.trimmed();
+    if (!value.contains(QLatin1String("://")))
+      value.prepend(QLatin1String("http://"));
+    const QUrl parsed(value, QUrl::TolerantMode);
+    QString host = parsed.isValid() ? parsed.host() : QString();
+    if (holdsAny(host, secretsOf(parsed)))
+      host.clear();
+    if (host.isEmpty())
+      qWarning("HttpClient(%d): The proxy setting cannot be used, nothing is downloaded!", __LINE__);
+    else
+      qWarning("HttpClient(%d): Proxy '%s' cannot be used, nothing is downloaded!", __LINE__,
+               latin1(host).constData());
+    failure = tr("the proxy setting cannot be used");
     return false;
   }
   manager->setProxy(proxy);
+  proxySecrets = QStringList{proxy.user(), proxy.password()};
+  proxySecrets.removeAll(QString());
   return true;
+}
+
+bool HttpClient::refuseStart(const QString &reason)
+{
+  failure = reason;
+  return false;
 }
 
 bool HttpClient::downloadFile(const QString &urlText, const QString &destinationPath)
@@ -166,26 +253,30 @@ bool HttpClient::downloadFile(const QString &urlText, const QString &destination
 
   url = urlText;
   destination = destinationPath;
+  failure.clear();
 
   const QUrl parsed(url, QUrl::TolerantMode);
   const bool web = parsed.scheme() == QLatin1String("http") || parsed.scheme() == QLatin1String("https");
   if (url.isEmpty() || !parsed.isValid() || !web || QFileInfo(destination).fileName().isEmpty()) {
     qWarning("HttpClient(%d): Url or destination file are invalid!", __LINE__);
-    return false;
+    return refuseStart(tr("the address or the destination is invalid"));
   }
 
   if (!applyProxy())
     return false;
 
-  const QString tmpName =
-    destination + QLatin1Char('.') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
-  tmpFile = new QFile(tmpName);
-  if (!tmpFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    qWarning("HttpClient(%d): Unable to open the file %s: %s", __LINE__, latin1(tmpName).constData(),
-             latin1(tmpFile->errorString()).constData());
+  // Created with O_EXCL under a name nobody can foresee: a link planted in
+  // the folder is never written through.
+  const QFileInfo target(destination);
+  tmpFile = new QTemporaryFile(target.absolutePath() + QLatin1Char('/') + target.fileName() +
+                               QStringLiteral(".XXXXXX") + QLatin1String(TemporarySuffix));
+  if (!tmpFile->open()) {
+    const QString error = tmpFile->errorString();
+    qWarning("HttpClient(%d): Unable to open a temporary file in %s: %s", __LINE__,
+             latin1(target.absolutePath()).constData(), latin1(error).constData());
     delete tmpFile;
     tmpFile = nullptr;
-    return false;
+    return refuseStart(tr("cannot write in %1: %2").arg(target.absolutePath(), error));
   }
 
   QNetworkRequest request(parsed);
@@ -201,11 +292,15 @@ bool HttpClient::downloadFile(const QString &urlText, const QString &destination
   if (!reply) {
     qWarning("HttpClient(%d): Reply object is invalid!", __LINE__);
     discardTemporaryFile();
-    return false;
+    return refuseStart(tr("the request could not be made"));
   }
 
   reply->setReadBufferSize(0);
   refusal.clear();
+  refusalCode = QNetworkReply::UnknownContentError;
+  received = 0;
+  triedRememberedProxyLogin = false;
+  overallRemaining = -1;
   connect(reply, &QNetworkReply::readyRead, this, &HttpClient::slotReadyRead);
   connect(reply, &QNetworkReply::errorOccurred, this, &HttpClient::slotError);
   connect(reply, &QNetworkReply::finished, this, &HttpClient::slotFinished);
@@ -219,6 +314,7 @@ bool HttpClient::downloadFile(const QString &urlText, const QString &destination
   }
 
   timer->start();
+  overallTimer->start(overallLimit);
   return true;
 }
 
@@ -233,7 +329,7 @@ void HttpClient::slotReadyRead()
   const QByteArray data = reply->readAll();
   if (data.isEmpty())
     return;
-  if (contentCheck.maxBytes > 0 && tmpFile->size() + data.size() > contentCheck.maxBytes) {
+  if (contentCheck.maxBytes > 0 && received + data.size() > contentCheck.maxBytes) {
     refuseContent(tr("larger than %1 bytes").arg(contentCheck.maxBytes));
     return;
   }
@@ -241,44 +337,80 @@ void HttpClient::slotReadyRead()
     refuseContent(tr("cannot write %1: %2").arg(tmpFile->fileName(), tmpFile->errorString()));
     return;
   }
+  received += data.size();
 }
 
-void HttpClient::refuseContent(const QString &reason)
+void HttpClient::refuseContent(const QString &reason, QNetworkReply::NetworkError code)
 {
   refusal = reason;
+  refusalCode = code;
   // The reply ends at once through slotFinished, which reports the refusal.
   reply->abort();
 }
 
-void HttpClient::slotDownloadProgress(qint64 received, qint64 total)
+void HttpClient::slotDownloadProgress(qint64 receivedBytes, qint64 total)
 {
   if (progressDialog) {
     progressDialog->setMaximum(int(qMin<qint64>(total, INT_MAX)));
-    progressDialog->setValue(int(qMin<qint64>(received, INT_MAX)));
+    progressDialog->setValue(int(qMin<qint64>(receivedBytes, INT_MAX)));
   } else {
-    emit downloadProgress(received, total);
+    emit downloadProgress(receivedBytes, total);
   }
   if (downloadRunning)
     timer->start();
+}
+
+QString HttpClient::errorText() const
+{
+  QStringList secrets = proxySecrets;
+  for (const auto &[user, password] : std::as_const(proxyLogins()))
+    secrets << user << password;
+  return withoutSecrets(reply->errorString(), url, tr("network error %1").arg(int(reply->error())), secrets);
 }
 
 void HttpClient::slotError(QNetworkReply::NetworkError code)
 {
   if (!reply)
     return;
-  qWarning("HttpClient(%d): Network error %d, %s ", __LINE__, int(code), latin1(errorText(reply)).constData());
+  qWarning("HttpClient(%d): Network error %d, %s ", __LINE__, int(code), latin1(errorText()).constData());
   timer->start();
   if (code != QNetworkReply::NoError && code != QNetworkReply::OperationCanceledError && progressDialog) {
     progressDialog->reset();
     progressDialog->hide();
     UserInteraction::information(UserInteraction::parentWindow(), tr("HTTP-%1").arg(int(code)),
-                                 tr("Download failed with: %1").arg(errorText(reply).toHtmlEscaped()));
+                                 tr("Download failed with: %1").arg(errorText().toHtmlEscaped()));
   }
+}
+
+QString HttpClient::lengthFault() const
+{
+  QStringList lengths;
+  for (const QNetworkReply::RawHeaderPair &header : reply->rawHeaderPairs())
+    if (header.first.compare("content-length", Qt::CaseInsensitive) == 0)
+      for (const QByteArray &value : header.second.split(','))
+        lengths.append(QString::fromLatin1(value.trimmed()));
+  lengths.removeDuplicates();
+  if (lengths.size() > 1)
+    return tr("conflicting lengths (Content-Length %1)").arg(lengths.join(QStringLiteral(", ")));
+  if (lengths.isEmpty())
+    return QString();
+
+  bool ok = false;
+  const qint64 announced = lengths.first().toLongLong(&ok);
+  if (!ok || announced < 0)
+    return tr("a Content-Length that is no length (%1)").arg(lengths.first().left(40));
+  // A compressed body is longer than the length the server gave.
+  if (!reply->rawHeader("Content-Encoding").isEmpty())
+    return QString();
+  if (received < announced)
+    return tr("cut short: %1 of the %2 bytes announced").arg(received).arg(announced);
+  return QString();
 }
 
 void HttpClient::slotFinished()
 {
   timer->stop();
+  overallTimer->stop();
   if (progressDialog) {
     progressDialog->reset();
     progressDialog->hide();
@@ -295,26 +427,40 @@ void HttpClient::slotFinished()
   if (refusal.isEmpty() && code == QNetworkReply::NoError && status != 200)
     refusal = status >= 300 && status < 400 ? tr("status %1, redirects are not followed").arg(status)
                                             : tr("status %1").arg(status);
+  // A connection closed before the announced end is a file cut short.
+  if (refusal.isEmpty() && (code == QNetworkReply::NoError || code == QNetworkReply::RemoteHostClosedError) &&
+      status == 200)
+    refusal = lengthFault();
 
   reply->close();
   if (refusal.isEmpty() && code == QNetworkReply::NoError && !tmpFile->flush())
     refusal = tr("cannot write %1: %2").arg(tmpFile->fileName(), tmpFile->errorString());
   tmpFile->close();
 
-  if (refusal.isEmpty() && code == QNetworkReply::NoError && contentCheck.accepts &&
-      !contentCheck.accepts(tmpFile->fileName(), destination))
-    refusal = tr("not the kind of file that was asked for");
+  if (refusal.isEmpty() && code == QNetworkReply::NoError && contentCheck.fault)
+    refusal = contentCheck.fault(tmpFile->fileName(), destination);
 
   if (refusal.isEmpty() && code == QNetworkReply::NoError) {
     QString error;
-    if (!replaceFile(tmpFile->fileName(), destination, &error))
+    if (replaceFile(tmpFile->fileName(), destination, &error))
+      tmpFile->setAutoRemove(false); // its name is the destination's now
+    else
       refusal = tr("cannot replace %1: %2").arg(destination, error);
   }
 
   if (!refusal.isEmpty()) {
     qWarning("HttpClient(%d): %s not stored (%s), the old file is kept!", __LINE__,
              latin1(loggable(url)).constData(), latin1(refusal).constData());
-    code = QNetworkReply::UnknownContentError;
+    code = refusalCode;
+    failure = refusal;
+  } else if (code != QNetworkReply::NoError && status > 0) {
+    const QString phrase =
+      QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()).left(60);
+    failure = phrase.isEmpty() ? tr("status %1").arg(status) : tr("status %1 (%2)").arg(status).arg(phrase);
+  } else if (code != QNetworkReply::NoError) {
+    failure = errorText();
+  } else {
+    failure.clear();
   }
   discardTemporaryFile();
 
@@ -330,9 +476,7 @@ void HttpClient::discardTemporaryFile()
   if (!tmpFile)
     return;
   tmpFile->close();
-  // Gone already when it took the destination's place.
-  if (QFile::exists(tmpFile->fileName()))
-    tmpFile->remove();
+  // Removed unless it took the destination's place.
   delete tmpFile;
   tmpFile = nullptr;
 }
@@ -340,37 +484,93 @@ void HttpClient::discardTemporaryFile()
 void HttpClient::slotCancelDownload()
 {
   qDebug("HttpClient(%d): Download canceled!", __LINE__);
+  const bool inactive = sender() == timer;
   timer->stop();
   if (progressDialog)
     progressDialog->reset();
-  if (reply)
-    reply->abort();
+  if (reply && refusal.isEmpty())
+    refuseContent(inactive ? tr("no data for %1 s").arg(timer->interval() / 1000.0) : tr("canceled"),
+                  QNetworkReply::OperationCanceledError);
+}
+
+void HttpClient::cancel()
+{
+  if (reply && refusal.isEmpty())
+    refuseContent(tr("canceled"), QNetworkReply::OperationCanceledError);
+}
+
+void HttpClient::slotOverallTimeout()
+{
+  if (reply && refusal.isEmpty())
+    refuseContent(tr("not done within %1 s").arg(overallLimit / 1000.0), QNetworkReply::TimeoutError);
+}
+
+void HttpClient::pauseTimers()
+{
+  timer->stop();
+  if (overallTimer->isActive()) {
+    overallRemaining = overallTimer->remainingTime();
+    overallTimer->stop();
+  }
+}
+
+void HttpClient::resumeTimers()
+{
+  if (!downloadRunning)
+    return;
+  timer->start();
+  if (overallRemaining >= 0) {
+    overallTimer->start(qMax(overallRemaining, 1));
+    overallRemaining = -1;
+  }
 }
 
 void HttpClient::slotAuthenticationRequired(QNetworkReply *authReply, QAuthenticator *authenticator)
 {
-  timer->stop();
+  pauseTimers();
   // The challenge itself does not reach us, so every login over plain http
   // is taken for a Basic one, which sends the password readable.
   const bool unencrypted = authReply->url().scheme() == QLatin1String("http");
-  getUserPassword(authenticator, unencrypted);
-  if (downloadRunning)
-    timer->start();
+  getUserPassword(authenticator, tr("%1 at %2").arg(authenticator->realm(), QUrl(url).host()), unencrypted);
+  resumeTimers();
 }
 
-void HttpClient::getUserPassword(QAuthenticator *authenticator, bool unencrypted)
+void HttpClient::slotProxyAuthenticationRequired(const QNetworkProxy &proxy, QAuthenticator *authenticator)
 {
-  const QString title = tr("%1 at %2").arg(authenticator->realm(), QUrl(url).host());
+  pauseTimers();
+  const QString key = proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port());
+  const auto remembered = proxyLogins().constFind(key);
+  if (!triedRememberedProxyLogin && remembered != proxyLogins().constEnd()) {
+    // Given earlier in this run; asked again only when the proxy refuses it.
+    triedRememberedProxyLogin = true;
+    authenticator->setUser(remembered->first);
+    authenticator->setPassword(remembered->second);
+  } else if (getUserPassword(authenticator, tr("Proxy %1 at %2").arg(authenticator->realm(), proxy.hostName()),
+                             true)) {
+    triedRememberedProxyLogin = true;
+    proxyLogins().insert(key, {authenticator->user(), authenticator->password()});
+  }
+  const QStringList given{authenticator->user(), authenticator->password()};
+  for (const QString &secret : given)
+    if (!secret.isEmpty() && !proxySecrets.contains(secret))
+      proxySecrets.append(secret);
+  resumeTimers();
+}
+
+bool HttpClient::getUserPassword(QAuthenticator *authenticator, const QString &title, bool unencrypted)
+{
   QString user;
   QString password;
   AuthDialog dialog(user, password, title, UserInteraction::parentWindow());
   dialog.setUnencryptedWarning(unencrypted);
   dialog.adjustSize();
-  if (UserInteraction::instance().execDialog(dialog) == QDialog::Accepted) {
+  const bool accepted = UserInteraction::instance().execDialog(dialog) == QDialog::Accepted;
+  if (accepted) {
     authenticator->setUser(user);
     authenticator->setPassword(password);
   }
   password.fill(QLatin1Char(' '));
+  return accepted;
 }
 
 void HttpClient::slotSslErrors(QNetworkReply *sslReply, const QList<QSslError> &errors)
@@ -391,7 +591,7 @@ void HttpClient::slotSslErrors(QNetworkReply *sslReply, const QList<QSslError> &
   for (const QSslError &error : errors)
     texts.append(error.errorString());
 
-  timer->stop();
+  pauseTimers();
   QString text = tr("One or more SSL errors has occurred: %1").arg(texts.join(QStringLiteral(", "))).toHtmlEscaped();
   if (!certificate.isNull()) {
     text += QStringLiteral("<br><br><table>");
@@ -413,6 +613,5 @@ void HttpClient::slotSslErrors(QNetworkReply *sslReply, const QList<QSslError> &
     acceptedCertificates().insert(key);
     sslReply->ignoreSslErrors(errors);
   }
-  if (downloadRunning)
-    timer->start();
+  resumeTimers();
 }

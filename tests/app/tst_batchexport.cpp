@@ -14,6 +14,17 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TEVRA_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEVRA_TEST_UNDER_ASAN 1
+#endif
+#endif
+#ifndef TEVRA_TEST_UNDER_ASAN
+#define TEVRA_TEST_UNDER_ASAN 0
+#endif
+
 // Runs the built program in batch mode in the temporary home.
 class TestBatchExport : public QObject
 {
@@ -204,6 +215,9 @@ private slots:
   // disk: reported, the old file whole, no end by SIGXFSZ.
   void fileSizeLimitIsReported()
   {
+#if TEVRA_TEST_UNDER_ASAN
+    QSKIP("Qt's PNG writer leaks its image when libpng fails, and the leak check ends the child with 1");
+#endif
     const QString out = TestEnv::writeFile("limited.png", "old image");
     const Run run = runTevra({"--batch", "-e", "file:limited.png", "-w", "800", "-h", "600",
                               TestEnv::dataPath("app/two-legs.tevratsk")},
@@ -211,7 +225,7 @@ private slots:
                                const rlimit limit{8192, 8192};
                                ::setrlimit(RLIMIT_FSIZE, &limit);
                              });
-    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.exitCode == 3, run.errors.right(2000).constData());
     QVERIFY2(run.errors.contains("cannot write the image file:limited.png"), run.errors.constData());
     QFile file(out);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -237,8 +251,10 @@ private slots:
     // A run that reads the device for ever ends at the memory limit.
     const Run run = runTevra({"--batch", "--waypoints", catalog, TestEnv::dataPath("app/two-legs.tevratsk")},
                              [] {
+#if !TEVRA_TEST_UNDER_ASAN // the sanitizer's shadow memory needs far more address space
                                const rlimit limit{rlim_t(2) << 30, rlim_t(2) << 30};
                                ::setrlimit(RLIMIT_AS, &limit);
+#endif
                              },
                              60000);
     QCOMPARE(run.exitCode, 0);

@@ -7,6 +7,7 @@
 #include "mapdata/mapdatadownloads.h"
 #include "mapview/map.h"
 #include "looks/mapconfig.h"
+#include "httptestserver.h"
 #include "testenv.h"
 
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <memory>
@@ -69,6 +71,35 @@ private slots:
       QVERIFY(!globalSettings->contains("/PersonalData/Language"));
     }
     QVERIFY(!globalMapMatrix && !globalMapConfig && !globalMapContents && !globalMap);
+  }
+
+  void downloadsCanBeCanceledInTheStatusBar()
+  {
+    const QString served = TestEnv::home() + "/served";
+    QDir().mkpath(served);
+    QFile file(served + "/de_asp.aip");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4000, ' '));
+    file.close();
+    HttpTestServer server(served);
+    QVERIFY(server.listen());
+
+    MainWindow window;
+    globalSettings->setValue("/OpenAip/Link", server.url("/stall/"));
+    globalSettings->setValue("/Airspace/Countries", "de");
+    auto *button = window.statusBar()->findChild<QToolButton *>("cancelDownloads");
+    QVERIFY(button && button->isHidden());
+    globalMapContents->slotDownloadOpenAipAirspaceFiles(false);
+    QVERIFY(!button->isHidden());
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 10000);
+    button->click();
+    QTRY_VERIFY_WITH_TIMEOUT(button->isHidden(), 10000);
+    QStringList labels;
+    for (const QLabel *label : window.statusBar()->findChildren<QLabel *>())
+      labels << label->text();
+    QVERIFY2(labels.contains("Downloads canceled"), qPrintable(labels.join('|')));
+    for (const auto &asked : scripted->asked)
+      QVERIFY2(asked.title != "Network Error", qPrintable(asked.text));
   }
 
   void storedOpenAipLinkIsKept()

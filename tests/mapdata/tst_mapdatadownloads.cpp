@@ -5,6 +5,7 @@
 #include "mapdata/mapdatadownloads.h"
 #include "network/downloadmanager.h"
 #include "openaipfixtures.h"
+#include "platform/freespaceprobe.h"
 #include "scrambling.h"
 #include "testenv.h"
 #include "tilewriter.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 
 #include <memory>
 
@@ -92,6 +94,14 @@ private slots:
   void updateChecks();
   void openAipLink_data();
   void openAipLink();
+  void failedTilesAreNotAskedForAgain_data();
+  void failedTilesAreNotAskedForAgain();
+  void noTileServerNoQuestion();
+  void cutOrDamagedFilesAreRefused_data();
+  void cutOrDamagedFilesAreRefused();
+  void lowSpaceEndsTheBatchWithAMessage();
+  void cancelEndsTheBatch();
+  void leftoversOfAnEndedRunAreRemoved();
 
 private:
   std::unique_ptr<HttpTestServer> server;
@@ -124,6 +134,7 @@ void TestMapDataDownloads::init()
 
 void TestMapDataDownloads::cleanup()
 {
+  FreeSpaceProbe::reset();
   contents.reset();
   globalMapContents = nullptr;
   server.reset();
@@ -171,7 +182,9 @@ void TestMapDataDownloads::tileThatIsNoTileIsNotStored()
   QVERIFY(changed.wait(10000));
   QVERIFY(!QFile::exists(mapRoot() + "/landscape/G_03694.tvr"));
   QCOMPARE(QDir(mapRoot() + "/landscape").entryList(QDir::Files), QStringList());
-  QCOMPARE(texts(scripted), QStringList{"Downloads finished: 1 download(s) with 1 error(s) done."});
+  QCOMPARE(texts(scripted), QStringList{"Downloads finished: 1 download(s) with 1 error(s) done.<br><br>"
+                                        "<b>G_03694.tvr</b>: no tile file<br><br>"
+                                        "The tiles that failed are not asked for again in this run."});
 }
 
 void TestMapDataDownloads::countryCodes_data()
@@ -209,8 +222,8 @@ void TestMapDataDownloads::openAipAirspacesPerCountry()
   QCOMPARE(read(mapRoot() + "/airspaces/de_asp.aip"), airspaces);
   QCOMPARE(read(mapRoot() + "/airspaces/at_asp.aip"), airspaces);
   QVERIFY(!QFile::exists(mapRoot() + "/airspaces/fr_asp.aip"));
-  QCOMPARE(texts(scripted),
-           QStringList{"openAIP Airspace Downloads finished: 3 download(s) with 1 error(s) done."});
+  QCOMPARE(texts(scripted), QStringList{"openAIP Airspace Downloads finished: 3 download(s) with 1 error(s) done."
+                                        "<br><br><b>fr_asp.aip</b>: status 404 (Not Found)"});
   QTRY_VERIFY(!contents->downloads()->openAipAirspaceManager());
 }
 
@@ -233,7 +246,9 @@ void TestMapDataDownloads::openAipPointFilesCheckedByContent()
   // An airspace file is no hotspot file: the old one stays.
   QCOMPARE(read(mapRoot() + "/points/de_hot.aip"), oldHotspots);
   QCOMPARE(texts(scripted),
-           QStringList{"openAIP Point Data Downloads finished: 3 download(s) with 2 error(s) done."});
+           QStringList{"openAIP Point Data Downloads finished: 3 download(s) with 2 error(s) done.<br><br>"
+                       "<b>de_nav.aip</b>: no openAIP file<br>"
+                       "<b>de_hot.aip</b>: an openAIP file of another kind (AIRSPACES)"});
 }
 
 void TestMapDataDownloads::noCountriesFetchNothing()
@@ -259,7 +274,7 @@ void TestMapDataDownloads::welt2000Replacement_data()
   QTest::newRow("identical") << first + second << first + second << false;
   QTest::newRow("one line differs") << first + second << first + welt2000Line("HILLT2", "470631") + "\n" << true;
   // Same size; each new line occurs within the old one, but the file changed.
-  QTest::newRow("same size, other end") << first + second << first + second.mid(10) + "0123456789" << true;
+  QTest::newRow("same size, other end") << first + second << first + welt2000Line("HILLT3", "470630") + "\n" << true;
   QTest::newRow("no old file") << QByteArray() << first << true;
 }
 
@@ -304,7 +319,12 @@ void TestMapDataDownloads::welt2000FailureKeepsTheOldFile()
     QVERIFY(!QFile::exists(path + ".new"));
   }
   QCOMPARE(changed.size(), 0);
-  QVERIFY(scripted->asked.isEmpty());
+  // Each failed batch says what failed and why.
+  QCOMPARE(texts(scripted),
+           (QStringList{"Welt2000 Download finished: 1 download(s) with 1 error(s) done.<br><br>"
+                        "<b>WELT2000.TXT.new</b>: status 404 (Not Found)",
+                        "Welt2000 Download finished: 1 download(s) with 1 error(s) done.<br><br>"
+                        "<b>WELT2000.TXT.new</b>: line 1 is neither a record nor a comment"}));
 }
 
 void TestMapDataDownloads::networkErrorEndsTheBatch()
@@ -314,7 +334,10 @@ void TestMapDataDownloads::networkErrorEndsTheBatch()
   contents->downloadMapFile("G_03694.tvr", mapRoot() + "/landscape/");
   contents->downloadMapFile("T_03694.tvr", mapRoot() + "/landscape/");
   QTRY_VERIFY_WITH_TIMEOUT(!scripted->asked.isEmpty(), 10000);
-  QCOMPARE(texts(scripted), QStringList{"Network Error: Network error occurred.<br>All downloads are canceled!"});
+  QCOMPARE(texts(scripted), QStringList{"Network Error: Network error occurred.<br>All downloads are canceled!<br><br>"
+                                        "<b>G_03694.tvr</b>: status 500 (Internal Server Error)<br><br>"
+                                        "Not tried: T_03694.tvr<br><br>No more map tiles are asked for from this "
+                                        "server until the map is reloaded or the tile server is changed."});
   QCOMPARE(server->paths(), QStringList{"/error/G_03694.tvr"});
   QTRY_VERIFY(!contents->downloads()->tileManager());
 }
@@ -417,6 +440,217 @@ void TestMapDataDownloads::openAipLink()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("holds no web address"));
   QCOMPARE(MapDataDownloads::openAipLink(), link);
   QCOMPARE(globalSettings->value("/OpenAip/Link").toString(), afterwards.toString());
+}
+
+void TestMapDataDownloads::failedTilesAreNotAskedForAgain_data()
+{
+  QTest::addColumn<QString>("mode"); // the first segment of the tile address
+  QTest::addColumn<int>("fetched");  // requests of one batch
+  QTest::newRow("captive portal") << "files" << 2;
+  QTest::newRow("server error") << "error" << 1;
+  QTest::newRow("nobody listening") << "" << 0;
+}
+
+void TestMapDataDownloads::failedTilesAreNotAskedForAgain()
+{
+  QFETCH(QString, mode);
+  QFETCH(int, fetched);
+  for (const char letter : {'G', 'T'})
+    write(served() + "/" + MapContents::tileFileName(Tile, letter), "<html><body>Log in first!</body></html>");
+  if (mode.isEmpty()) {
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    globalSettings->setValue("/MapData/MapServer", QString("http://127.0.0.1:%1/").arg(port));
+  } else {
+    globalSettings->setValue("/MapData/MapServer", server->url("/" + mode + "/"));
+  }
+
+  // Every redraw reads the missing tiles again; each batch end redraws.
+  scripted->answers << QMessageBox::Yes;
+  const auto redraw = [this] {
+    contents->readTerrainFile(Tile, 'G');
+    contents->readTerrainFile(Tile, 'T');
+    QTRY_VERIFY_WITH_TIMEOUT(!contents->downloads()->tileManager(), 10000);
+    QTest::qWait(50);
+  };
+  for (int i = 0; i < 4; ++i)
+    redraw();
+  // The question and one box.
+  QCOMPARE(scripted->asked.size(), 2);
+  QCOMPARE(int(server->requests.size()), fetched);
+
+  // Read again, the map tries again.
+  contents->slotReloadMapData();
+  redraw();
+  redraw();
+  QCOMPARE(scripted->asked.size(), 3);
+  QCOMPARE(int(server->requests.size()), 2 * fetched);
+}
+
+void TestMapDataDownloads::noTileServerNoQuestion()
+{
+  // The built-in address names no server.
+  globalSettings->remove("/MapData/MapServer");
+  QSignalSpy status(contents->downloads(), &MapDataDownloads::status);
+  for (int i = 0; i < 3; ++i) {
+    contents->readTerrainFile(Tile, 'G');
+    contents->__readBinaryFile(Tile, 'M');
+  }
+  QTest::qWait(100);
+  QVERIFY(scripted->asked.isEmpty());
+  QVERIFY(server->requests.isEmpty());
+  // Said once, with where to set a server.
+  QCOMPARE(status.size(), 1);
+  const QString text = status.first().first().toString();
+  QVERIFY2(text.contains("No map tile server is set") && text.contains("\"MapServer\"") &&
+             text.contains(globalSettings->fileName()),
+           qPrintable(text));
+}
+
+void TestMapDataDownloads::cutOrDamagedFilesAreRefused_data()
+{
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("mode");
+  for (const char *kind : {"openAIP", "Welt2000", "tile"})
+    for (const char *mode : {"http10", "underlength", "twolengths", "garbled"})
+      QTest::newRow(qPrintable(QString("%1, %2").arg(kind, mode))) << QString(kind) << QString(mode);
+}
+
+void TestMapDataDownloads::cutOrDamagedFilesAreRefused()
+{
+  QFETCH(QString, kind);
+  QFETCH(QString, mode);
+
+  // Good files, long enough that every cut lands inside a record.
+  QByteArray good;
+  QByteArray old;
+  QString name;
+  QString path;
+  QString reason;
+  if (kind == "openAIP") {
+    QByteArray records;
+    for (int i = 0; i < 30; ++i)
+      records += "<ASP CATEGORY=\"CTR\"><NAME>ZONE " + QByteArray::number(i) + "</NAME></ASP>\n";
+    good = OpenAipFixture::file("AIRSPACES", records);
+    old = OpenAipFixture::file("AIRSPACES", "");
+    name = "de_asp.aip";
+    path = mapRoot() + "/airspaces/de_asp.aip";
+    reason = "not well-formed|no openAIP file";
+    globalSettings->setValue("/OpenAip/Link", server->url("/" + mode + "/"));
+    globalSettings->setValue("/Airspace/Countries", "de");
+  } else if (kind == "Welt2000") {
+    for (int i = 0; i < 41; ++i)
+      good += welt2000Line(QByteArray("HILL") + QByteArray::number(10 + i), "470530") + "\n";
+    old = welt2000Line("HILLTO", "470530") + "\n";
+    name = "WELT2000.TXT";
+    path = mapRoot() + "/points/WELT2000.TXT";
+    reason = "is neither a record nor a comment|holds a zero byte";
+    globalSettings->setValue("/Welt2000/Link", server->url("/" + mode));
+  } else {
+    TileWriter tile('G', Tile);
+    for (int i = 0; i < 10; ++i) {
+      QList<QPoint> outline;
+      for (int p = 0; p < 20; ++p)
+        outline.append(QPoint(28500000 + 1000 * p, 5700000 + 700 * i));
+      tile.contour(qint16(500 + 100 * i), outline);
+    }
+    good = tile.bytes();
+    old = TileWriter('G', Tile).bytes();
+    name = "G_03694.tvr";
+    path = mapRoot() + "/landscape/G_03694.tvr";
+    reason = "damaged or cut short";
+    globalSettings->setValue("/MapData/MapServer", server->url("/" + mode + "/"));
+    globalSettings->setValue("/Internet/AutomaticMapDownload", 1);
+  }
+  if (mode == "twolengths")
+    reason = "conflicting lengths";
+  write(served() + "/" + name, good);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  write(path, old);
+
+  if (kind == "openAIP")
+    contents->slotDownloadOpenAipAirspaceFiles(false);
+  else if (kind == "Welt2000")
+    contents->slotDownloadWelt2000(false);
+  else
+    contents->downloadMapFile(name, mapRoot() + "/landscape/");
+  QTRY_VERIFY_WITH_TIMEOUT(!scripted->asked.isEmpty(), 10000);
+  QTest::qWait(50);
+
+  QCOMPARE(read(path), old);
+  QCOMPARE(server->requests.size(), 1);
+  // One box that names the file and why it was refused.
+  QCOMPARE(scripted->asked.size(), 1);
+  const QString text = scripted->asked.first().text;
+  QVERIFY2(text.contains("1 download(s) with 1 error(s) done.") && text.contains(QFileInfo(path).fileName()) &&
+             text.contains(QRegularExpression(": .*(" + reason + ")")),
+           qPrintable(text));
+}
+
+void TestMapDataDownloads::lowSpaceEndsTheBatchWithAMessage()
+{
+  FreeSpaceProbe::replace([](const QString &) { return std::optional<qint64>(10 * 1024 * 1024); });
+  globalSettings->setValue("/Airspace/Countries", "de");
+  QSignalSpy downloaded(contents.get(), &MapContents::airspacesDownloaded);
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Free space on .* less than 25.000000MB!"));
+  contents->slotDownloadOpenAipAirspaceFiles(false);
+  QVERIFY(downloaded.wait(10000));
+  QVERIFY(server->requests.isEmpty());
+  QCOMPARE(texts(scripted), QStringList{"openAIP Airspace Downloads finished: 1 download(s) with 1 error(s) done."
+                                        "<br><br><b>de_asp.aip</b>: less than 25 MB free in " +
+                                        mapRoot() + "/airspaces"});
+  QTRY_VERIFY(!contents->downloads()->openAipAirspaceManager());
+}
+
+void TestMapDataDownloads::cancelEndsTheBatch()
+{
+  const QByteArray old = OpenAipFixture::file("AIRSPACES", "");
+  write(served() + "/de_asp.aip", OpenAipFixture::file("AIRSPACES", QByteArray(4000, ' ')));
+  write(mapRoot() + "/airspaces/de_asp.aip", old);
+  globalSettings->setValue("/OpenAip/Link", server->url("/stall/"));
+  globalSettings->setValue("/Airspace/Countries", "de at");
+  MapDataDownloads *downloads = contents->downloads();
+  QSignalSpy running(downloads, &MapDataDownloads::runningChanged);
+  QSignalSpy status(downloads, &MapDataDownloads::status);
+
+  contents->slotDownloadOpenAipAirspaceFiles(false);
+  QVERIFY(downloads->isRunning());
+  QTRY_COMPARE_WITH_TIMEOUT(server->requests.size(), 1, 10000);
+  downloads->cancelDownloads();
+  QTRY_VERIFY_WITH_TIMEOUT(!downloads->openAipAirspaceManager(), 10000);
+  QVERIFY(!downloads->isRunning());
+  QCOMPARE(running.size(), 2);
+  QCOMPARE(running.at(0).first().toBool(), true);
+  QCOMPARE(running.at(1).first().toBool(), false);
+  QCOMPARE(status.last().first().toString(), QString("Downloads canceled"));
+  QVERIFY(scripted->asked.isEmpty());
+  QCOMPARE(read(mapRoot() + "/airspaces/de_asp.aip"), old);
+  QTest::qWait(100);
+  QCOMPARE(server->requests.size(), 1);
+}
+
+void TestMapDataDownloads::leftoversOfAnEndedRunAreRemoved()
+{
+  contents.reset();
+  const QString outside = QDir::homePath() + "/outside.txt";
+  write(outside, "outside\n");
+  const QString landscape = mapRoot() + "/landscape/";
+  const QString airspaces = mapRoot() + "/airspaces/";
+  QDir().mkpath(landscape);
+  QDir().mkpath(airspaces);
+  write(landscape + "G_03694.tvr", TileWriter('G', Tile).bytes());
+  write(landscape + "G_03694.tvr.Ab12Cd.tevra-part", "cut");
+  write(landscape + "T_03694.tvr.20261219_090507", "cut, of an older version");
+  QVERIFY(QFile::link(outside, airspaces + "de_asp.aip.x1Y2z3.tevra-part"));
+  write(airspaces + "notes.txt", "the user's");
+
+  contents = std::make_unique<MapContents>();
+  globalMapContents = contents.get();
+  QCOMPARE(QDir(landscape).entryList(QDir::Files | QDir::System), QStringList{"G_03694.tvr"});
+  QCOMPARE(QDir(airspaces).entryList(QDir::Files | QDir::System), QStringList{"notes.txt"});
+  QCOMPARE(read(outside), QByteArray("outside\n"));
 }
 
 TEVRA_TEST_MAIN(TestMapDataDownloads)

@@ -39,6 +39,8 @@ private slots:
   void spaceRunningShortDropsTheQueue();
   void refusedContentCountsAndGoesOn();
   void pauseBetweenDownloadsKeepsTheProgramRunning();
+  void cancel_data();
+  void cancel();
 
 private:
   std::unique_ptr<HttpTestServer> server;
@@ -132,10 +134,17 @@ void TestDownloadManager::lowDiskRefused()
   QSignalSpy status(&manager, &DownloadManager::status);
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DownloadManager\\(\\d+\\): Free space on .*/target less than "
                                                         "25.000000MB!"));
+  QSignalSpy finished(&manager, &DownloadManager::finished);
   QVERIFY(!manager.downloadRequest(server->url("/files/a.txt"), targetFolder() + "/a.txt"));
-  QTest::qWait(50);
+  // Nothing is fetched, but the batch ends and says why.
+  QVERIFY(finished.wait(10000));
+  QCOMPARE(finished.first(), (QVariantList{1, 1}));
+  QCOMPARE(manager.failures().size(), 1);
+  QCOMPARE(manager.failures().first().file, QString("a.txt"));
+  QCOMPARE(manager.failures().first().reason, "less than 25 MB free in " + targetFolder());
   QVERIFY(server->requests.isEmpty());
-  QVERIFY(status.isEmpty());
+  QCOMPARE(status.size(), 1);
+  QCOMPARE(status.first().first().toString(), QString("Downloads finished"));
 }
 
 void TestDownloadManager::freeSpaceInWholeMegabytes()
@@ -208,7 +217,7 @@ void TestDownloadManager::refusedContentCountsAndGoesOn()
 {
   DownloadManager manager;
   manager.setContentCheck({0, [](const QString &, const QString &destination) {
-                             return !destination.endsWith("a.txt");
+                             return destination.endsWith("a.txt") ? QString("not wanted") : QString();
                            }});
   write(targetFolder() + "/a.txt", "kept");
   QSignalSpy finished(&manager, &DownloadManager::finished);
@@ -244,6 +253,41 @@ void TestDownloadManager::pauseBetweenDownloadsKeepsTheProgramRunning()
   QCOMPARE(starts.size(), 2);
   QVERIFY2(starts.at(1) - starts.at(0) >= 400, qPrintable(QString::number(starts.at(1) - starts.at(0))));
   QVERIFY(ticks >= 10);
+}
+
+void TestDownloadManager::cancel_data()
+{
+  QTest::addColumn<bool>("duringTheDownload"); // else in the pause after the first one
+  QTest::newRow("during a download") << true;
+  QTest::newRow("between two downloads") << false;
+}
+
+void TestDownloadManager::cancel()
+{
+  QFETCH(bool, duringTheDownload);
+  DownloadManager::setPause(duringTheDownload ? 0 : 1500);
+  write(targetFolder() + "/a.txt", "kept");
+  DownloadManager manager;
+  QSignalSpy finished(&manager, &DownloadManager::finished);
+  QSignalSpy networkError(&manager, &DownloadManager::networkError);
+  QVERIFY(manager.downloadRequest(server->url(duringTheDownload ? "/stall/a.txt" : "/files/a.txt"),
+                                  targetFolder() + "/a.txt"));
+  QVERIFY(manager.downloadRequest(server->url("/files/b.txt"), targetFolder() + "/b.txt"));
+  QTRY_VERIFY_WITH_TIMEOUT(server->requests.size() == 1 && (duringTheDownload || !manager.httpClient()->isDownloading()),
+                           10000);
+  QVERIFY(manager.isBusy());
+  manager.cancel();
+  QTRY_COMPARE_WITH_TIMEOUT(networkError.size(), 1, 10000);
+  QVERIFY(manager.wasCanceled());
+  QVERIFY(!manager.isBusy());
+  QCOMPARE(manager.failures().size(), 1);
+  QCOMPARE(manager.failures().first().reason, QString("canceled"));
+  QCOMPARE(manager.notTried().size(), duringTheDownload ? 1 : 0);
+  QTest::qWait(DownloadManager::pause() + 300);
+  QVERIFY(finished.isEmpty());
+  QCOMPARE(server->requests.size(), 1);
+  QCOMPARE(read(targetFolder() + "/a.txt"), QByteArray(duringTheDownload ? "kept" : "served a.txt"));
+  QVERIFY(!QFile::exists(targetFolder() + "/b.txt"));
 }
 
 TEVRA_TEST_MAIN(TestDownloadManager)

@@ -9,6 +9,7 @@
 #include "testenv.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkProxy>
@@ -61,6 +62,15 @@ private slots:
   void downloadThroughProxy();
   void unusableProxyDownloadsNothing();
   void logLinesKeepNoSecrets();
+  void secretsWithSpacesStayOut_data();
+  void secretsWithSpacesStayOut();
+  void proxyLoginByDialog_data();
+  void proxyLoginByDialog();
+  void lengthsThatDisagreeAreRefused_data();
+  void lengthsThatDisagreeAreRefused();
+  void temporaryFileNeverFollowsALink_data();
+  void temporaryFileNeverFollowsALink();
+  void overallTimeLimit();
 
 private:
   // Runs one download to the end; the code it finished with.
@@ -96,6 +106,7 @@ void TestHttpClient::cleanup()
   server.reset();
   UserInteraction::install(nullptr);
   qunsetenv("http_proxy");
+  HttpClient::forgetProxyLogins();
 }
 
 QNetworkReply::NetworkError TestHttpClient::download(HttpClient &client, const QString &url,
@@ -146,7 +157,9 @@ void TestHttpClient::failureKeepsTheOldFile()
   QFETCH(bool, accepts);
 
   HttpClient client;
-  client.setContentCheck({maxBytes, [accepts](const QString &, const QString &) { return accepts; }});
+  client.setContentCheck({maxBytes, [accepts](const QString &, const QString &) {
+                            return accepts ? QString() : QString("not wanted");
+                          }});
   const QNetworkReply::NetworkError result = download(client, server->url(path), targetFolder() + "/a.txt");
   if (code < 0)
     QVERIFY(result != QNetworkReply::NoError && result != QNetworkReply::TimeoutError);
@@ -184,9 +197,12 @@ void TestHttpClient::inactivityCancels()
   QSignalSpy finished(&client, &HttpClient::finished);
   QVERIFY(client.downloadFile(server->url("/stall/a.txt"), targetFolder() + "/a.txt"));
 
-  // Meanwhile the body goes to destination + ".yyyyMMdd_hhmmss".
-  QTRY_COMPARE(targetFiles().size(), 2);
-  QVERIFY(QRegularExpression("^a\\.txt\\.\\d{8}_\\d{6}$").match(targetFiles().at(1)).hasMatch());
+  // Meanwhile the body goes to a temporary file of its own (unnamed where
+  // the system allows it).
+  QTest::qWait(100);
+  for (const QString &name : targetFiles())
+    QVERIFY2(name == "a.txt" || QRegularExpression("^a\\.txt\\.\\w{6}\\.tevra-part$").match(name).hasMatch(),
+             qPrintable(name));
 
   QVERIFY(finished.wait(10000));
   QCOMPARE(finished.first().at(1).value<QNetworkReply::NetworkError>(), QNetworkReply::OperationCanceledError);
@@ -423,6 +439,19 @@ void TestHttpClient::unusableProxyDownloadsNothing()
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^HttpClient\\(\\d+\\): Proxy 'proxy.example' cannot be used, "
                                                         "nothing is downloaded!$"));
   QVERIFY(!client.downloadFile(server->url("/files/a.txt"), targetFolder() + "/a.txt"));
+
+  // Without a host nothing of the text is shown.
+  for (const char *text : {"ann:secret", "ann:se cret", "http://ann:secret@"}) {
+    globalSettings->setValue("/Internet/Proxy", text);
+    capturedLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(capture);
+    const bool started = client.downloadFile(server->url("/files/a.txt"), targetFolder() + "/a.txt");
+    qInstallMessageHandler(previous);
+    QVERIFY(!started);
+    QVERIFY(!capturedLines.isEmpty());
+    for (const QString &line : capturedLines + QStringList{client.failureReason()})
+      QVERIFY2(!line.contains("secret") && !line.contains("cret"), qPrintable(line));
+  }
   QTest::qWait(100);
   QVERIFY(server->requests.isEmpty());
   QCOMPARE(targetFiles(), QStringList{"a.txt"});
@@ -443,6 +472,159 @@ void TestHttpClient::logLinesKeepNoSecrets()
   QVERIFY(!capturedLines.isEmpty());
   for (const QString &line : capturedLines)
     QVERIFY2(!line.contains("secret"), qPrintable(line));
+}
+
+void TestHttpClient::secretsWithSpacesStayOut_data()
+{
+  // Blanks and other space characters are shown decoded in Qt's texts.
+  QTest::addColumn<QString>("path"); // served path, query appended
+  QTest::addColumn<QString>("userInfo");
+  QTest::addColumn<QString>("query");
+  QTest::newRow("password with %20") << "/missing/a.txt" << "ann:a%20secret" << "";
+  QTest::newRow("query with %20") << "/missing/a.txt" << "" << "token=a%20secret";
+  QTest::newRow("user with a tab") << "/error/a.txt" << "a%09secret:pw" << "";
+  QTest::newRow("no-break space") << "/missing/a.txt" << "ann:a%C2%A0secret" << "key=a%C2%A0secret";
+  QTest::newRow("em space, @ and #") << "/error/a.txt" << "ann:a%E2%80%83secret%40x" << "t=a%23secret%20x";
+  QTest::newRow("new line") << "/missing/a.txt" << "ann:a%0Asecret" << "t=a%0Asecret";
+}
+
+void TestHttpClient::secretsWithSpacesStayOut()
+{
+  QFETCH(QString, path);
+  QFETCH(QString, userInfo);
+  QFETCH(QString, query);
+  QString url = server->url(path);
+  if (!userInfo.isEmpty())
+    url.replace("://", "://" + userInfo + "@");
+  if (!query.isEmpty())
+    url += "?" + query;
+
+  capturedLines.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(capture);
+  HttpClient client;
+  const QNetworkReply::NetworkError result = download(client, url, targetFolder() + "/a.txt");
+  qInstallMessageHandler(previous);
+  QVERIFY(result != QNetworkReply::NoError);
+  QVERIFY(!capturedLines.isEmpty());
+  // Neither in any log line nor in the reason a message shows.
+  for (const QString &line : capturedLines + QStringList{client.failureReason()})
+    QVERIFY2(!line.contains("secret"), qPrintable(line));
+}
+
+void TestHttpClient::proxyLoginByDialog_data()
+{
+  QTest::addColumn<bool>("accept");
+  QTest::addColumn<int>("code");
+  QTest::newRow("login given") << true << int(QNetworkReply::NoError);
+  QTest::newRow("cancelled") << false << int(QNetworkReply::ProxyAuthenticationRequiredError);
+}
+
+void TestHttpClient::proxyLoginByDialog()
+{
+  QFETCH(bool, accept);
+  QFETCH(int, code);
+  ForwardingProxy proxy;
+  QVERIFY(proxy.listen());
+  proxy.credentials = "ann:top secret";
+  const QString setting = QString("127.0.0.1:%1").arg(proxy.port());
+  globalSettings->setValue("/Internet/Proxy", setting);
+
+  bool warned = false;
+  scripted->dialogs << [&](QDialog &dialog) {
+    warned = !dialog.findChild<QLabel *>("unencrypted")->isHidden();
+    dialog.findChild<QLineEdit *>("user")->setText("ann");
+    dialog.findChild<QLineEdit *>("password")->setText("top secret");
+    if (accept)
+      dialog.accept();
+    else
+      dialog.reject();
+    return dialog.result();
+  };
+
+  capturedLines.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(capture);
+  HttpClient client;
+  const int result = int(download(client, server->url("/files/a.txt"), targetFolder() + "/a.txt"));
+  // For this run: a second client does not ask again.
+  HttpClient second;
+  const int again = accept ? int(download(second, server->url("/files/a.txt"), targetFolder() + "/b.txt")) : 0;
+  qInstallMessageHandler(previous);
+
+  QCOMPARE(result, code);
+  QCOMPARE(again, 0);
+  QCOMPARE(scripted->dialogTitles, QStringList{"Proxy proxy at 127.0.0.1"});
+  QVERIFY(warned);
+  QCOMPARE(read(targetFolder() + "/a.txt"), accept ? NewContent : OldContent);
+  // Never stored, never logged.
+  QCOMPARE(globalSettings->value("/Internet/Proxy").toString(), setting);
+  globalSettings->sync();
+  QVERIFY(!read(globalSettings->fileName()).contains("secret"));
+  for (const QString &line : capturedLines)
+    QVERIFY2(!line.contains("secret"), qPrintable(line));
+}
+
+void TestHttpClient::lengthsThatDisagreeAreRefused_data()
+{
+  QTest::addColumn<QString>("mode");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("two lengths") << "twolengths" << "conflicting lengths (Content-Length 30, 15)";
+  QTest::newRow("body shorter than its length") << "short" << "cut short: 30 of the 130 bytes announced";
+}
+
+void TestHttpClient::lengthsThatDisagreeAreRefused()
+{
+  QFETCH(QString, mode);
+  QFETCH(QString, reason);
+  HttpClient client;
+  QCOMPARE(download(client, server->url("/" + mode + "/a.txt"), targetFolder() + "/a.txt"),
+           QNetworkReply::UnknownContentError);
+  QCOMPARE(client.failureReason(), reason);
+  QCOMPARE(read(targetFolder() + "/a.txt"), OldContent);
+  QCOMPARE(targetFiles(), QStringList{"a.txt"});
+}
+
+void TestHttpClient::temporaryFileNeverFollowsALink_data()
+{
+  QTest::addColumn<bool>("accepted");
+  QTest::newRow("refused body") << false;
+  QTest::newRow("stored body") << true;
+}
+
+void TestHttpClient::temporaryFileNeverFollowsALink()
+{
+  QFETCH(bool, accepted);
+  // Links planted at every name a time stamp would give in the next seconds.
+  const QString outside = QDir::homePath() + "/outside.txt";
+  write(outside, "outside\n");
+  const QDateTime now = QDateTime::currentDateTime();
+  for (int s = -1; s < 8; ++s) {
+    const QString stamp = now.addSecs(s).toString("yyyyMMdd_hhmmss");
+    QVERIFY(QFile::link(outside, targetFolder() + "/a.txt." + stamp));
+  }
+  const QStringList planted = targetFiles();
+
+  HttpClient client;
+  client.setContentCheck({0, [accepted](const QString &, const QString &) {
+                            return accepted ? QString() : QString("not wanted");
+                          }});
+  const QNetworkReply::NetworkError result = download(client, server->url("/files/a.txt"), targetFolder() + "/a.txt");
+  QCOMPARE(result, accepted ? QNetworkReply::NoError : QNetworkReply::UnknownContentError);
+  QCOMPARE(read(outside), QByteArray("outside\n"));
+  QCOMPARE(read(targetFolder() + "/a.txt"), accepted ? NewContent : OldContent);
+  QVERIFY(!QFileInfo(targetFolder() + "/a.txt").isSymLink());
+  // Nothing of the download is left beside it.
+  QCOMPARE(targetFiles(), planted);
+}
+
+void TestHttpClient::overallTimeLimit()
+{
+  // Never idle for long, but not done in time.
+  HttpClient client;
+  client.setOverallTimeout(500);
+  QCOMPARE(download(client, server->url("/trickle/a.txt"), targetFolder() + "/a.txt"), QNetworkReply::TimeoutError);
+  QCOMPARE(client.failureReason(), QString("not done within 0.5 s"));
+  QCOMPARE(read(targetFolder() + "/a.txt"), OldContent);
+  QCOMPARE(targetFiles(), QStringList{"a.txt"});
 }
 
 TEVRA_TEST_MAIN(TestHttpClient)

@@ -162,6 +162,20 @@ void HttpTestServer::serve(QTcpSocket *socket, const Request &request)
     return;
   } else if (mode == QLatin1String("short")) {
     respond(socket, 200, "OK", body, {}, body.size() + 100);
+  } else if (mode == QLatin1String("http10")) {
+    socket->write("HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + body.left(body.size() / 2));
+  } else if (mode == QLatin1String("underlength")) {
+    respond(socket, 200, "OK", body, {}, body.size() / 2);
+  } else if (mode == QLatin1String("twolengths")) {
+    respond(socket, 200, "OK", body, {"Content-Length: " + QByteArray::number(body.size() / 2)});
+  } else if (mode == QLatin1String("garbled")) {
+    QByteArray garbled = body.left(body.size() / 3);
+    quint32 seed = 12345;
+    while (garbled.size() < body.size()) {
+      seed = seed * 1103515245u + 12345u;
+      garbled.append(char(seed >> 24));
+    }
+    respond(socket, 200, "OK", garbled);
   } else {
     respond(socket, 404, "Not Found", "no such mode");
   }

@@ -24,6 +24,12 @@ class QTcpSocket;
 //   /stall/NAME     200, the first half of the file, then silence
 //   /trickle/NAME   200, the file a byte at a time every trickleInterval ms
 //   /short/NAME     200 announcing more than the file, then the connection closes
+//   /http10/NAME    an HTTP/1.0 200 without Content-Length: the first half
+//                   of the file, then a clean close
+//   /underlength/NAME  200 announcing half of the file, then all of it
+//   /twolengths/NAME   200 with two different Content-Length headers
+//   /garbled/NAME   200, the first third of the file and random bytes for the
+//                   rest (the length of the file)
 //
 // Every request is recorded. Each response closes its connection.
 class HttpTestServer : public QObject
