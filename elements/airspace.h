@@ -3,6 +3,7 @@
 #include "elements/airspaceconflict.h"
 #include "elements/airspacelimittype.h"
 #include "elements/lineelement.h"
+#include "elements/projectedoutline.h"
 #include "geo/altitude.h"
 
 #include <QPainterPath>
@@ -49,7 +50,8 @@ public:
   // opacity of the current scale index.
   void drawRegion(QPainter *painter, const QRect &clipRect);
 
-  // The outline in widget pixels of the current world matrix, closed.
+  // The outline in widget pixels of the current world matrix, closed; the
+  // same points drawRegion draws.
   QPainterPath createRegion() const;
 
   // Vertical conflict of a fix with this airspace's limits.
@@ -74,5 +76,8 @@ public:
 
 private:
   QString lowerLimitText() const;
+  // The outline in widget pixels, kept for the world matrix it was mapped
+  // with (a cache: drawing and the region are const to the airspace).
+  mutable ProjectedOutline projection;
   QString upperLimitText() const;
 };

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QPolygon>
+#include <QRect>
+#include <QTransform>
+
+class MapMatrix;
+
+// An outline in projected map coordinates mapped to widget pixels, kept for
+// the world matrix it was mapped with: mapped again only when the matrix or
+// the outline changed. The drawing and the pop-up's region take the same
+// points.
+class ProjectedOutline
+{
+public:
+  // The outline's pixels under the matrix's world matrix, as
+  // MapMatrix::map(QPolygon) gives them.
+  const QPolygon &pixels(const MapMatrix &matrix, const QPolygon &outline);
+  // Those pixels as a closed path.
+  const QPainterPath &region(const MapMatrix &matrix, const QPolygon &outline);
+
+  // A polygon that draws the same pixels inside view as the closed polygon
+  // of these pixels: repeated points dropped and, with margin >= 0, each run
+  // of points that all lie beyond one side of view by more than margin cut
+  // to its first and last point. The first and last point stay. The fill
+  // (either rule) keeps every pixel of view; a solid pen keeps them too when
+  // margin is more than half its width (with round or bevel joins), but a
+  // dashed one would lose its phase: pass a margin below 0 to only drop the
+  // repeated points.
+  static QPolygon drawable(const QPolygon &pixels, const QRect &view, int margin);
+
+
+private:
+  bool isCurrent(const MapMatrix &matrix, const QPolygon &outline) const;
+
+  QPolygon mapped;
+  QPainterPath path;
+  QTransform transform;
+  const QPoint *source = nullptr;
+  qsizetype sourceSize = -1;
+  bool hasPath = false;
+};

@@ -1,0 +1,275 @@
+#include "base/globalsettings.h"
+#include "elements/airspace.h"
+#include "elements/projectedoutline.h"
+#include "mapfixture.h"
+#include "testenv.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPolygonF>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QSize viewSize(640, 400);
+
+const int airspaceTypes[] = {
+  int(MapElementType::AirA),     int(MapElementType::AirB),         int(MapElementType::AirC),
+  int(MapElementType::AirD),     int(MapElementType::AirELow),      int(MapElementType::AirE),
+  int(MapElementType::AirF),     int(MapElementType::ControlC),     int(MapElementType::ControlD),
+  int(MapElementType::Danger),   int(MapElementType::LowFlight),    int(MapElementType::Restricted),
+  int(MapElementType::Tmz),      int(MapElementType::GliderSector), int(MapElementType::Prohibited),
+  int(MapElementType::WaveWindow), int(MapElementType::AirFIR),
+};
+
+// The drawing of an airspace as it was before the outlines were kept and cut:
+// every point mapped and drawn.
+bool outlineHidesItself(const QPainter *painter, const QPen &pen)
+{
+  return pen.style() != Qt::NoPen && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255 &&
+         !painter->testRenderHint(QPainter::Antialiasing) &&
+         painter->compositionMode() == QPainter::CompositionMode_SourceOver && painter->paintEngine() != nullptr &&
+         painter->paintEngine()->type() == QPaintEngine::Raster;
+}
+
+void plainDrawRegion(const Airspace &airspace, QPainter *painter, const QRect &clipRect)
+{
+  const int type = airspace.getTypeID();
+  if (!globalMapConfig->isBorder(type) || !airspace.isVisible())
+    return;
+  const QPolygon mapped = globalMapMatrix->map(airspace.outline);
+  const QBrush brush = globalMapConfig->getDrawBrush(type);
+  QPen pen = globalMapConfig->getDrawPen(type);
+  pen.setJoinStyle(Qt::RoundJoin);
+  painter->setPen(pen);
+  painter->setBrush(brush);
+  painter->setClipRect(clipRect, Qt::ReplaceClip);
+  if (brush.style() == Qt::SolidPattern) {
+    const int opacity = globalMapConfig->getAsOpacity(type);
+    if (airspace.upperLimitType == AirspaceLimitType::FL && std::lround(airspace.upperLimit.getFeet() / 100.0) >= 200) {
+      painter->setBrush(Qt::NoBrush);
+      painter->setOpacity(1.0);
+    } else if (opacity > 0 && opacity <= 100) {
+      painter->setOpacity(opacity / 100.0);
+      if (outlineHidesItself(painter, pen)) {
+        painter->setPen(Qt::NoPen);
+        painter->drawPolygon(mapped, Qt::OddEvenFill);
+        painter->setPen(pen);
+      } else {
+        painter->drawPolygon(mapped, Qt::OddEvenFill);
+      }
+      painter->setBrush(Qt::NoBrush);
+      painter->setOpacity(1.0);
+    } else if (opacity == 0) {
+      painter->setBrush(Qt::NoBrush);
+      painter->setOpacity(1.0);
+    }
+  }
+  painter->drawPolygon(mapped, Qt::OddEvenFill);
+}
+
+QPainterPath plainRegion(const Airspace &airspace)
+{
+  QPainterPath path;
+  path.addPolygon(QPolygonF(globalMapMatrix->map(airspace.outline)));
+  path.closeSubpath();
+  return path;
+}
+
+bool samePath(const QPainterPath &a, const QPainterPath &b)
+{
+  if (a.elementCount() != b.elementCount())
+    return false;
+  for (int i = 0; i < a.elementCount(); ++i) {
+    const QPainterPath::Element &x = a.elementAt(i);
+    const QPainterPath::Element &y = b.elementAt(i);
+    if (x.type != y.type || x.x != y.x || x.y != y.y)
+      return false;
+  }
+  return true;
+}
+
+// Outlines in widget pixels of the kinds the airspace files hold and of odd
+// ones: rings small and large, wobbling or zigzagging, reaching far beyond
+// the view or lying wholly outside it, crossing themselves, points repeated,
+// one or two points only, all points alike.
+QPolygon generatedPixels(QRandomGenerator &random, int kind)
+{
+  const QPoint centre(random.bounded(-400, viewSize.width() + 400), random.bounded(-300, viewSize.height() + 300));
+  QPolygon pixels;
+  switch (kind % 8) {
+  case 0:
+  case 1: { // a ring, from a few pixels to far larger than the view
+    const double radius = kind % 8 == 0 ? 2.0 + random.bounded(60) : 200.0 + random.bounded(3000);
+    const int n = 8 + random.bounded(kind % 8 == 0 ? 150 : 3000);
+    const double wobble = random.bounded(30) / 100.0;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2.0 * M_PI * i / n;
+      const double r = radius * (1.0 + wobble * std::sin(5.0 * a) + 0.02 * std::sin(91.0 * a));
+      pixels << centre + QPoint(int(std::lround(r * std::cos(a))), int(std::lround(r * std::sin(a))));
+    }
+    break;
+  }
+  case 2: { // a random walk, crossing itself
+    QPoint p = centre;
+    const int n = 3 + random.bounded(400);
+    const int step = 1 + random.bounded(80);
+    for (int i = 0; i < n; ++i) {
+      pixels << p;
+      p += QPoint(random.bounded(-step, step + 1), random.bounded(-step, step + 1));
+    }
+    break;
+  }
+  case 3: { // a zigzag along a long line through the view, points repeated
+    const int n = 50 + random.bounded(2000);
+    for (int i = 0; i < n; ++i) {
+      const QPoint p(-2000 + 4000 * i / n, centre.y() + (i % 2 == 0 ? 0 : random.bounded(-2, 3)));
+      pixels << p;
+      if (random.bounded(4) == 0)
+        pixels << p;
+    }
+    pixels << QPoint(2000, centre.y() + 3000) << QPoint(-2000, centre.y() + 3000);
+    break;
+  }
+  case 4: // wholly outside, beside one side
+    for (int i = 0; i < 60; ++i)
+      pixels << QPoint(-50 - random.bounded(3000), random.bounded(-3000, 3000));
+    break;
+  case 5: // a box round the view, its corners far outside
+    pixels << QPoint(-5000, -4000) << QPoint(5000, -4000) << QPoint(5000, 4000) << QPoint(-5000, 4000);
+    if (random.bounded(2))
+      pixels << QPoint(viewSize.width() / 2, viewSize.height() / 2) << QPoint(-5000, 4000);
+    break;
+  case 6: { // one, two or all points alike
+    const int n = 1 + random.bounded(4);
+    for (int i = 0; i < n; ++i)
+      pixels << (random.bounded(2) ? centre : centre + QPoint(random.bounded(3), 0));
+    break;
+  }
+  default: { // running along the edges of the view, in and out
+    const int n = 20 + random.bounded(200);
+    for (int i = 0; i < n; ++i) {
+      const int edge = random.bounded(4);
+      const int off = random.bounded(-8, 9);
+      const QPoint p = edge == 0   ? QPoint(off, random.bounded(viewSize.height()))
+                       : edge == 1 ? QPoint(viewSize.width() - 1 + off, random.bounded(viewSize.height()))
+                       : edge == 2 ? QPoint(random.bounded(viewSize.width()), off)
+                                   : QPoint(random.bounded(viewSize.width()), viewSize.height() - 1 + off);
+      pixels << p;
+    }
+    break;
+  }
+  }
+  if (!pixels.isEmpty() && random.bounded(2))
+    pixels << pixels.first(); // closed as the readers close them
+  return pixels;
+}
+
+} // namespace
+
+class TestProjectedOutline : public QObject
+{
+  Q_OBJECT
+
+  std::unique_ptr<MapFixture> map;
+
+  QList<Airspace> generatedAirspaces(quint32 seed, int count)
+  {
+    QRandomGenerator random(seed);
+    QList<Airspace> airspaces;
+    for (int i = 0; i < count; ++i) {
+      const int type = airspaceTypes[random.bounded(int(std::size(airspaceTypes)))];
+      // A fifth above FL 200, drawn as outlines only.
+      const float upper = random.bounded(5) == 0 ? 245.0f : 95.0f;
+      airspaces.append(Airspace(QStringLiteral("AS %1").arg(i), type, map->mapPolygon(generatedPixels(random, i)),
+                                upper, AirspaceLimitType::FL, 0.0f, AirspaceLimitType::GND, i, QStringLiteral("DE")));
+    }
+    return airspaces;
+  }
+
+private slots:
+  void init()
+  {
+    GlobalSettings::get().clear();
+    map = std::make_unique<MapFixture>(viewSize);
+  }
+
+  void cleanup() { map.reset(); }
+
+  // The kept and cut outlines draw the picture the plain drawing makes, pixel
+  // for pixel, and give the same regions; over and over at one matrix (the
+  // kept points) and after the matrix changed.
+  void drawsAsPlain_data()
+  {
+    QTest::addColumn<int>("scaleIndex");
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<QRect>("clip");
+    for (int index = 0; index < 4; ++index)
+      for (quint32 seed : {1u, 2u}) {
+        QTest::addRow("index %d, seed %u", index, seed) << index << seed << QRect(QPoint(0, 0), viewSize);
+        QTest::addRow("index %d, seed %u, clipped", index, seed) << index << seed << QRect(50, 40, 300, 200);
+      }
+  }
+
+  void drawsAsPlain()
+  {
+    QFETCH(int, scaleIndex);
+    QFETCH(quint32, seed);
+    QFETCH(QRect, clip);
+    map->setScaleIndex(scaleIndex);
+    QList<Airspace> airspaces = generatedAirspaces(seed, 120);
+
+    for (int pass = 0; pass < 3; ++pass) {
+      if (pass == 2) {
+        // Another matrix: a little further east and zoomed in.
+        map->matrix.setMapCenter(map->matrix.getMapCenter(false).lat(), map->matrix.getMapCenter(false).lon() + 900);
+        map->matrix.slotSetScale(map->matrix.getScale() * 0.8);
+        map->matrix.createMatrix(viewSize);
+      }
+      QImage fast = map->blankImage();
+      QImage plain = map->blankImage();
+      {
+        QPainter a(&fast);
+        QPainter b(&plain);
+        for (Airspace &airspace : airspaces) {
+          a.save();
+          airspace.drawRegion(&a, clip);
+          a.restore();
+          b.save();
+          plainDrawRegion(airspace, &b, clip);
+          b.restore();
+        }
+      }
+      QCOMPARE(fast, plain);
+      for (const Airspace &airspace : std::as_const(airspaces))
+        QVERIFY2(samePath(airspace.createRegion(), plainRegion(airspace)), qPrintable(airspace.getName()));
+    }
+  }
+
+  // Cut outlines keep the first and the last point and never repeat a point.
+  void drawableKeepsEnds()
+  {
+    QRandomGenerator random(5);
+    const QRect view(QPoint(0, 0), viewSize);
+    for (int i = 0; i < 400; ++i) {
+      const QPolygon pixels = generatedPixels(random, i);
+      for (int margin : {-1, 0, 3}) {
+        const QPolygon cut = ProjectedOutline::drawable(pixels, view, margin);
+        QCOMPARE(cut.isEmpty(), pixels.isEmpty());
+        if (pixels.isEmpty())
+          continue;
+        QCOMPARE(cut.first(), pixels.first());
+        QCOMPARE(cut.last(), pixels.last());
+        for (qsizetype k = 1; k < cut.size(); ++k)
+          QVERIFY(cut.at(k) != cut.at(k - 1));
+        QVERIFY(cut.size() <= pixels.size());
+      }
+    }
+  }
+};
+
+QTEST_MAIN(TestProjectedOutline)
+#include "tst_projectedoutline.moc"
