@@ -4,6 +4,9 @@
 
 #include <QPolygonF>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 bool sameMatrix(const QTransform &a, const QTransform &b)
@@ -33,6 +36,21 @@ void appendNew(QPolygon &polygon, const QPoint &p)
 {
   if (polygon.isEmpty() || polygon.constLast() != p)
     polygon.append(p);
+}
+
+// Squared distance of p from the segment from a to b.
+double segmentDistance2(const QPoint &p, const QPoint &a, const QPoint &b)
+{
+  const double dx = b.x() - a.x();
+  const double dy = b.y() - a.y();
+  const double px = p.x() - a.x();
+  const double py = p.y() - a.y();
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0.0 ? (px * dx + py * dy) / length2 : 0.0;
+  t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+  const double ex = px - t * dx;
+  const double ey = py - t * dy;
+  return ex * ex + ey * ey;
 }
 
 } // namespace
@@ -102,3 +120,37 @@ QPolygon ProjectedOutline::drawable(const QPolygon &pixels, const QRect &view, i
   return result;
 }
 
+QPolygon ProjectedOutline::simplified(const QPolygon &points)
+{
+  const qsizetype n = points.size();
+  if (n < 3)
+    return points;
+  std::vector<bool> keep(size_t(n), false);
+  keep.front() = true;
+  keep.back() = true;
+  std::vector<std::pair<qsizetype, qsizetype>> spans{{0, n - 1}};
+  while (!spans.empty()) {
+    const auto [first, last] = spans.back();
+    spans.pop_back();
+    double farthest = -1.0;
+    qsizetype at = -1;
+    for (qsizetype i = first + 1; i < last; ++i) {
+      const double d = segmentDistance2(points.at(i), points.at(first), points.at(last));
+      if (d > farthest) {
+        farthest = d;
+        at = i;
+      }
+    }
+    if (at < 0 || farthest < 0.25)
+      continue;
+    keep[size_t(at)] = true;
+    spans.emplace_back(first, at);
+    spans.emplace_back(at, last);
+  }
+  QPolygon result;
+  result.reserve(n);
+  for (qsizetype i = 0; i < n; ++i)
+    if (keep[size_t(i)])
+      result.append(points.at(i));
+  return result;
+}

@@ -30,6 +30,10 @@ public:
   // repeated points.
   static QPolygon drawable(const QPolygon &pixels, const QRect &view, int margin);
 
+  // The points without those that lie less than half a pixel from the line
+  // between the points kept on either side (Douglas-Peucker): the outline
+  // moves by less than half a pixel. The first and last point stay.
+  static QPolygon simplified(const QPolygon &points);
 
 private:
   bool isCurrent(const MapMatrix &matrix, const QPolygon &outline) const;

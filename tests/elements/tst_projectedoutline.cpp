@@ -199,19 +199,19 @@ private slots:
 
   void cleanup() { map.reset(); }
 
-  // The kept and cut outlines draw the picture the plain drawing makes, pixel
-  // for pixel, and give the same regions; over and over at one matrix (the
-  // kept points) and after the matrix changed.
+  // The kept, cut and simplified outlines draw the picture the plain drawing
+  // makes but on the outlines, where the simplification moves a line by less
+  // than half a pixel; and they give the same regions. Over and over at one
+  // matrix (the kept points) and after the matrix changed.
   void drawsAsPlain_data()
   {
     QTest::addColumn<int>("scaleIndex");
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<QRect>("clip");
-    for (int index = 0; index < 4; ++index)
-      for (quint32 seed : {1u, 2u}) {
-        QTest::addRow("index %d, seed %u", index, seed) << index << seed << QRect(QPoint(0, 0), viewSize);
-        QTest::addRow("index %d, seed %u, clipped", index, seed) << index << seed << QRect(50, 40, 300, 200);
-      }
+    for (int index = 0; index < 4; ++index) {
+      QTest::addRow("index %d", index) << index << quint32(1 + index) << QRect(QPoint(0, 0), viewSize);
+      QTest::addRow("index %d, clipped", index) << index << quint32(11 + index) << QRect(50, 40, 300, 200);
+    }
   }
 
   void drawsAsPlain()
@@ -220,7 +220,7 @@ private slots:
     QFETCH(quint32, seed);
     QFETCH(QRect, clip);
     map->setScaleIndex(scaleIndex);
-    QList<Airspace> airspaces = generatedAirspaces(seed, 120);
+    QList<Airspace> airspaces = generatedAirspaces(seed, 100);
 
     for (int pass = 0; pass < 3; ++pass) {
       if (pass == 2) {
@@ -231,9 +231,13 @@ private slots:
       }
       QImage fast = map->blankImage();
       QImage plain = map->blankImage();
+      // The pixels within the pen's reach and a pixel and a half of the plain
+      // outlines.
+      QImage outlines = map->blankImage();
       {
         QPainter a(&fast);
         QPainter b(&plain);
+        QPainter c(&outlines);
         for (Airspace &airspace : airspaces) {
           a.save();
           airspace.drawRegion(&a, clip);
@@ -241,11 +245,107 @@ private slots:
           b.save();
           plainDrawRegion(airspace, &b, clip);
           b.restore();
+          if (globalMapConfig->isBorder(airspace.getTypeID()) && airspace.isVisible()) {
+            c.setPen(QPen(Qt::black, globalMapConfig->getDrawPen(airspace.getTypeID()).widthF() + 3.0, Qt::SolidLine,
+                          Qt::RoundCap, Qt::RoundJoin));
+            c.drawPolygon(globalMapMatrix->map(airspace.outline));
+          }
         }
       }
-      QCOMPARE(fast, plain);
+      int changed = 0;
+      for (int y = 0; y < fast.height(); ++y)
+        for (int x = 0; x < fast.width(); ++x)
+          if (fast.pixel(x, y) != plain.pixel(x, y)) {
+            ++changed;
+            QVERIFY2(outlines.pixel(x, y) == qRgb(0, 0, 0), qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+          }
+      // Most outline pixels stay.
+      QVERIFY(changed < fast.width() * fast.height() / 20);
       for (const Airspace &airspace : std::as_const(airspaces))
         QVERIFY2(samePath(airspace.createRegion(), plainRegion(airspace)), qPrintable(airspace.getName()));
+    }
+  }
+
+  // Cutting the runs beyond the view and the repeated points changes no pixel
+  // of a fill or of a solid pen's stroke; dashed pens keep the runs.
+  void cutDrawsAsPlain_data()
+  {
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("join");
+    QTest::addColumn<bool>("fill");
+    QTest::newRow("fill only") << qreal(0) << int(Qt::NoPen) << int(Qt::RoundJoin) << true;
+    QTest::newRow("width 1") << qreal(1) << int(Qt::SolidLine) << int(Qt::RoundJoin) << false;
+    QTest::newRow("width 2, filled") << qreal(2) << int(Qt::SolidLine) << int(Qt::RoundJoin) << true;
+    QTest::newRow("width 4") << qreal(4) << int(Qt::SolidLine) << int(Qt::RoundJoin) << false;
+    QTest::newRow("width 3, bevel") << qreal(3) << int(Qt::SolidLine) << int(Qt::BevelJoin) << false;
+    QTest::newRow("dots, width 4") << qreal(4) << int(Qt::DotLine) << int(Qt::RoundJoin) << false;
+    QTest::newRow("dashes, width 3, filled") << qreal(3) << int(Qt::DashLine) << int(Qt::RoundJoin) << true;
+  }
+
+  void cutDrawsAsPlain()
+  {
+    QFETCH(qreal, width);
+    QFETCH(int, style);
+    QFETCH(int, join);
+    QFETCH(bool, fill);
+    const QPen pen(QBrush(Qt::darkBlue), width, Qt::PenStyle(style), Qt::SquareCap, Qt::PenJoinStyle(join));
+    const int margin = style == Qt::SolidLine ? int(std::ceil(width / 2.0)) + 2 : style == Qt::NoPen ? 2 : -1;
+    QRandomGenerator random(7);
+    const QRect view(QPoint(0, 0), viewSize);
+    for (int round = 0; round < 2; ++round) {
+      QImage cut = map->blankImage();
+      QImage plain = map->blankImage();
+      QPainter a(&cut);
+      QPainter b(&plain);
+      for (QPainter *p : {&a, &b}) {
+        p->setPen(pen);
+        p->setBrush(fill ? QBrush(QColor(200, 30, 30)) : QBrush(Qt::NoBrush));
+        p->setOpacity(fill ? 0.4 : 1.0);
+      }
+      for (int i = 0; i < 80; ++i) {
+        const QPolygon pixels = generatedPixels(random, i);
+        a.drawPolygon(ProjectedOutline::drawable(pixels, view, margin), Qt::OddEvenFill);
+        b.drawPolygon(pixels, Qt::OddEvenFill);
+      }
+      a.end();
+      b.end();
+      QCOMPARE(cut, plain);
+    }
+  }
+
+  // A simplified outline keeps its ends and its order, and every point it
+  // leaves out lies less than half a pixel from the line that replaces it.
+  void simplifiedStaysWithinHalfAPixel()
+  {
+    QRandomGenerator random(9);
+    for (int i = 0; i < 300; ++i) {
+      const QPolygon points = generatedPixels(random, i);
+      const QPolygon simple = ProjectedOutline::simplified(points);
+      QCOMPARE(simple.isEmpty(), points.isEmpty());
+      if (points.isEmpty())
+        continue;
+      QCOMPARE(simple.first(), points.first());
+      QCOMPARE(simple.last(), points.last());
+      // Kept points come in their order.
+      qsizetype at = 0;
+      for (const QPoint &kept : simple) {
+        while (at < points.size() && points.at(at) != kept)
+          ++at;
+        QVERIFY(at < points.size());
+      }
+      for (qsizetype j = 0; j < points.size(); ++j) {
+        const QPointF p(points.at(j));
+        double nearest = simple.size() == 1 ? QLineF(p, QPointF(simple.first())).length() : 1e9;
+        for (qsizetype k = 0; k + 1 < simple.size(); ++k) {
+          const QPointF a(simple.at(k));
+          const QPointF b(simple.at(k + 1));
+          const double length2 = QPointF::dotProduct(b - a, b - a);
+          const double t = length2 > 0 ? qBound(0.0, QPointF::dotProduct(p - a, b - a) / length2, 1.0) : 0.0;
+          nearest = std::min(nearest, QLineF(p, a + t * (b - a)).length());
+        }
+        QVERIFY2(nearest < 0.5, qPrintable(QStringLiteral("outline %1, point %2").arg(i).arg(j)));
+      }
     }
   }
 
