@@ -198,18 +198,20 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
   painter->setBrush(brush);
   painter->setClipRect(clipRect, Qt::ReplaceClip);
 
-  // On a raster picture without a transformation what lies beyond the clip
-  // by more than the pen reaches is cut away, repeated points are left out
-  // and the outline is simplified by less than half a pixel; a dashed pen
-  // keeps the points beyond the clip, as its dashes count along the whole
-  // line. Other devices (a recording, a page) get the points as they are.
+  // On a raster picture without a transformation the outline is drawn
+  // simplified by less than half a pixel, and what lies beyond the clip by
+  // more than the pen reaches is cut away; a dashed pen keeps those points,
+  // as its dashes count along the whole line. The simplification comes
+  // first, so that every clip draws the same lines. Other devices (a
+  // recording, a page) get the points as they are.
   const bool raster = painter->paintEngine() != nullptr &&
                       painter->paintEngine()->type() == QPaintEngine::Raster &&
                       painter->transform().isIdentity();
   const QRect view = clipRect.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(),
                                                                     painter->device()->height())));
   auto drawable = [&](int margin) {
-    return raster ? ProjectedOutline::simplified(ProjectedOutline::drawable(mapped, view, margin)) : mapped;
+    return raster ? ProjectedOutline::drawable(projection.simplifiedPixels(*mapMatrix, outline), view, margin)
+                  : mapped;
   };
   const QPolygon outlined =
     drawable(pen.style() == Qt::SolidLine ? int(std::ceil(pen.widthF() / 2.0)) + 2 : -1);

@@ -68,10 +68,22 @@ const QPolygon &ProjectedOutline::pixels(const MapMatrix &matrix, const QPolygon
     transform = matrix.getWorldMatrix();
     source = outline.constData();
     sourceSize = outline.size();
+    hasSimple = false;
+    simple = QPolygon();
     hasPath = false;
     path = QPainterPath();
   }
   return mapped;
+}
+
+const QPolygon &ProjectedOutline::simplifiedPixels(const MapMatrix &matrix, const QPolygon &outline)
+{
+  pixels(matrix, outline);
+  if (!hasSimple) {
+    simple = simplified(drawable(mapped, QRect(), -1));
+    hasSimple = true;
+  }
+  return simple;
 }
 
 const QPainterPath &ProjectedOutline::region(const MapMatrix &matrix, const QPolygon &outline)

@@ -17,6 +17,9 @@ public:
   // The outline's pixels under the matrix's world matrix, as
   // MapMatrix::map(QPolygon) gives them.
   const QPolygon &pixels(const MapMatrix &matrix, const QPolygon &outline);
+  // Those pixels without repeated points, simplified by less than half a
+  // pixel (see simplified), kept as the pixels are.
+  const QPolygon &simplifiedPixels(const MapMatrix &matrix, const QPolygon &outline);
   // Those pixels as a closed path.
   const QPainterPath &region(const MapMatrix &matrix, const QPolygon &outline);
 
@@ -39,9 +42,11 @@ private:
   bool isCurrent(const MapMatrix &matrix, const QPolygon &outline) const;
 
   QPolygon mapped;
+  QPolygon simple;
   QPainterPath path;
   QTransform transform;
   const QPoint *source = nullptr;
   qsizetype sourceSize = -1;
+  bool hasSimple = false;
   bool hasPath = false;
 };

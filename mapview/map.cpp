@@ -8,6 +8,7 @@
 #include "elements/lineelement.h"
 #include "elements/radiopoint.h"
 #include "elements/singlepoint.h"
+#include "mapview/airspacebands.h"
 #include "elements/waypoint.h"
 #include "flights/baseflightelement.h"
 #include "flights/flight.h"
@@ -375,15 +376,16 @@ void Map::paintAirspaces(QPainter &painter, const QSize &size)
   contents->airspaceRegionList.clear();
   const QRect view(QPoint(0, 0), size);
   const int count = contents->getListLength(MapContents::AirspaceList);
+  QList<Airspace *> shown;
   for (int i = 0; i < count; ++i) {
     Airspace *airspace = contents->getAirspace(i);
     if (!airspace || !globalMapConfig->isBorder(airspace->getTypeID()) || !airspace->isVisible())
       continue;
     contents->airspaceRegionList.append({airspace->createRegion(), airspace});
-    painter.save();
-    airspace->drawRegion(&painter, view);
-    painter.restore();
+    shown.append(airspace);
   }
+  // The layer is transparent here.
+  AirspaceBands::draw(painter, shown, view);
 }
 
 void Map::drawCityLabels(QPaintDevice *device)
