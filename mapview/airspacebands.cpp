@@ -2,7 +2,6 @@
 
 #include "elements/airspace.h"
 
-#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QThread>
@@ -11,8 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <latch>
-#include <vector>
 
 namespace {
 
@@ -44,6 +41,13 @@ void drawAll(QPainter &painter, const QList<Airspace *> &airspaces, const QRect 
 
 } // namespace
 
+AirspaceBands::AirspaceBands() = default;
+
+AirspaceBands::~AirspaceBands()
+{
+  wait();
+}
+
 void AirspaceBands::setBandCount(int count)
 {
   chosenBands = std::clamp(count, 0, MaxBands);
@@ -55,58 +59,78 @@ int AirspaceBands::bandCount()
   return chosen > 0 ? chosen : std::clamp(QThread::idealThreadCount(), 1, MaxBands);
 }
 
-void AirspaceBands::draw(QPainter &painter, const QList<Airspace *> &airspaces, const QRect &clip)
+void AirspaceBands::wait()
 {
-  const QRect area =
-    clip.intersected(QRect(QPoint(0, 0), QSize(painter.device()->width(), painter.device()->height())));
-  // Only a raster picture drawn on without a transformation gets the same
-  // pixels from a band of its own.
-  const bool raster = painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster &&
-                      painter.transform().isIdentity() && !painter.hasClipping();
-  const int bands = std::min(bandCount(), area.height());
-  if (bands <= 1 || !raster || airspaces.size() < MinAirspaces) {
-    drawAll(painter, airspaces, clip);
-    return;
+  if (done) {
+    done->wait();
+    done.reset();
   }
+}
 
-  const QSize size(painter.device()->width(), painter.device()->height());
-  std::vector<QImage> pictures(static_cast<size_t>(bands));
-  std::vector<QRect> rects(static_cast<size_t>(bands));
-  std::latch done(bands);
-  for (int b = 0; b < bands; ++b) {
-    const int top = area.top() + area.height() * b / bands;
-    const int bottom = area.top() + area.height() * (b + 1) / bands;
-    rects[size_t(b)] = QRect(area.left(), top, area.width(), bottom - top);
-    pool().start([&, b]() {
+void AirspaceBands::start(const QList<Airspace *> &list, const QSize &layerSize, const QRect &clipRect)
+{
+  wait();
+  airspaces = list;
+  size = layerSize;
+  clip = clipRect;
+  pictures.clear();
+  bands.clear();
+  const QRect area = clip.intersected(QRect(QPoint(0, 0), size));
+  const int count = std::min(bandCount(), area.height());
+  if (count <= 1 || airspaces.size() < MinAirspaces)
+    return;
+
+  pictures.resize(size_t(count));
+  for (int b = 0; b < count; ++b) {
+    const int top = area.top() + area.height() * b / count;
+    const int bottom = area.top() + area.height() * (b + 1) / count;
+    bands.emplace_back(area.left(), top, area.width(), bottom - top);
+  }
+  done = std::make_shared<std::latch>(count);
+  for (int b = 0; b < count; ++b) {
+    pool().start([this, b, latch = done]() {
       // A picture of the whole size, so that every pixel has the place it
       // has on the layer; only the band is cleared and drawn.
       QImage &picture = pictures[size_t(b)];
       picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
-      const QRect &band = rects[size_t(b)];
+      const QRect &band = bands[size_t(b)];
       if (!picture.isNull()) {
         for (int y = band.top(); y <= band.bottom(); ++y)
           std::memset(picture.scanLine(y), 0, size_t(picture.bytesPerLine()));
-        QPainter bandPainter(&picture);
-        drawAll(bandPainter, airspaces, band);
+        QPainter painter(&picture);
+        drawAll(painter, airspaces, band);
       }
-      done.count_down();
+      latch->count_down();
     });
   }
-  done.wait();
-
-  painter.save();
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.setOpacity(1.0);
-  for (int b = 0; b < bands; ++b) {
-    if (pictures[size_t(b)].isNull()) {
-      // No memory for the band's picture: drawn here instead.
-      painter.restore();
-      painter.save();
-      drawAll(painter, airspaces, rects[size_t(b)]);
-      painter.setCompositionMode(QPainter::CompositionMode_Source);
-      continue;
-    }
-    painter.drawImage(rects[size_t(b)].topLeft(), pictures[size_t(b)], rects[size_t(b)]);
-  }
-  painter.restore();
 }
+
+void AirspaceBands::finish(QPainter &painter)
+{
+  wait();
+  // Only a raster picture of the size, drawn on without a transformation,
+  // gets the same pixels from the bands.
+  const bool raster = painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster &&
+                      painter.transform().isIdentity() && !painter.hasClipping() &&
+                      QSize(painter.device()->width(), painter.device()->height()) == size;
+  if (bands.empty() || !raster) {
+    drawAll(painter, airspaces, clip);
+  } else {
+    for (size_t b = 0; b < bands.size(); ++b) {
+      if (pictures[b].isNull()) {
+        // No memory for the band's picture: drawn here instead.
+        drawAll(painter, airspaces, bands[b]);
+        continue;
+      }
+      painter.save();
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      painter.setOpacity(1.0);
+      painter.drawImage(bands[b].topLeft(), pictures[b], bands[b]);
+      painter.restore();
+    }
+  }
+  pictures.clear();
+  bands.clear();
+  airspaces.clear();
+}
+

@@ -301,6 +301,11 @@ void Map::drawMapLayers()
 
   drawnCities.clear();
 
+  // The airspaces are drawn on other threads meanwhile; they only read the
+  // airspaces, the matrix and the map configuration.
+  AirspaceBands airspaces;
+  startAirspaces(airspaces, size);
+
   // Terrain: the water colour below the contours.
   topographyLayer.fill(globalMapConfig->getIsoColor(0));
   {
@@ -342,7 +347,7 @@ void Map::drawMapLayers()
   emit setStatusBarProgress(65);
   timer.mark("city labels");
 
-  drawAirspaces();
+  drawAirspaces(airspaces);
   emit setStatusBarProgress(70);
   timer.mark("airspaces");
 
@@ -363,18 +368,18 @@ void Map::drawMapLayers()
   timer.mark("grid");
 }
 
-void Map::drawAirspaces()
+void Map::drawAirspaces(AirspaceBands &bands)
 {
   QPainter painter(&airspaceLayer);
-  paintAirspaces(painter, layerSize);
+  // The layer is transparent here.
+  bands.finish(painter);
 }
 
-void Map::paintAirspaces(QPainter &painter, const QSize &size)
+void Map::startAirspaces(AirspaceBands &bands, const QSize &size)
 {
   MapContents *contents = globalMapContents;
   // The pop-up tests these outlines, so they always match the last picture.
   contents->airspaceRegionList.clear();
-  const QRect view(QPoint(0, 0), size);
   const int count = contents->getListLength(MapContents::AirspaceList);
   QList<Airspace *> shown;
   for (int i = 0; i < count; ++i) {
@@ -384,8 +389,7 @@ void Map::paintAirspaces(QPainter &painter, const QSize &size)
     contents->airspaceRegionList.append({airspace->createRegion(), airspace});
     shown.append(airspace);
   }
-  // The layer is transparent here.
-  AirspaceBands::draw(painter, shown, view);
+  bands.start(shown, size, QRect(QPoint(0, 0), size));
 }
 
 void Map::drawCityLabels(QPaintDevice *device)
