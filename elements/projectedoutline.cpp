@@ -65,11 +65,11 @@ const QPolygon &ProjectedOutline::pixels(const MapMatrix &matrix, const QPolygon
 {
   if (!isCurrent(matrix, outline)) {
     mapped = matrix.map(outline);
+    // Made at once, so that for this matrix the outline is only read.
+    simple = simplified(drawable(mapped, QRect(), -1));
     transform = matrix.getWorldMatrix();
     source = outline.constData();
     sourceSize = outline.size();
-    hasSimple = false;
-    simple = QPolygon();
     hasPath = false;
     path = QPainterPath();
   }
@@ -79,10 +79,6 @@ const QPolygon &ProjectedOutline::pixels(const MapMatrix &matrix, const QPolygon
 const QPolygon &ProjectedOutline::simplifiedPixels(const MapMatrix &matrix, const QPolygon &outline)
 {
   pixels(matrix, outline);
-  if (!hasSimple) {
-    simple = simplified(drawable(mapped, QRect(), -1));
-    hasSimple = true;
-  }
   return simple;
 }
 

@@ -10,7 +10,9 @@ class MapMatrix;
 // An outline in projected map coordinates mapped to widget pixels, kept for
 // the world matrix it was mapped with: mapped again only when the matrix or
 // the outline changed. The drawing and the pop-up's region take the same
-// points.
+// points. Once pixels() was called for a matrix, pixels() and
+// simplifiedPixels() only read, so other threads may call them then; the
+// region's path is made on its first call.
 class ProjectedOutline
 {
 public:
@@ -47,6 +49,5 @@ private:
   QTransform transform;
   const QPoint *source = nullptr;
   qsizetype sourceSize = -1;
-  bool hasSimple = false;
   bool hasPath = false;
 };
