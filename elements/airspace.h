@@ -3,7 +3,6 @@
 #include "elements/airspaceconflict.h"
 #include "elements/airspacelimittype.h"
 #include "elements/lineelement.h"
-#include "elements/projectedoutline.h"
 #include "geo/altitude.h"
 
 #include <QPainterPath>
@@ -76,8 +75,5 @@ public:
 
 private:
   QString lowerLimitText() const;
-  // The outline in widget pixels, kept for the world matrix it was mapped
-  // with (a cache: drawing and the region are const to the airspace).
-  mutable ProjectedOutline projection;
   QString upperLimitText() const;
 };

@@ -1,5 +1,6 @@
 #include "base/globalsettings.h"
 #include "elements/airspace.h"
+#include "elements/lineelement.h"
 #include "elements/projectedoutline.h"
 #include "mapfixture.h"
 #include "testenv.h"
@@ -69,6 +70,40 @@ void plainDrawRegion(const Airspace &airspace, QPainter *painter, const QRect &c
     }
   }
   painter->drawPolygon(mapped, Qt::OddEvenFill);
+}
+
+// The drawing of a line element as it was before its outline was kept, cut
+// and simplified.
+void plainDrawMapElement(const LineElement &element, QPainter *painter)
+{
+  const int type = element.getTypeID();
+  if (!globalMapConfig->isBorder(type) || !element.isVisible())
+    return;
+  const QPolygon mapped = globalMapMatrix->map(element.outline);
+  if (type == int(MapElementType::City)) {
+    const QBrush brush = globalMapConfig->getDrawBrush(type);
+    painter->setPen(QPen(QBrush(brush.color()), 0, Qt::NoPen, Qt::SquareCap, Qt::BevelJoin));
+    painter->setBrush(brush);
+    painter->drawPolygon(mapped, Qt::OddEvenFill);
+    return;
+  }
+  const QPen pen = globalMapConfig->getDrawPen(type);
+  painter->setPen(pen);
+  if (element.isArea) {
+    painter->setBrush(globalMapConfig->getDrawBrush(type));
+    if (type == int(MapElementType::Lake)) {
+      QBrush solid = painter->brush();
+      solid.setStyle(Qt::SolidPattern);
+      painter->setBrush(solid);
+    }
+    painter->drawPolygon(mapped, Qt::OddEvenFill);
+  } else {
+    painter->drawPolyline(mapped);
+    if (type == int(MapElementType::Highway) && pen.widthF() > 4.0) {
+      painter->setPen(QPen(QBrush(Qt::white), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+      painter->drawPolyline(mapped);
+    }
+  }
 }
 
 QPainterPath plainRegion(const Airspace &airspace)
@@ -266,6 +301,57 @@ private slots:
     }
   }
 
+  // Map lines and areas draw the picture of the plain drawing but on their
+  // lines, where the simplification moves them by less than half a pixel.
+  void lineElementsDrawAsPlain_data()
+  {
+    QTest::addColumn<int>("scaleIndex");
+    for (int index = 0; index < 4; ++index)
+      QTest::addRow("index %d", index) << index;
+  }
+
+  void lineElementsDrawAsPlain()
+  {
+    QFETCH(int, scaleIndex);
+    map->setScaleIndex(scaleIndex);
+    const int types[] = {int(MapElementType::Road),    int(MapElementType::Highway), int(MapElementType::Railway),
+                         int(MapElementType::River),   int(MapElementType::Lake),    int(MapElementType::City),
+                         int(MapElementType::Forest),  int(MapElementType::Glacier), int(MapElementType::Trail),
+                         int(MapElementType::RailwayDouble), int(MapElementType::Canal)};
+    QRandomGenerator random(40 + quint32(scaleIndex));
+    QList<LineElement> elements;
+    for (int i = 0; i < 160; ++i)
+      elements.append(LineElement(QStringLiteral("L%1").arg(i), types[i % std::size(types)],
+                                  map->mapPolygon(generatedPixels(random, i))));
+    for (int pass = 0; pass < 2; ++pass) {
+      QImage fast = map->blankImage();
+      QImage plain = map->blankImage();
+      QImage lines = map->blankImage();
+      {
+        QPainter a(&fast);
+        QPainter b(&plain);
+        QPainter c(&lines);
+        for (LineElement &element : elements) {
+          element.drawMapElement(&a);
+          plainDrawMapElement(element, &b);
+          if (globalMapConfig->isBorder(element.getTypeID()) && element.isVisible()) {
+            c.setPen(QPen(Qt::black, globalMapConfig->getDrawPen(element.getTypeID()).widthF() + 3.0, Qt::SolidLine,
+                          Qt::RoundCap, Qt::RoundJoin));
+            const QPolygon mapped = globalMapMatrix->map(element.outline);
+            if (element.isArea)
+              c.drawPolygon(mapped);
+            else
+              c.drawPolyline(mapped);
+          }
+        }
+      }
+      for (int y = 0; y < fast.height(); ++y)
+        for (int x = 0; x < fast.width(); ++x)
+          if (fast.pixel(x, y) != plain.pixel(x, y))
+            QVERIFY2(lines.pixel(x, y) == qRgb(0, 0, 0), qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+    }
+  }
+
   // Cutting the runs beyond the view and the repeated points changes no pixel
   // of a fill or of a solid pen's stroke; dashed pens keep the runs.
   void cutDrawsAsPlain_data()
@@ -274,13 +360,17 @@ private slots:
     QTest::addColumn<int>("style");
     QTest::addColumn<int>("join");
     QTest::addColumn<bool>("fill");
-    QTest::newRow("fill only") << qreal(0) << int(Qt::NoPen) << int(Qt::RoundJoin) << true;
-    QTest::newRow("width 1") << qreal(1) << int(Qt::SolidLine) << int(Qt::RoundJoin) << false;
-    QTest::newRow("width 2, filled") << qreal(2) << int(Qt::SolidLine) << int(Qt::RoundJoin) << true;
-    QTest::newRow("width 4") << qreal(4) << int(Qt::SolidLine) << int(Qt::RoundJoin) << false;
-    QTest::newRow("width 3, bevel") << qreal(3) << int(Qt::SolidLine) << int(Qt::BevelJoin) << false;
-    QTest::newRow("dots, width 4") << qreal(4) << int(Qt::DotLine) << int(Qt::RoundJoin) << false;
-    QTest::newRow("dashes, width 3, filled") << qreal(3) << int(Qt::DashLine) << int(Qt::RoundJoin) << true;
+    QTest::addColumn<bool>("open");
+    QTest::newRow("fill only") << qreal(0) << int(Qt::NoPen) << int(Qt::RoundJoin) << true << false;
+    QTest::newRow("width 1") << qreal(1) << int(Qt::SolidLine) << int(Qt::RoundJoin) << false << false;
+    QTest::newRow("width 2, filled") << qreal(2) << int(Qt::SolidLine) << int(Qt::RoundJoin) << true << false;
+    QTest::newRow("width 4") << qreal(4) << int(Qt::SolidLine) << int(Qt::RoundJoin) << false << false;
+    QTest::newRow("width 3, bevel") << qreal(3) << int(Qt::SolidLine) << int(Qt::BevelJoin) << false << false;
+    QTest::newRow("dots, width 4") << qreal(4) << int(Qt::DotLine) << int(Qt::RoundJoin) << false << false;
+    QTest::newRow("open, width 1") << qreal(1) << int(Qt::SolidLine) << int(Qt::BevelJoin) << false << true;
+    QTest::newRow("open, width 5, square caps") << qreal(5) << int(Qt::SolidLine) << int(Qt::BevelJoin) << false << true;
+    QTest::newRow("open, dashes, width 2") << qreal(2) << int(Qt::DashLine) << int(Qt::BevelJoin) << false << true;
+    QTest::newRow("dashes, width 3, filled") << qreal(3) << int(Qt::DashLine) << int(Qt::RoundJoin) << true << false;
   }
 
   void cutDrawsAsPlain()
@@ -289,6 +379,7 @@ private slots:
     QFETCH(int, style);
     QFETCH(int, join);
     QFETCH(bool, fill);
+    QFETCH(bool, open);
     const QPen pen(QBrush(Qt::darkBlue), width, Qt::PenStyle(style), Qt::SquareCap, Qt::PenJoinStyle(join));
     const int margin = style == Qt::SolidLine ? int(std::ceil(width / 2.0)) + 2 : style == Qt::NoPen ? 2 : -1;
     QRandomGenerator random(7);
@@ -305,8 +396,13 @@ private slots:
       }
       for (int i = 0; i < 80; ++i) {
         const QPolygon pixels = generatedPixels(random, i);
-        a.drawPolygon(ProjectedOutline::drawable(pixels, view, margin), Qt::OddEvenFill);
-        b.drawPolygon(pixels, Qt::OddEvenFill);
+        if (open) {
+          a.drawPolyline(ProjectedOutline::drawable(pixels, view, margin));
+          b.drawPolyline(pixels);
+        } else {
+          a.drawPolygon(ProjectedOutline::drawable(pixels, view, margin), Qt::OddEvenFill);
+          b.drawPolygon(pixels, Qt::OddEvenFill);
+        }
       }
       a.end();
       b.end();
