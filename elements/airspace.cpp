@@ -191,7 +191,7 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
   if (!mapConfig->isBorder(type) || !isVisible())
     return;
 
-  const QPolygon mapped = mapMatrix->map(outline);
+  const QPolygon &mapped = projection.pixels(*mapMatrix, outline);
 
   const QBrush brush = mapConfig->getDrawBrush(type);
   QPen pen = mapConfig->getDrawPen(type);
@@ -199,6 +199,24 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
   painter->setPen(pen);
   painter->setBrush(brush);
   painter->setClipRect(clipRect, Qt::ReplaceClip);
+
+  // On a raster picture without a transformation the outline is drawn
+  // simplified by less than half a pixel, and what lies beyond the clip by
+  // more than the pen reaches is cut away; a dashed pen keeps those points,
+  // as its dashes count along the whole line. The simplification comes
+  // first, so that every clip draws the same lines. Other devices (a
+  // recording, a page) get the points as they are.
+  const bool raster = painter->paintEngine() != nullptr &&
+                      painter->paintEngine()->type() == QPaintEngine::Raster &&
+                      painter->transform().isIdentity();
+  const QRect view = clipRect.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(),
+                                                                    painter->device()->height())));
+  auto drawable = [&](int margin) {
+    return raster ? ProjectedOutline::drawable(projection.simplifiedPixels(*mapMatrix, outline), view, margin)
+                  : mapped;
+  };
+  const QPolygon outlined =
+    drawable(pen.style() == Qt::SolidLine ? int(std::ceil(pen.widthF() / 2.0)) + 2 : -1);
 
   if (brush.style() == Qt::SolidPattern) {
     const int opacity = mapConfig->getAsOpacity(type);
@@ -211,10 +229,10 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
       painter->setOpacity(opacity / 100.0);
       if (outlineHidesItself(painter, pen)) {
         painter->setPen(Qt::NoPen);
-        painter->drawPolygon(mapped, Qt::OddEvenFill);
+        painter->drawPolygon(drawable(2), Qt::OddEvenFill);
         painter->setPen(pen);
       } else {
-        painter->drawPolygon(mapped, Qt::OddEvenFill);
+        painter->drawPolygon(outlined, Qt::OddEvenFill);
       }
       painter->setBrush(Qt::NoBrush);
       painter->setOpacity(1.0);
@@ -226,15 +244,12 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
 
   // With a solid brush the opaque outline over the translucent fill; with a
   // pattern the only drawing.
-  painter->drawPolygon(mapped, Qt::OddEvenFill);
+  painter->drawPolygon(outlined, Qt::OddEvenFill);
 }
 
 QPainterPath Airspace::createRegion() const
 {
-  QPainterPath path;
-  path.addPolygon(QPolygonF(mapMatrix->map(outline)));
-  path.closeSubpath();
-  return path;
+  return projection.region(*mapMatrix, outline);
 }
 
 AirspaceConflict Airspace::checkConflict(const AltitudeCollection &altitudes,

@@ -49,7 +49,8 @@ public:
   // opacity of the current scale index.
   void drawRegion(QPainter *painter, const QRect &clipRect);
 
-  // The outline in widget pixels of the current world matrix, closed.
+  // The outline in widget pixels of the current world matrix, closed; the
+  // same points drawRegion draws.
   QPainterPath createRegion() const;
 
   // Vertical conflict of a fix with this airspace's limits.

@@ -4,9 +4,13 @@
 #include "looks/mapconfig.h"
 
 #include <QBrush>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QObject>
 #include <QPainter>
 #include <QPen>
+
+#include <cmath>
 
 namespace {
 
@@ -60,20 +64,44 @@ bool LineElement::isVisible() const
   return mapMatrix->isVisible(outlineBounds);
 }
 
+QPolygon LineElement::drawnOutline(const QPainter *painter, const QRect &clip, bool forFill) const
+{
+  const bool raster = painter->paintEngine() != nullptr && painter->paintEngine()->type() == QPaintEngine::Raster &&
+                      painter->transform().isIdentity();
+  if (!raster)
+    return projection.pixels(*mapMatrix, outline);
+  const QRect view =
+    clip.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height())));
+  const QPen pen = painter->pen();
+  // The simplification comes first, so that every clip draws the same lines.
+  int margin = -1;
+  if (pen.style() == Qt::SolidLine)
+    margin = int(std::ceil(pen.widthF() / 2.0)) + 2;
+  else if (pen.style() == Qt::NoPen && forFill)
+    margin = 2;
+  QPolygon drawn = ProjectedOutline::drawable(projection.simplifiedPixels(*mapMatrix, outline), view, margin);
+  // A line of one point repeated still draws its cap.
+  if (drawn.size() == 1 && outline.size() > 1)
+    drawn.append(drawn.first());
+  return drawn;
+}
+
 bool LineElement::drawMapElement(QPainter *painter)
 {
   const int type = getTypeID();
   if (!mapConfig->isBorder(type) || !isVisible())
     return false;
 
-  const QPolygon mapped = mapMatrix->map(outline);
+  const QRect clip = painter->hasClipping()
+                       ? painter->clipBoundingRect().toAlignedRect()
+                       : QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
 
   if (type == int(MapElementType::City)) {
     // Cities are filled without an outline, whatever pen is configured.
     const QBrush brush = mapConfig->getDrawBrush(type);
     painter->setPen(QPen(QBrush(brush.color()), 0, Qt::NoPen, Qt::SquareCap, Qt::BevelJoin));
     painter->setBrush(brush);
-    painter->drawPolygon(mapped, Qt::OddEvenFill);
+    painter->drawPolygon(drawnOutline(painter, clip, true), Qt::OddEvenFill);
     return true;
   }
 
@@ -88,14 +116,16 @@ bool LineElement::drawMapElement(QPainter *painter)
       solid.setStyle(Qt::SolidPattern);
       painter->setBrush(solid);
     }
-    painter->drawPolygon(mapped, Qt::OddEvenFill);
+    painter->drawPolygon(drawnOutline(painter, clip, true), Qt::OddEvenFill);
   } else {
-    painter->drawPolyline(mapped);
+    const QPolygon line = drawnOutline(painter, clip, false);
+    painter->drawPolyline(line);
     if (type == int(MapElementType::Highway) && pen.widthF() > 4.0) {
-      // A thin white centre line on wide highways.
+      // A thin white centre line on wide highways; the points cut for the
+      // wide pen serve the thin one too.
       painter->setPen(QPen(QBrush(Qt::white), 1.0, Qt::SolidLine, Qt::SquareCap,
                            Qt::BevelJoin));
-      painter->drawPolyline(mapped);
+      painter->drawPolyline(line);
     }
   }
   return true;

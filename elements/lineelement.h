@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elements/basemapelement.h"
+#include "elements/projectedoutline.h"
 
 #include <QPolygon>
 #include <QRect>
@@ -48,4 +49,15 @@ public:
   QRect outlineBounds;   // bounding rectangle of outline
   bool tileFlag = false; // flag byte of the map tile, not 0
   bool isArea = false;   // filled polygon rather than open line
+
+protected:
+  // The outline in widget pixels, kept for the world matrix it was mapped
+  // with (a cache: drawing and the region are const to the element).
+  mutable ProjectedOutline projection;
+
+  // The outline to draw with the painter's pen within clip (device
+  // pixels): on a raster picture without a transformation simplified by
+  // less than half a pixel and cut to the clip (a dashed pen or an area
+  // keeps the points it needs); elsewhere every point as mapped.
+  QPolygon drawnOutline(const QPainter *painter, const QRect &clip, bool forFill) const;
 };

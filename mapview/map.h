@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class AirspaceBands;
 class BaseMapElement;
 class Flight;
 class FlightTask;
@@ -172,7 +173,10 @@ private:
 
   // Drawing steps of a redraw, each on its layer.
   void drawMapLayers();
-  void drawAirspaces();
+  // Makes the pop-up regions of the shown airspaces and starts drawing them;
+  // drawAirspaces puts them on their layer.
+  void startAirspaces(AirspaceBands &bands, const QSize &size);
+  void drawAirspaces(AirspaceBands &bands);
   void drawCityLabels(QPaintDevice *device);
   void drawFlights();
   void drawWaypoints();
@@ -182,7 +186,6 @@ private:
   void showLayers();
 
   // The same steps on any painter, for a view of the given size.
-  void paintAirspaces(QPainter &painter, const QSize &size);
   void paintCityLabels(QPainter &painter);
   void paintWaypoints(QPainter &painter, const QSize &size);
 

@@ -17,6 +17,7 @@
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
 #include "looks/mapconfig.h"
+#include "mapview/airspacebands.h"
 #include "mapview/mapgrid.h"
 #include "widgets/latedit.h"
 #include "widgets/longedit.h"
@@ -164,6 +165,11 @@ void Map::drawMapLayers()
 
   drawnCities.clear();
 
+  // The airspaces are drawn on other threads meanwhile; they only read the
+  // airspaces, the matrix and the map configuration.
+  AirspaceBands airspaces;
+  startAirspaces(airspaces, size);
+
   // Terrain: the water colour below the contours.
   topographyLayer.fill(globalMapConfig->getIsoColor(0));
   {
@@ -205,7 +211,7 @@ void Map::drawMapLayers()
   emit setStatusBarProgress(65);
   timer.mark("city labels");
 
-  drawAirspaces();
+  drawAirspaces(airspaces);
   emit setStatusBarProgress(70);
   timer.mark("airspaces");
 
@@ -226,28 +232,28 @@ void Map::drawMapLayers()
   timer.mark("grid");
 }
 
-void Map::drawAirspaces()
+void Map::drawAirspaces(AirspaceBands &bands)
 {
   QPainter painter(&airspaceLayer);
-  paintAirspaces(painter, layerSize);
+  // The layer is transparent here.
+  bands.finish(painter);
 }
 
-void Map::paintAirspaces(QPainter &painter, const QSize &size)
+void Map::startAirspaces(AirspaceBands &bands, const QSize &size)
 {
   MapContents *contents = globalMapContents;
   // The pop-up tests these outlines, so they always match the last picture.
   contents->airspaceRegionList.clear();
-  const QRect view(QPoint(0, 0), size);
   const int count = contents->getListLength(MapContents::AirspaceList);
+  QList<Airspace *> shown;
   for (int i = 0; i < count; ++i) {
     Airspace *airspace = contents->getAirspace(i);
     if (!airspace || !globalMapConfig->isBorder(airspace->getTypeID()) || !airspace->isVisible())
       continue;
     contents->airspaceRegionList.append({airspace->createRegion(), airspace});
-    painter.save();
-    airspace->drawRegion(&painter, view);
-    painter.restore();
+    shown.append(airspace);
   }
+  bands.start(shown, size, QRect(QPoint(0, 0), size));
 }
 
 void Map::drawCityLabels(QPaintDevice *device)

@@ -7,6 +7,7 @@
 #include "waypoints/waypointvaluecheck.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDebug>
 #include <QDomDocument>
 #include <QFileInfo>
@@ -141,31 +142,80 @@ bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointC
   return true;
 }
 
-bool WaypointXmlFile::write(QIODevice &device, const QList<Waypoint *> &waypoints, const QString &creator)
+namespace {
+
+// An attribute as the document model writes one: the markup characters, a
+// ">" after "]]", and tabs and line ends (which a reader would turn into
+// blanks) as references.
+void appendAttribute(QString &out, QLatin1StringView name, const QString &value)
 {
-  QDomDocument document(QDomImplementation().createDocumentType(docType, QString(), QString()));
-  QDomElement root = document.createElement(docType);
-  root.setAttribute(QStringLiteral("Application"), QStringLiteral("Tevra"));
-  root.setAttribute(QStringLiteral("Creator"), xmlText(creator));
-  root.setAttribute(QStringLiteral("Time"), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-  root.setAttribute(QStringLiteral("Date"), QDate::currentDate().toString(Qt::ISODate));
-  root.setAttribute(QStringLiteral("Version"), QStringLiteral("1.0"));
-  root.setAttribute(QStringLiteral("Entries"), QString::number(waypoints.size()));
-  document.appendChild(root);
+  out += QLatin1Char(' ');
+  out += name;
+  out += QLatin1String("=\"");
+  for (const QChar c : value) {
+    switch (c.unicode()) {
+    case '<':
+      out += QLatin1String("&lt;");
+      break;
+    case '"':
+      out += QLatin1String("&quot;");
+      break;
+    case '&':
+      out += QLatin1String("&amp;");
+      break;
+    case '>':
+      if (out.endsWith(QLatin1String("]]")))
+        out += QLatin1String("&gt;");
+      else
+        out += c;
+      break;
+    case '\n':
+      out += QLatin1String("&#xa;");
+      break;
+    case '\r':
+      out += QLatin1String("&#xd;");
+      break;
+    case '\t':
+      out += QLatin1String("&#x9;");
+      break;
+    default:
+      out += c;
+    }
+  }
+  out += QLatin1Char('"');
+}
+
+} // namespace
+
+QByteArray WaypointXmlFile::document(const QList<Waypoint *> &waypoints, const QString &creator, const QDate &date,
+                                     const QTime &time)
+{
+  QString out;
+  out.reserve(64 + waypoints.size() * 320);
+  out += QLatin1String("<!DOCTYPE ") + docType + QLatin1String(">\n<") + docType;
+  appendAttribute(out, QLatin1StringView("Application"), QStringLiteral("Tevra"));
+  appendAttribute(out, QLatin1StringView("Creator"), xmlText(creator));
+  appendAttribute(out, QLatin1StringView("Time"), time.toString(QStringLiteral("HH:mm:ss")));
+  appendAttribute(out, QLatin1StringView("Date"), date.toString(Qt::ISODate));
+  appendAttribute(out, QLatin1StringView("Version"), QStringLiteral("1.0"));
+  appendAttribute(out, QLatin1StringView("Entries"), QString::number(waypoints.size()));
+  if (waypoints.isEmpty())
+    return (out + QLatin1String("/>\n")).toUtf8();
+  out += QLatin1String(">\n");
 
   for (const Waypoint *waypoint : waypoints) {
-    QDomElement element = document.createElement(QStringLiteral("Waypoint"));
-    element.setAttribute(QStringLiteral("Name"), xmlText(WaypointCatalog::shortName(waypoint->name)));
-    element.setAttribute(QStringLiteral("Description"), xmlText(waypoint->description));
-    element.setAttribute(QStringLiteral("ICAO"), xmlText(waypoint->icao));
-    element.setAttribute(QStringLiteral("Type"), QString::number(waypoint->type));
-    element.setAttribute(QStringLiteral("Latitude"), QString::number(waypoint->position.lat()));
-    element.setAttribute(QStringLiteral("Longitude"), QString::number(waypoint->position.lon()));
-    element.setAttribute(QStringLiteral("Elevation"), realText(WaypointValueCheck::elevationOrZero(waypoint->elevation)));
-    element.setAttribute(QStringLiteral("Frequency"), realText(waypoint->frequency));
-    element.setAttribute(QStringLiteral("Comment"), xmlText(waypoint->comment));
-    element.setAttribute(QStringLiteral("Importance"), QString::number(waypoint->importance));
-    element.setAttribute(QStringLiteral("Country"), xmlText(waypoint->country));
+    out += QLatin1String("    <Waypoint");
+    appendAttribute(out, QLatin1StringView("Name"), xmlText(WaypointCatalog::shortName(waypoint->name)));
+    appendAttribute(out, QLatin1StringView("Description"), xmlText(waypoint->description));
+    appendAttribute(out, QLatin1StringView("ICAO"), xmlText(waypoint->icao));
+    appendAttribute(out, QLatin1StringView("Type"), QString::number(waypoint->type));
+    appendAttribute(out, QLatin1StringView("Latitude"), QString::number(waypoint->position.lat()));
+    appendAttribute(out, QLatin1StringView("Longitude"), QString::number(waypoint->position.lon()));
+    appendAttribute(out, QLatin1StringView("Elevation"), realText(WaypointValueCheck::elevationOrZero(waypoint->elevation)));
+    appendAttribute(out, QLatin1StringView("Frequency"), realText(waypoint->frequency));
+    appendAttribute(out, QLatin1StringView("Comment"), xmlText(waypoint->comment));
+    appendAttribute(out, QLatin1StringView("Importance"), QString::number(waypoint->importance));
+    appendAttribute(out, QLatin1StringView("Country"), xmlText(waypoint->country));
 
     int landable = 0;
     int headings = 0;
@@ -178,13 +228,19 @@ bool WaypointXmlFile::write(QIODevice &device, const QList<Waypoint *> &waypoint
       length = runway.length;
       surface = runway.surface;
     }
-    element.setAttribute(QStringLiteral("Landable"), QString::number(landable));
-    element.setAttribute(QStringLiteral("Runway"), QString::number(headings));
-    element.setAttribute(QStringLiteral("Length"), realText(length));
-    element.setAttribute(QStringLiteral("Surface"), QString::number(surface));
-    root.appendChild(element);
+    appendAttribute(out, QLatin1StringView("Landable"), QString::number(landable));
+    appendAttribute(out, QLatin1StringView("Runway"), QString::number(headings));
+    appendAttribute(out, QLatin1StringView("Length"), realText(length));
+    appendAttribute(out, QLatin1StringView("Surface"), QString::number(surface));
+    out += QLatin1String("/>\n");
   }
+  out += QLatin1String("</") + docType + QLatin1String(">\n");
+  return out.toUtf8();
+}
 
-  const QByteArray bytes = document.toByteArray(4);
+bool WaypointXmlFile::write(QIODevice &device, const QList<Waypoint *> &waypoints, const QString &creator)
+{
+  const QDateTime now = QDateTime::currentDateTime();
+  const QByteArray bytes = document(waypoints, creator, now.date(), now.time());
   return device.write(bytes) == bytes.size();
 }

@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 
+class QDate;
 class QIODevice;
+class QTime;
 class Waypoint;
 
 // The catalogue's own file (".tevrawp"): an XML document of the type
@@ -32,4 +34,9 @@ public:
   // The whole document; creator goes into the root element. False when the
   // device fails.
   static bool write(QIODevice &device, const QList<Waypoint *> &waypoints, const QString &creator);
+
+  // The document written at that date and time, in UTF-8, its attributes in
+  // a fixed order.
+  static QByteArray document(const QList<Waypoint *> &waypoints, const QString &creator, const QDate &date,
+                             const QTime &time);
 };

@@ -5,6 +5,7 @@
 #include "elements/isohypse.h"
 #include "elements/singlepoint.h"
 #include "elements/waypoint.h"
+#include "mapview/airspacebands.h"
 #include "mapwidgetfixture.h"
 #include "testenv.h"
 #include "tilewriter.h"
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QResizeEvent>
 #include <QSignalSpy>
 #include <QtTest>
@@ -136,6 +138,8 @@ private slots:
   void waypointLabels();
   void noCatalogueEmptiesWaypoints();
   void cursorFlags();
+  void airspaceBandsDrawAsOne_data();
+  void airspaceBandsDrawAsOne();
   void exportImage_data();
   void exportImage();
 
@@ -424,6 +428,63 @@ void TestMap::cursorFlags()
 
   f.map->slotDrawCursor(QPoint(-100, -100), QPoint(-100, -100));
   QCOMPARE(shown(*f.map), plain);
+}
+
+// The airspace layer drawn in bands on several threads is the layer drawn in
+// one piece: the whole map, pixel for pixel, at scales where the airspaces
+// reach beyond the view and where they all lie within it.
+void TestMap::airspaceBandsDrawAsOne_data()
+{
+  QTest::addColumn<double>("scale");
+  QTest::addColumn<int>("bands");
+  for (double scale : {200.0, 1000.0})
+    for (int bands : {2, 3, 8})
+      QTest::addRow("%g m/px, %d bands", scale, bands) << scale << bands;
+}
+
+void TestMap::airspaceBandsDrawAsOne()
+{
+  QFETCH(double, scale);
+  QFETCH(int, bands);
+  MapWidgetFixture f(QSize(640, 420), scale);
+
+  QRandomGenerator random(28);
+  const char *classes[] = {"C", "D", "R", "Q", "P", "CTR", "TMZ", "W", "E", "F", "GSEC"};
+  QByteArray openAir;
+  for (int i = 0; i < 150; ++i) {
+    // Spread over the view and a little beyond, some reaching far out.
+    const double spread = scale / 1000.0;
+    const double lat = 47.0 + (random.generateDouble() - 0.5) * 4.5 * spread;
+    const double lon = 11.0 + (random.generateDouble() - 0.5) * 9.0 * spread;
+    const double radius = (0.02 + random.generateDouble() * (i % 10 == 0 ? 3.0 : 0.3)) * spread;
+    const int n = 8 + random.bounded(120);
+    openAir += "AC " + QByteArray(classes[i % std::size(classes)]) + "\nAN S" + QByteArray::number(i) +
+               "\nAL GND\nAH " + (i % 5 == 0 ? "FL245" : "FL95") + "\n";
+    for (int k = 0; k < n; ++k) {
+      const double a = 2.0 * M_PI * k / n;
+      const double r = radius * (1.0 + 0.2 * std::sin(3.0 * a + i));
+      const double pLat = lat + r * std::cos(a);
+      const double pLon = lon + 1.5 * r * std::sin(a);
+      auto dms = [](double v, int width) {
+        const int s = int(std::lround(v * 3600.0));
+        return QByteArray::number(s / 3600).rightJustified(width, '0') + ':' +
+               QByteArray::number(s / 60 % 60).rightJustified(2, '0') + ':' +
+               QByteArray::number(s % 60).rightJustified(2, '0');
+      };
+      openAir += "DP " + dms(pLat, 2) + " N " + dms(pLon, 3) + " E\n";
+    }
+  }
+  QVERIFY(MapWidgetFixture::writeFile("airspaces/bands.txt", openAir));
+
+  AirspaceBands::setBandCount(1);
+  f.map->slotRedrawMap();
+  QVERIFY(globalMapContents->airspaceRegionList.size() > 20);
+  const QImage whole = shown(*f.map);
+  AirspaceBands::setBandCount(bands);
+  f.map->slotRedrawMap();
+  const QImage inBands = shown(*f.map);
+  AirspaceBands::setBandCount(0);
+  QCOMPARE(inBands, whole);
 }
 
 void TestMap::exportImage_data()

@@ -5,10 +5,166 @@
 #include "waypointfixture.h"
 #include "waypoints/waypointcatalog.h"
 
+#include "waypoints/waypointvaluecheck.h"
+#include "waypoints/waypointxmlfile.h"
+
+#include <QBuffer>
 #include <QDomDocument>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <limits>
+
 using namespace WaypointFixture;
+
+namespace {
+
+// The document as the document model wrote it before the writer built its
+// text itself.
+QString domXmlText(const QString &text)
+{
+  QString result;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    const char16_t u = c.unicode();
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      result.append(c);
+      result.append(text.at(++i));
+      continue;
+    }
+    if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
+      continue;
+    if (u < 0x20 && u != '\t' && u != '\n' && u != '\r')
+      continue;
+    result.append(c);
+  }
+  return result;
+}
+
+QString domRealText(double value)
+{
+  return QString::number(std::isfinite(value) ? value : 0.0, 'g', 6);
+}
+
+QByteArray domDocument(const QList<Waypoint *> &waypoints, const QString &creator, const QDate &date,
+                       const QTime &time)
+{
+  const QString docType = QStringLiteral("TevraWaypoint");
+  QDomDocument document(QDomImplementation().createDocumentType(docType, QString(), QString()));
+  QDomElement root = document.createElement(docType);
+  root.setAttribute(QStringLiteral("Application"), QStringLiteral("Tevra"));
+  root.setAttribute(QStringLiteral("Creator"), domXmlText(creator));
+  root.setAttribute(QStringLiteral("Time"), time.toString(QStringLiteral("HH:mm:ss")));
+  root.setAttribute(QStringLiteral("Date"), date.toString(Qt::ISODate));
+  root.setAttribute(QStringLiteral("Version"), QStringLiteral("1.0"));
+  root.setAttribute(QStringLiteral("Entries"), QString::number(waypoints.size()));
+  document.appendChild(root);
+  for (const Waypoint *waypoint : waypoints) {
+    QDomElement element = document.createElement(QStringLiteral("Waypoint"));
+    element.setAttribute(QStringLiteral("Name"), domXmlText(WaypointCatalog::shortName(waypoint->name)));
+    element.setAttribute(QStringLiteral("Description"), domXmlText(waypoint->description));
+    element.setAttribute(QStringLiteral("ICAO"), domXmlText(waypoint->icao));
+    element.setAttribute(QStringLiteral("Type"), QString::number(waypoint->type));
+    element.setAttribute(QStringLiteral("Latitude"), QString::number(waypoint->position.lat()));
+    element.setAttribute(QStringLiteral("Longitude"), QString::number(waypoint->position.lon()));
+    element.setAttribute(QStringLiteral("Elevation"), domRealText(WaypointValueCheck::elevationOrZero(waypoint->elevation)));
+    element.setAttribute(QStringLiteral("Frequency"), domRealText(waypoint->frequency));
+    element.setAttribute(QStringLiteral("Comment"), domXmlText(waypoint->comment));
+    element.setAttribute(QStringLiteral("Importance"), QString::number(waypoint->importance));
+    element.setAttribute(QStringLiteral("Country"), domXmlText(waypoint->country));
+    int landable = 0;
+    int headings = 0;
+    double length = 0.0;
+    int surface = 0;
+    if (!waypoint->runways.isEmpty()) {
+      const Runway &runway = waypoint->runways.first();
+      landable = runway.isOpen ? 1 : 0;
+      headings = (runway.heading.first & 0xFF) * 256 + (runway.heading.second & 0xFF);
+      length = runway.length;
+      surface = runway.surface;
+    }
+    element.setAttribute(QStringLiteral("Landable"), QString::number(landable));
+    element.setAttribute(QStringLiteral("Runway"), QString::number(headings));
+    element.setAttribute(QStringLiteral("Length"), domRealText(length));
+    element.setAttribute(QStringLiteral("Surface"), QString::number(surface));
+    root.appendChild(element);
+  }
+  return document.toByteArray(4);
+}
+
+// The document model puts the attributes of an element in an order of its
+// hash, which changes from run to run: each tag's attributes sorted.
+QByteArray sortedAttributes(const QByteArray &document)
+{
+  static const QRegularExpression attribute(QStringLiteral(R"re( ([A-Za-z]+)="([^"]*)")re"));
+  QStringList lines = QString::fromUtf8(document).split(QLatin1Char('\n'));
+  for (QString &line : lines) {
+    QStringList found;
+    QRegularExpressionMatchIterator it = attribute.globalMatch(line);
+    qsizetype first = -1;
+    qsizetype last = -1;
+    while (it.hasNext()) {
+      const QRegularExpressionMatch m = it.next();
+      if (first < 0)
+        first = m.capturedStart();
+      last = m.capturedEnd();
+      found << m.captured(0);
+    }
+    if (first < 0)
+      continue;
+    found.sort();
+    line = line.left(first) + found.join(QString()) + line.mid(last);
+  }
+  return lines.join(QLatin1Char('\n')).toUtf8();
+}
+
+// Texts with what a catalogue may hold: markup characters, "]]>", tabs and
+// line ends, control characters, non-Latin letters, pairs and halves of
+// surrogates, the non-characters.
+QString oddText(QRandomGenerator &random)
+{
+  static const QString pieces[] = {
+    QStringLiteral("Hahnweide"), QStringLiteral("<b>"), QStringLiteral("a&b"), QStringLiteral("\"q\""),
+    QStringLiteral("it's"), QStringLiteral("]]>"), QStringLiteral("]>"), QStringLiteral(">"), QStringLiteral("\t"),
+    QStringLiteral("\n"), QStringLiteral("\r\n"), QString(QChar(0x01)), QString(QChar(0x1F)),
+    QStringLiteral("Zürich"), QStringLiteral("Łódź"), QStringLiteral("東京"), QString::fromUtf16(u"\U0001F600"),
+    QString(QChar(0xD800)), QString(QChar(0xDC00)), QString(QChar(0xFFFE)), QString(QChar(0xFFFF)),
+    QStringLiteral("  "), QString(QChar(0xA0)), QStringLiteral("&amp;"), QStringLiteral("&#xa;"), QString()};
+  QString text;
+  const int n = random.bounded(5);
+  for (int i = 0; i < n; ++i)
+    text += pieces[random.bounded(int(std::size(pieces)))];
+  return text;
+}
+
+QList<Waypoint *> oddCatalogue(quint32 seed, int count)
+{
+  QRandomGenerator random(seed);
+  const float reals[] = {0.0f, 123.45f, -5.0f, 1e9f, 1e-9f, std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(), 8848.0f, 122.5f, 0.1f};
+  QList<Waypoint *> waypoints;
+  for (int i = 0; i < count; ++i) {
+    auto *wp = new Waypoint(oddText(random), WGSPoint(random.bounded(-54000000, 54000001),
+                                                      random.bounded(-108000000, 108000001)),
+                            random.bounded(-1, 70));
+    wp->description = oddText(random);
+    wp->icao = oddText(random);
+    wp->comment = oddText(random);
+    wp->country = oddText(random);
+    wp->elevation = reals[random.bounded(int(std::size(reals)))];
+    wp->frequency = reals[random.bounded(int(std::size(reals)))];
+    wp->importance = short(random.bounded(-3, 4));
+    if (random.bounded(2))
+      wp->runways.append(Runway(reals[random.bounded(int(std::size(reals)))], random.bounded(0, 40),
+                                random.bounded(0, 300), random.bounded(0, 9), random.bounded(2) == 0, true, 0.0f));
+    waypoints.append(wp);
+  }
+  return waypoints;
+}
+
+} // namespace
 
 class TestWaypointXmlFile : public QObject
 {
@@ -25,6 +181,8 @@ private slots:
   void badFiles();
   void roundTrip_data();
   void roundTrip();
+  void writerMatchesDocumentModel_data();
+  void writerMatchesDocumentModel();
 
 private:
   QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
@@ -241,3 +399,41 @@ void TestWaypointXmlFile::roundTrip()
 
 TEVRA_TEST_GUILESS_MAIN(TestWaypointXmlFile)
 #include "tst_waypointxmlfile.moc"
+
+// The writer gives the bytes the document model gave, but for the order of
+// each element's attributes, which is now always the same.
+void TestWaypointXmlFile::writerMatchesDocumentModel_data()
+{
+  QTest::addColumn<quint32>("seed");
+  QTest::addColumn<int>("count");
+  QTest::addColumn<QString>("creator");
+  QTest::newRow("empty") << 1u << 0 << QStringLiteral("Pilot");
+  QTest::newRow("one") << 2u << 1 << QStringLiteral("A <b>\"pilot\"</b>\t]]>");
+  QTest::newRow("odd texts") << 3u << 300 << QString();
+  QTest::newRow("many") << 4u << 3000 << QStringLiteral("Zürich\n");
+}
+
+void TestWaypointXmlFile::writerMatchesDocumentModel()
+{
+  QFETCH(quint32, seed);
+  QFETCH(int, count);
+  QFETCH(QString, creator);
+  const QList<Waypoint *> waypoints = oddCatalogue(seed, count);
+  const QDate date(2026, 7, 14);
+  const QTime time(9, 5, 3);
+  const QByteArray written = WaypointXmlFile::document(waypoints, creator, date, time);
+  QCOMPARE(sortedAttributes(written), sortedAttributes(domDocument(waypoints, creator, date, time)));
+  QCOMPARE(WaypointXmlFile::document(waypoints, creator, date, time), written);
+  QVERIFY(written.contains(count == 0 ? "<TevraWaypoint Application=\"Tevra\" Creator=" : "    <Waypoint Name="));
+
+  // What write puts on the device.
+  QBuffer buffer;
+  QVERIFY(buffer.open(QIODevice::WriteOnly));
+  QVERIFY(WaypointXmlFile::write(buffer, waypoints, creator));
+  auto undated = [](QByteArray bytes) {
+    static const QRegularExpression stamp(QStringLiteral(R"re( (Time|Date)="[^"]*")re"));
+    return QString::fromUtf8(bytes).replace(stamp, QStringLiteral(" \\1=\"\""));
+  };
+  QCOMPARE(undated(buffer.data()), undated(written));
+  qDeleteAll(waypoints);
+}
