@@ -9,30 +9,32 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
-#include <QDomDocument>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QTime>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
 const QString docType = QStringLiteral("TevraWaypoint");
 
-int intAttribute(const QDomElement &element, const QString &name)
+int intAttribute(const QXmlStreamAttributes &attributes, QLatin1StringView name)
 {
   bool ok = false;
-  const int value = element.attribute(name).toInt(&ok, 10);
+  const int value = attributes.value(name).toInt(&ok, 10);
   return ok ? value : 0;
 }
 
 // A real attribute; 0 for malformed, non-finite or out-of-range text.
-double realAttribute(const QDomElement &element, const QString &name, bool (*inRange)(double))
+double realAttribute(const QXmlStreamAttributes &attributes, QLatin1StringView name, bool (*inRange)(double))
 {
   double value = 0.0;
-  if (!WaypointValueCheck::number(element.attribute(name), value) || !inRange(value))
+  if (!WaypointValueCheck::number(attributes.value(name).toString(), value) || !inRange(value))
     return 0.0;
   return value;
 }
@@ -70,11 +72,42 @@ bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointC
                            WaypointCatalog::ReadReport &report)
 {
   QWidget *parent = UserInteraction::parentWindow();
-  QDomDocument document;
+  // The whole document is read before the first waypoint goes in: a file
+  // that does not parse gives none.
+  QXmlStreamReader reader(&device);
+  reader.setNamespaceProcessing(false);
+  QString type;
+  bool typeSeen = false;
+  bool rootSeen = false;
   QString error;
-  int line = 0;
-  int column = 0;
-  if (!document.setContent(&device, &error, &line, &column)) {
+  std::vector<QXmlStreamAttributes> elements;
+  while (error.isEmpty() && !reader.atEnd()) {
+    switch (reader.readNext()) {
+    case QXmlStreamReader::DTD:
+      // The stream reader lets a second document type and one after the
+      // root pass; the document model refuses both.
+      if (rootSeen)
+        error = QCoreApplication::translate("QDomParser", "Unexpected token");
+      else if (typeSeen)
+        error = QCoreApplication::translate("QDomParser", "Multiple DTD sections are not allowed");
+      type = reader.dtdName().toString();
+      typeSeen = true;
+      break;
+    case QXmlStreamReader::StartElement:
+      rootSeen = true;
+      if (reader.qualifiedName() == QLatin1String("Waypoint"))
+        elements.push_back(reader.attributes());
+      break;
+    case QXmlStreamReader::Invalid:
+      error = reader.errorString();
+      break;
+    default:
+      break;
+    }
+  }
+  if (!error.isEmpty()) {
+    const int line = int(reader.lineNumber());
+    const int column = int(reader.columnNumber());
     qDebug().noquote() << "WaypointCatalog::readXml(): XML parse error in File=" << QLatin1Char('"') + fileName + QLatin1Char('"')
                        << "Error=" << QLatin1Char('"') + error + QLatin1Char('"') << "Line=" << line
                        << "Column=" << column;
@@ -86,30 +119,26 @@ bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointC
     return false;
   }
 
-  const QString type = document.doctype().name();
   if (type != docType) {
     UserInteraction::critical(parent, tr("Error occurred!"), tr("wrong doctype ") + type.toHtmlEscaped());
     return false;
   }
 
-  const QDomNodeList elements = document.elementsByTagName(QStringLiteral("Waypoint"));
-  const int count = elements.count();
   report.records = true;
-  report.emptyFile = count == 0;
-  for (int i = 0; i < count; ++i) {
-    const QDomElement element = elements.item(i).toElement();
+  report.emptyFile = elements.empty();
+  for (const QXmlStreamAttributes &element : elements) {
     auto waypoint = std::make_unique<Waypoint>();
     waypoint->type = -1;
     waypoint->importance = 2;
 
-    waypoint->name = WaypointCatalog::shortName(element.attribute(QStringLiteral("Name")));
-    waypoint->description = element.attribute(QStringLiteral("Description"));
-    const QString icao = element.attribute(QStringLiteral("ICAO")).toUpper();
+    waypoint->name = WaypointCatalog::shortName(element.value(QLatin1StringView("Name")).toString());
+    waypoint->description = element.value(QLatin1StringView("Description")).toString();
+    const QString icao = element.value(QLatin1StringView("ICAO")).toString().toUpper();
     waypoint->icao = icao == QLatin1String("-1") ? QString() : icao;
-    waypoint->type = intAttribute(element, QStringLiteral("Type"));
+    waypoint->type = intAttribute(element, QLatin1StringView("Type"));
 
-    const int latitude = intAttribute(element, QStringLiteral("Latitude"));
-    const int longitude = intAttribute(element, QStringLiteral("Longitude"));
+    const int latitude = intAttribute(element, QLatin1StringView("Latitude"));
+    const int longitude = intAttribute(element, QLatin1StringView("Longitude"));
     if (!WaypointValueCheck::latitude(latitude) || !WaypointValueCheck::longitude(longitude)) {
       qWarning().noquote() << "WaypointCatalog::readXml:" << waypoint->name
                            << "has a position out of range, ignoring it";
@@ -117,24 +146,26 @@ bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointC
       continue;
     }
     waypoint->position.setPos(latitude, longitude);
-    waypoint->elevation = float(realAttribute(element, QStringLiteral("Elevation"), WaypointValueCheck::elevation));
-    waypoint->frequency = float(realAttribute(element, QStringLiteral("Frequency"), WaypointValueCheck::frequency));
+    waypoint->elevation =
+      float(realAttribute(element, QLatin1StringView("Elevation"), WaypointValueCheck::elevation));
+    waypoint->frequency =
+      float(realAttribute(element, QLatin1StringView("Frequency"), WaypointValueCheck::frequency));
 
-    const auto headings = quint16(intAttribute(element, QStringLiteral("Runway")));
-    const bool open = intAttribute(element, QStringLiteral("Landable")) != 0;
+    const auto headings = quint16(intAttribute(element, QLatin1StringView("Runway")));
+    const bool open = intAttribute(element, QLatin1StringView("Landable")) != 0;
     const double length =
-      std::trunc(realAttribute(element, QStringLiteral("Length"), WaypointValueCheck::runwayLength));
-    const int surface = intAttribute(element, QStringLiteral("Surface"));
+      std::trunc(realAttribute(element, QLatin1StringView("Length"), WaypointValueCheck::runwayLength));
+    const int surface = intAttribute(element, QLatin1StringView("Surface"));
     waypoint->runways.append(Runway(float(length), headings >> 8, headings & 0xFF, surface, open, true, 0.0f));
 
-    waypoint->comment = element.attribute(QStringLiteral("Comment"));
-    const int importance = intAttribute(element, QStringLiteral("Importance"));
+    waypoint->comment = element.value(QLatin1StringView("Comment")).toString();
+    const int importance = intAttribute(element, QLatin1StringView("Importance"));
     waypoint->importance = importance >= std::numeric_limits<short>::min() &&
                                importance <= std::numeric_limits<short>::max()
                              ? short(importance)
                              : short(0);
-    if (element.hasAttribute(QStringLiteral("Country")))
-      waypoint->country = element.attribute(QStringLiteral("Country"));
+    if (element.hasAttribute(QLatin1StringView("Country")))
+      waypoint->country = element.value(QLatin1StringView("Country")).toString();
 
     if (!catalog.insertWaypoint(waypoint.release()))
       break;
