@@ -23,20 +23,99 @@ namespace {
 
 const QString docType = QStringLiteral("TevraWaypoint");
 
-int intAttribute(const QXmlStreamAttributes &attributes, QLatin1StringView name)
+// The attributes of a Waypoint element, each the first of its name; an
+// absent one is a null view.
+enum Field { Name, Description, Icao, Type, Latitude, Longitude, Elevation, Frequency, Comment, Importance,
+             Country, Landable, RunwayHeadings, Length, Surface, FieldCount };
+
+struct Fields
+{
+  QStringView value[FieldCount];
+  bool present[FieldCount] = {};
+};
+
+const QLatin1StringView fieldNames[FieldCount] = {
+  QLatin1StringView("Name"),      QLatin1StringView("Description"), QLatin1StringView("ICAO"),
+  QLatin1StringView("Type"),      QLatin1StringView("Latitude"),    QLatin1StringView("Longitude"),
+  QLatin1StringView("Elevation"), QLatin1StringView("Frequency"),   QLatin1StringView("Comment"),
+  QLatin1StringView("Importance"), QLatin1StringView("Country"),    QLatin1StringView("Landable"),
+  QLatin1StringView("Runway"),    QLatin1StringView("Length"),      QLatin1StringView("Surface")};
+
+Fields fieldsOf(const QXmlStreamAttributes &attributes)
+{
+  Fields fields;
+  for (const QXmlStreamAttribute &attribute : attributes) {
+    const QStringView name = attribute.qualifiedName();
+    for (int f = 0; f < FieldCount; ++f) {
+      if (!fields.present[f] && name == fieldNames[f]) {
+        fields.value[f] = attribute.value();
+        fields.present[f] = true;
+        break;
+      }
+    }
+  }
+  return fields;
+}
+
+QString text(const Fields &fields, Field field)
+{
+  return fields.present[field] ? fields.value[field].toString() : QString();
+}
+
+int intAttribute(const Fields &fields, Field field)
 {
   bool ok = false;
-  const int value = attributes.value(name).toInt(&ok, 10);
+  const int value = fields.value[field].toInt(&ok, 10);
   return ok ? value : 0;
 }
 
 // A real attribute; 0 for malformed, non-finite or out-of-range text.
-double realAttribute(const QXmlStreamAttributes &attributes, QLatin1StringView name, bool (*inRange)(double))
+double realAttribute(const Fields &fields, Field field, bool (*inRange)(double))
 {
   double value = 0.0;
-  if (!WaypointValueCheck::number(attributes.value(name).toString(), value) || !inRange(value))
+  if (!WaypointValueCheck::number(fields.value[field], value) || !inRange(value))
     return 0.0;
   return value;
+}
+
+// The waypoint of an element; null position when it is out of range.
+std::unique_ptr<Waypoint> waypointOf(const QXmlStreamAttributes &attributes, bool &inRange)
+{
+  const Fields element = fieldsOf(attributes);
+  auto waypoint = std::make_unique<Waypoint>();
+  waypoint->type = -1;
+  waypoint->importance = 2;
+
+  waypoint->name = WaypointCatalog::shortName(text(element, Name));
+  waypoint->description = text(element, Description);
+  const QString icao = text(element, Icao).toUpper();
+  waypoint->icao = icao == QLatin1String("-1") ? QString() : icao;
+  waypoint->type = intAttribute(element, Type);
+
+  const int latitude = intAttribute(element, Latitude);
+  const int longitude = intAttribute(element, Longitude);
+  inRange = WaypointValueCheck::latitude(latitude) && WaypointValueCheck::longitude(longitude);
+  if (!inRange)
+    return waypoint;
+  waypoint->position.setPos(latitude, longitude);
+  waypoint->elevation = float(realAttribute(element, Elevation, WaypointValueCheck::elevation));
+  waypoint->frequency = float(realAttribute(element, Frequency, WaypointValueCheck::frequency));
+
+  const auto headings = quint16(intAttribute(element, RunwayHeadings));
+  const bool open = intAttribute(element, Landable) != 0;
+  const double length = std::trunc(realAttribute(element, Length, WaypointValueCheck::runwayLength));
+  const int surface = intAttribute(element, Surface);
+  waypoint->runways.append(Runway(float(length), headings >> 8, headings & 0xFF, surface, open, true, 0.0f));
+
+  waypoint->comment = text(element, Comment);
+  const int importance = intAttribute(element, Importance);
+  waypoint->importance = importance >= std::numeric_limits<short>::min() &&
+                             importance <= std::numeric_limits<short>::max()
+                           ? short(importance)
+                           : short(0);
+  if (element.present[Country])
+    waypoint->country = text(element, Country);
+  return waypoint;
 }
 
 // XML 1.0 has no form for most control characters; they are dropped.
@@ -80,7 +159,12 @@ bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointC
   bool typeSeen = false;
   bool rootSeen = false;
   QString error;
-  std::vector<QXmlStreamAttributes> elements;
+  struct Read
+  {
+    std::unique_ptr<Waypoint> waypoint;
+    bool inRange;
+  };
+  std::vector<Read> elements;
   while (error.isEmpty() && !reader.atEnd()) {
     switch (reader.readNext()) {
     case QXmlStreamReader::DTD:
@@ -95,8 +179,11 @@ bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointC
       break;
     case QXmlStreamReader::StartElement:
       rootSeen = true;
-      if (reader.qualifiedName() == QLatin1String("Waypoint"))
-        elements.push_back(reader.attributes());
+      if (reader.qualifiedName() == QLatin1String("Waypoint")) {
+        bool inRange = false;
+        auto waypoint = waypointOf(reader.attributes(), inRange);
+        elements.push_back({std::move(waypoint), inRange});
+      }
       break;
     case QXmlStreamReader::Invalid:
       error = reader.errorString();
@@ -126,48 +213,14 @@ bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointC
 
   report.records = true;
   report.emptyFile = elements.empty();
-  for (const QXmlStreamAttributes &element : elements) {
-    auto waypoint = std::make_unique<Waypoint>();
-    waypoint->type = -1;
-    waypoint->importance = 2;
-
-    waypoint->name = WaypointCatalog::shortName(element.value(QLatin1StringView("Name")).toString());
-    waypoint->description = element.value(QLatin1StringView("Description")).toString();
-    const QString icao = element.value(QLatin1StringView("ICAO")).toString().toUpper();
-    waypoint->icao = icao == QLatin1String("-1") ? QString() : icao;
-    waypoint->type = intAttribute(element, QLatin1StringView("Type"));
-
-    const int latitude = intAttribute(element, QLatin1StringView("Latitude"));
-    const int longitude = intAttribute(element, QLatin1StringView("Longitude"));
-    if (!WaypointValueCheck::latitude(latitude) || !WaypointValueCheck::longitude(longitude)) {
-      qWarning().noquote() << "WaypointCatalog::readXml:" << waypoint->name
+  for (Read &element : elements) {
+    if (!element.inRange) {
+      qWarning().noquote() << "WaypointCatalog::readXml:" << element.waypoint->name
                            << "has a position out of range, ignoring it";
       ++report.skipped;
       continue;
     }
-    waypoint->position.setPos(latitude, longitude);
-    waypoint->elevation =
-      float(realAttribute(element, QLatin1StringView("Elevation"), WaypointValueCheck::elevation));
-    waypoint->frequency =
-      float(realAttribute(element, QLatin1StringView("Frequency"), WaypointValueCheck::frequency));
-
-    const auto headings = quint16(intAttribute(element, QLatin1StringView("Runway")));
-    const bool open = intAttribute(element, QLatin1StringView("Landable")) != 0;
-    const double length =
-      std::trunc(realAttribute(element, QLatin1StringView("Length"), WaypointValueCheck::runwayLength));
-    const int surface = intAttribute(element, QLatin1StringView("Surface"));
-    waypoint->runways.append(Runway(float(length), headings >> 8, headings & 0xFF, surface, open, true, 0.0f));
-
-    waypoint->comment = element.value(QLatin1StringView("Comment")).toString();
-    const int importance = intAttribute(element, QLatin1StringView("Importance"));
-    waypoint->importance = importance >= std::numeric_limits<short>::min() &&
-                               importance <= std::numeric_limits<short>::max()
-                             ? short(importance)
-                             : short(0);
-    if (element.hasAttribute(QLatin1StringView("Country")))
-      waypoint->country = element.value(QLatin1StringView("Country")).toString();
-
-    if (!catalog.insertWaypoint(waypoint.release()))
+    if (!catalog.insertWaypoint(element.waypoint.release()))
       break;
   }
   return true;
