@@ -9,32 +9,113 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
-#include <QDomDocument>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QTime>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
 const QString docType = QStringLiteral("TevraWaypoint");
 
-int intAttribute(const QDomElement &element, const QString &name)
+// The attributes of a Waypoint element, each the first of its name; an
+// absent one is a null view.
+enum Field { Name, Description, Icao, Type, Latitude, Longitude, Elevation, Frequency, Comment, Importance,
+             Country, Landable, RunwayHeadings, Length, Surface, FieldCount };
+
+struct Fields
+{
+  QStringView value[FieldCount];
+  bool present[FieldCount] = {};
+};
+
+const QLatin1StringView fieldNames[FieldCount] = {
+  QLatin1StringView("Name"),      QLatin1StringView("Description"), QLatin1StringView("ICAO"),
+  QLatin1StringView("Type"),      QLatin1StringView("Latitude"),    QLatin1StringView("Longitude"),
+  QLatin1StringView("Elevation"), QLatin1StringView("Frequency"),   QLatin1StringView("Comment"),
+  QLatin1StringView("Importance"), QLatin1StringView("Country"),    QLatin1StringView("Landable"),
+  QLatin1StringView("Runway"),    QLatin1StringView("Length"),      QLatin1StringView("Surface")};
+
+Fields fieldsOf(const QXmlStreamAttributes &attributes)
+{
+  Fields fields;
+  for (const QXmlStreamAttribute &attribute : attributes) {
+    const QStringView name = attribute.qualifiedName();
+    for (int f = 0; f < FieldCount; ++f) {
+      if (!fields.present[f] && name == fieldNames[f]) {
+        fields.value[f] = attribute.value();
+        fields.present[f] = true;
+        break;
+      }
+    }
+  }
+  return fields;
+}
+
+QString text(const Fields &fields, Field field)
+{
+  return fields.present[field] ? fields.value[field].toString() : QString();
+}
+
+int intAttribute(const Fields &fields, Field field)
 {
   bool ok = false;
-  const int value = element.attribute(name).toInt(&ok, 10);
+  const int value = fields.value[field].toInt(&ok, 10);
   return ok ? value : 0;
 }
 
 // A real attribute; 0 for malformed, non-finite or out-of-range text.
-double realAttribute(const QDomElement &element, const QString &name, bool (*inRange)(double))
+double realAttribute(const Fields &fields, Field field, bool (*inRange)(double))
 {
   double value = 0.0;
-  if (!WaypointValueCheck::number(element.attribute(name), value) || !inRange(value))
+  if (!WaypointValueCheck::number(fields.value[field], value) || !inRange(value))
     return 0.0;
   return value;
+}
+
+// The waypoint of an element; null position when it is out of range.
+std::unique_ptr<Waypoint> waypointOf(const QXmlStreamAttributes &attributes, bool &inRange)
+{
+  const Fields element = fieldsOf(attributes);
+  auto waypoint = std::make_unique<Waypoint>();
+  waypoint->type = -1;
+  waypoint->importance = 2;
+
+  waypoint->name = WaypointCatalog::shortName(text(element, Name));
+  waypoint->description = text(element, Description);
+  const QString icao = text(element, Icao).toUpper();
+  waypoint->icao = icao == QLatin1String("-1") ? QString() : icao;
+  waypoint->type = intAttribute(element, Type);
+
+  const int latitude = intAttribute(element, Latitude);
+  const int longitude = intAttribute(element, Longitude);
+  inRange = WaypointValueCheck::latitude(latitude) && WaypointValueCheck::longitude(longitude);
+  if (!inRange)
+    return waypoint;
+  waypoint->position.setPos(latitude, longitude);
+  waypoint->elevation = float(realAttribute(element, Elevation, WaypointValueCheck::elevation));
+  waypoint->frequency = float(realAttribute(element, Frequency, WaypointValueCheck::frequency));
+
+  const auto headings = quint16(intAttribute(element, RunwayHeadings));
+  const bool open = intAttribute(element, Landable) != 0;
+  const double length = std::trunc(realAttribute(element, Length, WaypointValueCheck::runwayLength));
+  const int surface = intAttribute(element, Surface);
+  waypoint->runways.append(Runway(float(length), headings >> 8, headings & 0xFF, surface, open, true, 0.0f));
+
+  waypoint->comment = text(element, Comment);
+  const int importance = intAttribute(element, Importance);
+  waypoint->importance = importance >= std::numeric_limits<short>::min() &&
+                             importance <= std::numeric_limits<short>::max()
+                           ? short(importance)
+                           : short(0);
+  if (element.present[Country])
+    waypoint->country = text(element, Country);
+  return waypoint;
 }
 
 // XML 1.0 has no form for most control characters; they are dropped.
@@ -70,11 +151,50 @@ bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointC
                            WaypointCatalog::ReadReport &report)
 {
   QWidget *parent = UserInteraction::parentWindow();
-  QDomDocument document;
+  // The whole document is read before the first waypoint goes in: a file
+  // that does not parse gives none.
+  QXmlStreamReader reader(&device);
+  reader.setNamespaceProcessing(false);
+  QString type;
+  bool typeSeen = false;
+  bool rootSeen = false;
   QString error;
-  int line = 0;
-  int column = 0;
-  if (!document.setContent(&device, &error, &line, &column)) {
+  struct Read
+  {
+    std::unique_ptr<Waypoint> waypoint;
+    bool inRange;
+  };
+  std::vector<Read> elements;
+  while (error.isEmpty() && !reader.atEnd()) {
+    switch (reader.readNext()) {
+    case QXmlStreamReader::DTD:
+      // The stream reader lets a second document type and one after the
+      // root pass; the document model refuses both.
+      if (rootSeen)
+        error = QCoreApplication::translate("QDomParser", "Unexpected token");
+      else if (typeSeen)
+        error = QCoreApplication::translate("QDomParser", "Multiple DTD sections are not allowed");
+      type = reader.dtdName().toString();
+      typeSeen = true;
+      break;
+    case QXmlStreamReader::StartElement:
+      rootSeen = true;
+      if (reader.qualifiedName() == QLatin1String("Waypoint")) {
+        bool inRange = false;
+        auto waypoint = waypointOf(reader.attributes(), inRange);
+        elements.push_back({std::move(waypoint), inRange});
+      }
+      break;
+    case QXmlStreamReader::Invalid:
+      error = reader.errorString();
+      break;
+    default:
+      break;
+    }
+  }
+  if (!error.isEmpty()) {
+    const int line = int(reader.lineNumber());
+    const int column = int(reader.columnNumber());
     qDebug().noquote() << "WaypointCatalog::readXml(): XML parse error in File=" << QLatin1Char('"') + fileName + QLatin1Char('"')
                        << "Error=" << QLatin1Char('"') + error + QLatin1Char('"') << "Line=" << line
                        << "Column=" << column;
@@ -86,57 +206,21 @@ bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointC
     return false;
   }
 
-  const QString type = document.doctype().name();
   if (type != docType) {
     UserInteraction::critical(parent, tr("Error occurred!"), tr("wrong doctype ") + type.toHtmlEscaped());
     return false;
   }
 
-  const QDomNodeList elements = document.elementsByTagName(QStringLiteral("Waypoint"));
-  const int count = elements.count();
   report.records = true;
-  report.emptyFile = count == 0;
-  for (int i = 0; i < count; ++i) {
-    const QDomElement element = elements.item(i).toElement();
-    auto waypoint = std::make_unique<Waypoint>();
-    waypoint->type = -1;
-    waypoint->importance = 2;
-
-    waypoint->name = WaypointCatalog::shortName(element.attribute(QStringLiteral("Name")));
-    waypoint->description = element.attribute(QStringLiteral("Description"));
-    const QString icao = element.attribute(QStringLiteral("ICAO")).toUpper();
-    waypoint->icao = icao == QLatin1String("-1") ? QString() : icao;
-    waypoint->type = intAttribute(element, QStringLiteral("Type"));
-
-    const int latitude = intAttribute(element, QStringLiteral("Latitude"));
-    const int longitude = intAttribute(element, QStringLiteral("Longitude"));
-    if (!WaypointValueCheck::latitude(latitude) || !WaypointValueCheck::longitude(longitude)) {
-      qWarning().noquote() << "WaypointCatalog::readXml:" << waypoint->name
+  report.emptyFile = elements.empty();
+  for (Read &element : elements) {
+    if (!element.inRange) {
+      qWarning().noquote() << "WaypointCatalog::readXml:" << element.waypoint->name
                            << "has a position out of range, ignoring it";
       ++report.skipped;
       continue;
     }
-    waypoint->position.setPos(latitude, longitude);
-    waypoint->elevation = float(realAttribute(element, QStringLiteral("Elevation"), WaypointValueCheck::elevation));
-    waypoint->frequency = float(realAttribute(element, QStringLiteral("Frequency"), WaypointValueCheck::frequency));
-
-    const auto headings = quint16(intAttribute(element, QStringLiteral("Runway")));
-    const bool open = intAttribute(element, QStringLiteral("Landable")) != 0;
-    const double length =
-      std::trunc(realAttribute(element, QStringLiteral("Length"), WaypointValueCheck::runwayLength));
-    const int surface = intAttribute(element, QStringLiteral("Surface"));
-    waypoint->runways.append(Runway(float(length), headings >> 8, headings & 0xFF, surface, open, true, 0.0f));
-
-    waypoint->comment = element.attribute(QStringLiteral("Comment"));
-    const int importance = intAttribute(element, QStringLiteral("Importance"));
-    waypoint->importance = importance >= std::numeric_limits<short>::min() &&
-                               importance <= std::numeric_limits<short>::max()
-                             ? short(importance)
-                             : short(0);
-    if (element.hasAttribute(QStringLiteral("Country")))
-      waypoint->country = element.attribute(QStringLiteral("Country"));
-
-    if (!catalog.insertWaypoint(waypoint.release()))
+    if (!catalog.insertWaypoint(element.waypoint.release()))
       break;
   }
   return true;

@@ -1,6 +1,7 @@
 #include "base/scripteduserinteraction.h"
 #include "elements/runway.h"
 #include "elements/waypoint.h"
+#include "domwaypointxmlreader.h"
 #include "testenv.h"
 #include "waypointfixture.h"
 #include "waypoints/waypointcatalog.h"
@@ -164,6 +165,91 @@ QList<Waypoint *> oddCatalogue(quint32 seed, int count)
   return waypoints;
 }
 
+// Everything a reading gives: the answer, the report, each waypoint's
+// fields, the messages shown and logged.
+QStringList logged;
+
+void logMessage(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+  logged << QString::number(type) + QLatin1Char(' ') + text;
+}
+
+QString realBits(double value)
+{
+  return std::isnan(value) ? QStringLiteral("nan") : QString::number(value, 'g', 17);
+}
+
+using Reader = bool (*)(QIODevice &, const QString &, WaypointCatalog &, WaypointCatalog::ReadReport &);
+
+QStringList transcript(Reader reader, const QByteArray &bytes)
+{
+  ScriptedUserInteraction *ui = ScriptedUserInteraction::installNew();
+  // A name clash is answered alike in both readings: keep, replace, abort.
+  ui->answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::No, QMessageBox::Abort};
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  WaypointCatalog catalog(QStringLiteral("compare"));
+  WaypointCatalog::ReadReport report;
+  logged.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(logMessage);
+  const bool read = reader(buffer, QStringLiteral("/some/where/odd.tevrawp"), catalog, report);
+  qInstallMessageHandler(previous);
+  QStringList out;
+  out << QStringLiteral("read %1 skipped %2 records %3 empty %4")
+           .arg(read)
+           .arg(report.skipped)
+           .arg(report.records)
+           .arg(report.emptyFile);
+  for (const Waypoint *wp : catalog.getWaypointList()) {
+    QStringList fields{wp->name, wp->description, wp->icao, wp->comment, wp->country,
+                       QString::number(wp->type), QString::number(wp->position.lat()),
+                       QString::number(wp->position.lon()), realBits(wp->elevation),
+                       realBits(wp->frequency), QString::number(wp->importance),
+                       QString::number(wp->country.isNull())};
+    for (const Runway &rw : wp->runways)
+      fields << realBits(rw.length) << QString::number(rw.heading.first) << QString::number(rw.heading.second)
+             << QString::number(rw.surface) << QString::number(rw.isOpen) << QString::number(rw.isBidirectional)
+             << realBits(rw.width);
+    out << fields.join(QLatin1Char('|'));
+  }
+  for (const ScriptedUserInteraction::Asked &asked : ui->asked)
+    out << QStringLiteral("asked %1 %2 %3").arg(int(asked.icon)).arg(asked.title, asked.text);
+  out << logged;
+  return out;
+}
+
+// Attribute values a hand-edited or foreign file may hold.
+const char *const oddValues[] = {"",       "0",        "-1",        "12",       "1e300",    "-1e300",
+                                 "nan",    "inf",      "-inf",      "0x10",     " 5",       "5 ",
+                                 "1,5",    "2.5",      "54000001",  "-54000000", "108000001", "-108000000",
+                                 "99999999999", "70000", "-32769",  "65535",    "2331",     "&lt;&amp;",
+                                 "&#233;", "&#x1F600;", "\xC3\xA9", "abc", "edxy", "\t\n x"};
+const char *const attributeNames[] = {"Name",      "Description", "ICAO",    "Type",       "Latitude",
+                                      "Longitude", "Elevation",   "Frequency", "Comment",   "Importance",
+                                      "Country",   "Landable",    "Runway",  "Length",     "Surface"};
+
+// A Waypoint element of random attributes: some missing, some odd.
+QByteArray oddElement(QRandomGenerator &random)
+{
+  QByteArray element = "<Waypoint";
+  for (const char *name : attributeNames) {
+    const int pick = random.bounded(4);
+    if (pick == 0)
+      continue;
+    QByteArray value = pick == 1 ? QByteArray(oddValues[random.bounded(int(std::size(oddValues)))])
+                                 : QByteArray::number(random.bounded(-1000, 1000));
+    if (qstrcmp(name, "Name") == 0)
+      value = "N" + QByteArray::number(random.bounded(6)) + value.left(3);
+    if (qstrcmp(name, "Latitude") == 0 && pick > 1)
+      value = QByteArray::number(random.bounded(-54000000, 54000001));
+    if (qstrcmp(name, "Longitude") == 0 && pick > 1)
+      value = QByteArray::number(random.bounded(-108000000, 108000001));
+    element += ' ' + QByteArray(name) + "=\"" + value + '"';
+  }
+  return element + "/>";
+}
+
 } // namespace
 
 class TestWaypointXmlFile : public QObject
@@ -183,6 +269,8 @@ private slots:
   void roundTrip();
   void writerMatchesDocumentModel_data();
   void writerMatchesDocumentModel();
+  void readerMatchesDocumentModel_data();
+  void readerMatchesDocumentModel();
 
 private:
   QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
@@ -436,4 +524,108 @@ void TestWaypointXmlFile::writerMatchesDocumentModel()
   };
   QCOMPARE(undated(buffer.data()), undated(written));
   qDeleteAll(waypoints);
+}
+
+// The stream reader gives what the document model gave: the same
+// waypoints, report, refusals and messages.
+void TestWaypointXmlFile::readerMatchesDocumentModel_data()
+{
+  QTest::addColumn<QByteArray>("bytes");
+  const QDate date(2026, 7, 14);
+  const QTime time(9, 5, 3);
+  for (const auto &[seed, count] : {std::pair{11u, 0}, {12u, 1}, {13u, 200}, {14u, 2500}}) {
+    const QList<Waypoint *> waypoints = oddCatalogue(seed, count);
+    QTest::addRow("written %d", count) << WaypointXmlFile::document(waypoints, QStringLiteral("P"), date, time);
+    qDeleteAll(waypoints);
+  }
+  const QByteArray head = "<!DOCTYPE TevraWaypoint>\n<TevraWaypoint>\n";
+  const QByteArray tail = "</TevraWaypoint>\n";
+  for (quint32 seed = 1; seed <= 40; ++seed) {
+    QRandomGenerator random(seed);
+    QByteArray body;
+    for (int i = random.bounded(1, 30); i > 0; --i)
+      body += "  " + oddElement(random) + '\n';
+    QTest::addRow("odd attributes %u", seed) << head + body + tail;
+  }
+  // Cut short anywhere: every place a parse can fail.
+  const QList<Waypoint *> few = oddCatalogue(21u, 3);
+  const QByteArray whole = WaypointXmlFile::document(few, QStringLiteral("P"), date, time);
+  qDeleteAll(few);
+  for (qsizetype at = 0; at < whole.size(); at += 7)
+    QTest::addRow("cut at %lld", qlonglong(at)) << whole.left(at);
+
+  const QByteArray one = R"(<Waypoint Name="A" Latitude="1" Longitude="2"/>)";
+  const std::pair<const char *, QByteArray> odd[] = {
+    {"empty file", QByteArray()},
+    {"blanks only", QByteArray(" \n\t")},
+    {"no document type", "<TevraWaypoint>" + one + "</TevraWaypoint>"},
+    {"other document type", "<!DOCTYPE Other>\n<Other>" + one + "</Other>"},
+    {"document type of other case", "<!DOCTYPE tevrawaypoint>\n<tevrawaypoint>" + one + "</tevrawaypoint>"},
+    {"two document types", "<!DOCTYPE TevraWaypoint>\n<!DOCTYPE Other>\n<TevraWaypoint>" + one + "</TevraWaypoint>"},
+    {"document type after the root", "<TevraWaypoint/><!DOCTYPE TevraWaypoint>"},
+    {"document type before and after the root", "<!DOCTYPE TevraWaypoint><TevraWaypoint/>\n<!DOCTYPE Other>"},
+    {"two document types after a declaration", "<?xml version=\"1.0\"?>\n<!DOCTYPE TevraWaypoint><!-- c -->\n"
+                                               "<!DOCTYPE TevraWaypoint><TevraWaypoint/>"},
+    {"comments, instructions and blanks after the root", "<!DOCTYPE TevraWaypoint><TevraWaypoint/>\n<!-- c -->"
+                                                         "<?pi x?>\n \n"},
+    {"root of another name", "<!DOCTYPE TevraWaypoint>\n<Other>" + one + "</Other>"},
+    {"root is a waypoint", R"(<!DOCTYPE TevraWaypoint><Waypoint Name="R" Latitude="5"/>)"},
+    {"nested waypoints", "<!DOCTYPE TevraWaypoint><TevraWaypoint><Group>" + one +
+                           R"(<Waypoint Name="B"><Waypoint Name="C"/></Waypoint></Group>)" + one +
+                           "</TevraWaypoint>"},
+    {"prefixed names", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint xmlns:t="urn:x"><t:Waypoint Name="P"/>)"
+                       R"(<Waypoint t:Name="Q" Name="R" xmlns="urn:y"/></TevraWaypoint>)"},
+    {"undeclared prefix", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint><u:Waypoint Name="P"/></TevraWaypoint>)"},
+    {"duplicate attribute", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name="A" Name="B"/></TevraWaypoint>)"},
+    {"declared entity", "<!DOCTYPE TevraWaypoint [<!ENTITY h \"Hahn&amp;weide\">]>\n<TevraWaypoint>"
+                        R"(<Waypoint Name="&h;" Description="x&h;y"/>&h;</TevraWaypoint>)"},
+    {"external entity", "<!DOCTYPE TevraWaypoint [<!ENTITY e SYSTEM \"/etc/hostname\">]>\n<TevraWaypoint>"
+                        R"(&e;<Waypoint Name="E"/></TevraWaypoint>)"},
+    {"external entity in an attribute", "<!DOCTYPE TevraWaypoint [<!ENTITY e SYSTEM \"/etc/hostname\">]>\n"
+                                        R"(<TevraWaypoint><Waypoint Name="&e;"/></TevraWaypoint>)"},
+    {"undeclared entity", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name="&nope;"/></TevraWaypoint>)"},
+    {"undeclared entity in text", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint>&nope;</TevraWaypoint>)"},
+    {"external document type", "<!DOCTYPE TevraWaypoint SYSTEM \"tevra.dtd\">\n<TevraWaypoint>" + one +
+                                 "&x;</TevraWaypoint>"},
+    {"declarations", "<!DOCTYPE TevraWaypoint [<!ELEMENT Waypoint EMPTY><!ATTLIST Waypoint Name CDATA \"D\">"
+                     "<!NOTATION n SYSTEM \"x\"><!ENTITY u SYSTEM \"y\" NDATA n>]><TevraWaypoint><Waypoint/>"
+                     "</TevraWaypoint>"},
+    {"comments, instructions, text and CDATA", "<?xml version=\"1.0\"?><!-- c --><?pi data?>"
+                                               "<!DOCTYPE TevraWaypoint><TevraWaypoint>text<![CDATA[<Waypoint/>]]>"
+                                               "<!-- " + one + " -->" + one + "<?pi?></TevraWaypoint><!-- e -->"},
+    {"latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE TevraWaypoint>"
+                         "<TevraWaypoint><Waypoint Name=\"Z\xfc\" Description=\"\xe9t\xe9\"/></TevraWaypoint>"},
+    {"bad encoding", "<?xml version=\"1.0\" encoding=\"no-such\"?><!DOCTYPE TevraWaypoint><TevraWaypoint/>"},
+    {"invalid UTF-8", "<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name=\"\xff\xfe\"/></TevraWaypoint>"},
+    {"byte order mark", "\xef\xbb\xbf<!DOCTYPE TevraWaypoint><TevraWaypoint>" + one + "</TevraWaypoint>"},
+    {"UTF-16", QByteArray("\xff\xfe", 2) +
+                 QByteArray(reinterpret_cast<const char *>(u"<!DOCTYPE TevraWaypoint><TevraWaypoint>"
+                                                           u"<Waypoint Name=\"U\"/></TevraWaypoint>"),
+                            2 * 63)},
+    {"xml declaration late", "<!DOCTYPE TevraWaypoint><?xml version=\"1.0\"?><TevraWaypoint/>"},
+    {"unclosed root", "<!DOCTYPE TevraWaypoint><TevraWaypoint>" + one},
+    {"mismatched tag", "<!DOCTYPE TevraWaypoint><TevraWaypoint>" + one + "</Tevra>"},
+    {"content after the root", "<!DOCTYPE TevraWaypoint><TevraWaypoint/>" + one},
+    {"text after the root", "<!DOCTYPE TevraWaypoint><TevraWaypoint/>junk"},
+    {"NUL byte", QByteArray("<!DOCTYPE TevraWaypoint><TevraWaypoint>\0</TevraWaypoint>", 56)},
+    {"control character reference", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name="&#1;"/></TevraWaypoint>)"},
+    {"lone surrogate reference", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name="&#xD800;"/></TevraWaypoint>)"},
+    {"name clashes", "<!DOCTYPE TevraWaypoint><TevraWaypoint>" + one +
+                       R"(<Waypoint Name="A" Latitude="3"/><Waypoint Name="a"/><Waypoint Name="A" Latitude="4"/>)"
+                       R"(<Waypoint Name="A" Latitude="5"/><Waypoint Name="A" Latitude="6"/>)" + one +
+                       "</TevraWaypoint>"},
+    {"tab, line end and blanks in attributes", "<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name=\" a\tb\""
+                                               " Description=\"x\r\ny\nz\" Latitude=\" 7\" Type=\"\n5\"/>"
+                                               "</TevraWaypoint>"},
+  };
+  for (const auto &[name, bytes] : odd)
+    QTest::newRow(name) << bytes;
+}
+
+void TestWaypointXmlFile::readerMatchesDocumentModel()
+{
+  QFETCH(QByteArray, bytes);
+  const QStringList plain = transcript(&DomWaypointXmlReader::read, bytes);
+  const QStringList fast = transcript(&WaypointXmlFile::read, bytes);
+  QCOMPARE(fast.join("\n"), plain.join("\n"));
 }
