@@ -178,8 +178,7 @@ QString MapDataDownloads::welt2000FileFault(const QString &path)
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return translated("cannot be read: %1").arg(file.errorString());
-  // Every line: a comment (beginning with '#', '$', a tab or a blank, or
-  // empty) or a record with both coordinates in their columns.
+  // Every line: a comment or a record with both coordinates in their columns.
   bool utf8 = false;
   int records = 0;
   for (int lineNo = 1; !file.atEnd(); ++lineNo) {
@@ -194,9 +193,9 @@ QString MapDataDownloads::welt2000FileFault(const QString &path)
       raw.chop(1);
     if (raw.contains('\0'))
       return translated("line %1 holds a zero byte").arg(lineNo);
-    if (raw.isEmpty() || raw.at(0) == '#' || raw.at(0) == '$' || raw.at(0) == '\t' || raw.at(0) == ' ')
-      continue;
     QString line = utf8 ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+    if (Welt2000Line::isComment(line))
+      continue;
     int latitude = 0;
     int longitude = 0;
     if (line.size() > Welt2000Line::MaxLength || !Welt2000Line::prepare(line) ||

@@ -22,13 +22,18 @@ void upperKeepingColumns(QString &text)
 
 } // namespace
 
-bool Welt2000Line::prepare(QString &line)
+bool Welt2000Line::isComment(const QString &line)
 {
   if (line.isEmpty())
-    return false;
+    return true;
   const QChar first = line.at(0);
-  if (first == QLatin1Char('#') || first == QLatin1Char('$') || first == QLatin1Char('\t') ||
-      first == QLatin1Char(' '))
+  return first == QLatin1Char('#') || first == QLatin1Char('$') || first == QLatin1Char('\t') ||
+         first == QLatin1Char(' ');
+}
+
+bool Welt2000Line::prepare(QString &line)
+{
+  if (isComment(line))
     return false;
 
   line = line.trimmed();

@@ -15,8 +15,12 @@ public:
   // Shorter records lack their country code.
   static constexpr qsizetype MinRecordLength = 62;
 
-  // Prepares a line for its columns: false for an empty line, one that
-  // begins with "#", "$", a tab or a blank, and one shorter than a record
+  // A line that holds no record: empty, or beginning with "#", "$", a tab
+  // or a blank.
+  static bool isComment(const QString &line);
+
+  // Prepares a line for its columns: false for a comment line and one
+  // shorter than a record
   // once trimmed and with every run of "!" and "?" made one blank. The
   // prepared line is in upper case, one character for one.
   static bool prepare(QString &line);
