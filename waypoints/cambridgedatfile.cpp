@@ -156,10 +156,9 @@ QString attributeOf(int type)
 
 } // namespace
 
-int CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog, int *waypointLines)
+int CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog)
 {
   int skipped = 0;
-  int read = 0;
   UniqueWaypointName names(catalog);
   const QString country = globalSettings->value(QStringLiteral("/Homesite/Country"), QString()).toString();
 
@@ -187,14 +186,11 @@ int CambridgeDatFile::read(QIODevice &device, WaypointCatalog &catalog, int *way
       ++skipped;
       continue;
     }
-    ++read;
     if (!names.insertRenamed(std::move(waypoint), catalog)) {
       qWarning("DAT Read (%d): Error inserting waypoint in catalog", lineNo);
       break;
     }
   }
-  if (waypointLines)
-    *waypointLines = read;
   return skipped;
 }
 

@@ -26,9 +26,8 @@ class CambridgeDatFile
 {
 public:
   // Adds the record lines through insertWaypoint; a bad line is reported
-  // and skipped. The number of lines skipped for a fault; waypointLines,
-  // when given, receives the number of lines read as waypoints.
-  static int read(QIODevice &device, WaypointCatalog &catalog, int *waypointLines = nullptr);
+  // and skipped. The number of lines skipped for a fault.
+  static int read(QIODevice &device, WaypointCatalog &catalog);
 
   // The header lines (creator, when not empty, named in the second) and
   // one record per waypoint; elevations in the user's altitude unit. False

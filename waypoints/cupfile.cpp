@@ -357,10 +357,9 @@ bool holdsPosition(const QStringList &fields, const Layout &layout)
 
 } // namespace
 
-int CupFile::read(QIODevice &device, WaypointCatalog &catalog, int *waypointLines)
+int CupFile::read(QIODevice &device, WaypointCatalog &catalog)
 {
   int skipped = 0;
-  int read = 0;
   UniqueWaypointName names(catalog);
 
   Layout layout;
@@ -393,14 +392,11 @@ int CupFile::read(QIODevice &device, WaypointCatalog &catalog, int *waypointLine
       ++skipped;
       continue;
     }
-    ++read;
     if (!names.insertRenamed(std::move(waypoint), catalog)) {
       qWarning("CUP Read (%d): Error inserting waypoint in catalog", lineNo);
       break;
     }
   }
-  if (waypointLines)
-    *waypointLines = read;
   return skipped;
 }
 

@@ -32,10 +32,8 @@ class CupFile
 public:
   // Adds the waypoint lines through insertWaypoint up to the end marker or
   // the first refused insertion; a bad line (also one of too few fields) is
-  // reported and skipped. The number of lines skipped for a fault;
-  // waypointLines, when given, receives the number of lines read as
-  // waypoints.
-  static int read(QIODevice &device, WaypointCatalog &catalog, int *waypointLines = nullptr);
+  // reported and skipped. The number of lines skipped for a fault.
+  static int read(QIODevice &device, WaypointCatalog &catalog);
 
   // The lines behind the end marker of a file's bytes, each ended by a line
   // feed; empty without a marker.
