@@ -196,6 +196,11 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
   const QBrush brush = mapConfig->getDrawBrush(type);
   QPen pen = mapConfig->getDrawPen(type);
   pen.setJoinStyle(Qt::RoundJoin);
+  // An outline whose pen (round joins, at most square caps) stays beyond the
+  // clip paints nothing in it.
+  const int reach = int(std::ceil(pen.widthF())) + 2;
+  if (!projection.bounds(*mapMatrix, outline).adjusted(-reach, -reach, reach, reach).intersects(clipRect))
+    return;
   painter->setPen(pen);
   painter->setBrush(brush);
   painter->setClipRect(clipRect, Qt::ReplaceClip);

@@ -26,6 +26,29 @@ bool Isohypse::isVisible() const
   return tileRect(getSectionID()).intersects(mapMatrix->getViewBorder());
 }
 
+bool Isohypse::hasRegion() const
+{
+  if (this->outline.isEmpty() || !isVisible())
+    return false;
+  return !projection.bounds(*mapMatrix, this->outline).isNull();
+}
+
+bool Isohypse::paintRegion(QPainter *painter, const QRect &clipRect) const
+{
+  if (this->outline.isEmpty() || !isVisible())
+    return false;
+  const QPolygon &mapped = projection.pixels(*mapMatrix, this->outline);
+  const QRect &bounds = projection.bounds(*mapMatrix, this->outline);
+  if (bounds.isNull())
+    return false;
+  // The fill and the one-pixel line stay within the outline's pixels.
+  if (!bounds.adjusted(-2, -2, 2, 2).intersects(clipRect))
+    return true;
+  painter->setClipRegion(QRegion(clipRect));
+  painter->drawPolygon(mapped, Qt::OddEvenFill);
+  return true;
+}
+
 QPainterPath *Isohypse::drawRegion(QPainter *painter, const QRect &clipRect, bool draw,
                                    bool outline) const
 {

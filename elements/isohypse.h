@@ -31,6 +31,14 @@ public:
   QPainterPath *drawRegion(QPainter *painter, const QRect &clipRect, bool draw = true,
                            bool outline = false) const;
 
+  // Fills the contour as drawRegion does, with the outline mapped by
+  // project(): only reads, so the bands of the terrain layer may paint it at
+  // once. False for a contour outside the view or without points.
+  bool paintRegion(QPainter *painter, const QRect &clipRect) const;
+  // Whether drawRegion gives a path: the contour has points, lies in the
+  // view and is mapped to more than a line.
+  bool hasRegion() const;
+
   short getElevation() const { return elevation; }
   unsigned char getElevationIndex() const { return elevationIndex; }
   char getTileType() const { return tileType; }

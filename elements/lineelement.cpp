@@ -86,15 +86,38 @@ QPolygon LineElement::drawnOutline(const QPainter *painter, const QRect &clip, b
   return drawn;
 }
 
+bool LineElement::isDrawn() const
+{
+  return mapConfig->isBorder(getTypeID()) && isVisible();
+}
+
+bool LineElement::reaches(const QRect &clip) const
+{
+  const QRect &bounds = projection.bounds(*mapMatrix, outline);
+  const QPen &pen = mapConfig->getDrawPen(getTypeID());
+  // Wide enough for the pen with its caps and joins (the miter limit of a
+  // wide pen included), and for the white centre line of highways.
+  const int reach = int(std::ceil(pen.widthF() * 2.0)) + 3;
+  return bounds.adjusted(-reach, -reach, reach, reach).intersects(clip);
+}
+
+void LineElement::project() const
+{
+  projection.pixels(*mapMatrix, outline);
+}
+
 bool LineElement::drawMapElement(QPainter *painter)
 {
   const int type = getTypeID();
-  if (!mapConfig->isBorder(type) || !isVisible())
+  if (!isDrawn())
     return false;
 
   const QRect clip = painter->hasClipping()
                        ? painter->clipBoundingRect().toAlignedRect()
                        : QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
+  // Nothing of an element whose line stays beyond the clip lands in it.
+  if (painter->hasClipping() && !reaches(clip))
+    return true;
 
   if (type == int(MapElementType::City)) {
     // Cities are filled without an outline, whatever pen is configured.

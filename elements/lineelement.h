@@ -36,6 +36,17 @@ public:
   // "<html>name</html>"; a city gets a bold "City:" label.
   QString getInfoString() override;
 
+  // drawMapElement draws the element: its type is shown at the scale index
+  // and it lies in the view.
+  bool isDrawn() const;
+  // Maps the outline for the current matrix, unless it is mapped already;
+  // afterwards drawMapElement only reads the element, so the bands of a
+  // layer may draw it at once.
+  void project() const;
+  // Whether the element drawn with its screen pen may paint a pixel of
+  // clip (widget pixels); its outline must be mapped.
+  bool reaches(const QRect &clip) const;
+
   virtual bool getTileFlag() const;
   // The bounding rectangle meets the view and is not too large on screen.
   virtual bool isVisible() const;

@@ -67,6 +67,7 @@ const QPolygon &ProjectedOutline::pixels(const MapMatrix &matrix, const QPolygon
     mapped = matrix.map(outline);
     // Made at once, so that for this matrix the outline is only read.
     simple = simplified(drawable(mapped, QRect(), -1));
+    pixelBounds = mapped.boundingRect();
     transform = matrix.getWorldMatrix();
     source = outline.constData();
     sourceSize = outline.size();
@@ -80,6 +81,12 @@ const QPolygon &ProjectedOutline::simplifiedPixels(const MapMatrix &matrix, cons
 {
   pixels(matrix, outline);
   return simple;
+}
+
+const QRect &ProjectedOutline::bounds(const MapMatrix &matrix, const QPolygon &outline)
+{
+  pixels(matrix, outline);
+  return pixelBounds;
 }
 
 const QPainterPath &ProjectedOutline::region(const MapMatrix &matrix, const QPolygon &outline)

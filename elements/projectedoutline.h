@@ -22,6 +22,8 @@ public:
   // Those pixels without repeated points, simplified by less than half a
   // pixel (see simplified), kept as the pixels are.
   const QPolygon &simplifiedPixels(const MapMatrix &matrix, const QPolygon &outline);
+  // The bounding rectangle of those pixels (null for no points).
+  const QRect &bounds(const MapMatrix &matrix, const QPolygon &outline);
   // Those pixels as a closed path.
   const QPainterPath &region(const MapMatrix &matrix, const QPolygon &outline);
 
@@ -45,6 +47,7 @@ private:
 
   QPolygon mapped;
   QPolygon simple;
+  QRect pixelBounds;
   QPainterPath path;
   QTransform transform;
   const QPoint *source = nullptr;

@@ -36,12 +36,29 @@ bool SinglePoint::isVisible() const
 
 bool SinglePoint::drawMapElement(QPainter *painter)
 {
+  if (!placeOnMap())
+    return false;
+  paintPlaced(painter);
+  return true;
+}
+
+bool SinglePoint::placeOnMap()
+{
   if (!isVisible()) {
     mapPosition = QPoint(NotDrawn, NotDrawn);
     return false;
   }
-
   mapPosition = mapMatrix->map(position);
+  return true;
+}
+
+bool SinglePoint::paintsWithoutIcon() const
+{
+  return getTypeID() == int(MapElementType::Village) || getTypeID() == int(MapElementType::Landmark);
+}
+
+void SinglePoint::paintPlaced(QPainter *painter) const
+{
   const int x = mapPosition.x();
   const int y = mapPosition.y();
 
@@ -75,7 +92,6 @@ bool SinglePoint::drawMapElement(QPainter *painter)
     break;
   }
   }
-  return true;
 }
 
 void SinglePoint::printMapElement(QPainter *painter, bool /*labels*/)

@@ -27,6 +27,14 @@ public:
   // remembers where; a point outside the view is not drawn and gets
   // (-5000, -5000) as its map position.
   bool drawMapElement(QPainter *painter) override;
+  // The two halves of drawMapElement: placeOnMap sets the widget position
+  // for the current matrix (NotDrawn outside the view) and tells whether
+  // the point is drawn; paintPlaced draws it there. A village's or
+  // landmark's ring only reads, so the bands of a layer may paint it at
+  // once; the other kinds take an icon from the map configuration.
+  bool placeOnMap();
+  void paintPlaced(QPainter *painter) const;
+  bool paintsWithoutIcon() const;
   // A small ring at the point; no icon, no label.
   void printMapElement(QPainter *painter, bool labels) override;
   QString getInfoString() override;

@@ -306,6 +306,13 @@ QColor &MapConfig::getIsoColor(int level)
   return elevationColors[level];
 }
 
+QColor MapConfig::isoColor(int level) const
+{
+  if (level < 0 || level >= elevationColors.size())
+    return QColor(Qt::transparent);
+  return elevationColors.at(level);
+}
+
 int MapConfig::getIsoLabelLevel(int elevation) const
 {
   if (!globalMapMatrix || globalMapMatrix->getScale() >= 100.0)

@@ -42,6 +42,8 @@ public:
 
   // Terrain colour of elevation level 0 to 50 (0 below sea level).
   QColor &getIsoColor(int level);
+  // The same colour, only read: for the threads that draw the terrain.
+  QColor isoColor(int level) const;
   int getIsoLabelLevel(int elevation) const;
 
   // Icons.

@@ -168,6 +168,18 @@ public:
   // look-up list from them.
   void drawIsoList(QPainter *painter, const QRect &rect);
 
+  // The terrain and map line layers drawn in bands on several threads:
+  // prepareMapLayers maps every shown contour and line (spread over the
+  // workers of each), places the villages, landmarks and spots, rebuilds the
+  // elevation look-up list as drawIsoList does and returns the cities drawn.
+  // Then, until the next change of the matrix or the lists, paintTerrain and
+  // paintMapLines only read, and may run for every band at once: the same
+  // pixels as drawIsoList and drawing the lists from TopoList to
+  // LandmarkList. The spots (icons) are drawn after them with drawList.
+  QList<BaseMapElement *> prepareMapLayers();
+  void paintTerrain(QPainter *painter, const QRect &clip) const;
+  void paintMapLines(QPainter *painter) const;
+
   // Terrain elevation (metres) at a projected map point from the contours
   // drawn last, -1 where none lies. With an error band the answer is the
   // middle of the band's interval and the band its half width.

@@ -238,12 +238,12 @@ bool Map::exportImage(const QUrl &url, int width, int height)
   if (globalMapMatrix && globalMapMatrix->getViewSize() != imageSize)
     globalMapMatrix->createMatrix(imageSize);
   centerToRoute();
-  if (composedPixmap.isNull() || composedPixmap.size() != imageSize)
+  if (composedImage.isNull() || composedImage.size() != imageSize)
     redrawMap();
   repaint();
 
   bool written = false;
-  QPixmap image = composedPixmap;
+  QImage image = composedImage;
   if (!image.isNull() && image.size() == imageSize) {
     {
       QPainter painter(&image);
@@ -262,7 +262,7 @@ bool Map::exportImage(const QUrl &url, int width, int height)
     }
 
     QSaveFile file(path);
-    written = file.open(QIODevice::WriteOnly) && image.toImage().save(&file, "PNG") && file.commit();
+    written = file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
   } else {
     qWarning("Map::exportImage(): no map picture of %dx%d pixels", imageSize.width(), imageSize.height());
   }

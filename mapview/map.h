@@ -2,6 +2,7 @@
 
 #include "records/flightpoint.h"
 
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
@@ -14,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-class AirspaceBands;
+class LayerBands;
 class BaseMapElement;
 class Flight;
 class FlightTask;
@@ -171,18 +172,19 @@ private:
   // The full redraw; a request while one runs is deferred, never nested.
   void redrawMap();
 
-  // Drawing steps of a redraw, each on its layer.
-  void drawMapLayers();
-  // Makes the pop-up regions of the shown airspaces and starts drawing them;
-  // drawAirspaces puts them on their layer.
-  void startAirspaces(AirspaceBands &bands, const QSize &size);
-  void drawAirspaces(AirspaceBands &bands);
+  // Drawing steps of a redraw, each on its layer. startMapLayers maps what
+  // the terrain, map line and airspace layers show (and the pop-up regions
+  // of the airspaces), starts drawing those three in bands and draws the
+  // points and the grid meanwhile; finishMapLayers waits for the bands and
+  // adds the spots and the city labels.
+  void startMapLayers(LayerBands &bands);
+  void finishMapLayers(LayerBands &bands);
   void drawCityLabels(QPaintDevice *device);
   void drawFlights();
   void drawWaypoints();
   void drawGrid();
   void drawScale(QPaintDevice *device);
-  // Composes the layers into composedPixmap.
+  // Composes the layers into composedImage, in bands.
   void showLayers();
 
   // The same steps on any painter, for a view of the given size.
@@ -245,9 +247,9 @@ private:
   // Stepping a flight group: every glider of the group moves by the step
   // (by fix index, as the animation moves them), the run held paused.
   void moveGroupCursor(CursorStep step);
-  // Draws the glider of a flight's animated fix on composedPixmap.
+  // Draws the glider of a flight's animated fix on composedImage.
   void drawGlider(Flight *flight);
-  // Composes the layers again inside a part of composedPixmap.
+  // Composes the layers again inside a part of composedImage.
   void showLayers(const QRegion &area);
   // The rectangle a glider drawn around a widget position covers.
   static QRect gliderRect(const QPoint &pos);
@@ -265,21 +267,23 @@ private:
   static QRect drawnOrRouteRect(const Flight &flight);
   void centerToRoute();
 
-  QPixmap composedPixmap;
+  // The layers are raster images, so that the bands of a redraw can paint
+  // on them from other threads.
+  QImage composedImage;
   QPixmap greenFlag;
   QPixmap redFlag;
-  QPixmap gridLayer;
-  QPixmap topographyLayer;
-  QPixmap mapLinesLayer;
-  QPixmap aeronauticalLayer;
-  QPixmap flightLayer;
-  QPixmap taskLayer;
-  QPixmap airspaceLayer;
+  QImage gridLayer;
+  QImage topographyLayer;
+  QImage mapLinesLayer;
+  QImage aeronauticalLayer;
+  QImage flightLayer;
+  QImage taskLayer;
+  QImage airspaceLayer;
   QPixmap crossPixmap;
   QPixmap cursorOverlay;
   bool cursorOverlayShown = false;
   QPixmap zoomFrameOverlay;
-  QPixmap waypointLayer;
+  QImage waypointLayer;
   QPixmap gliderIcons;
 
   // Map coordinates of the evaluation cursors; (-100, -100) is none.

@@ -216,9 +216,9 @@ void Map::drawGlider(Flight *flight)
   const FlightPoint fix = flight->getPoint(flight->getAnimationIndex());
   const QPoint pos = globalMapMatrix->map(fix.mapPosition);
   flight->setLastAnimationPixel(pos);
-  if (composedPixmap.isNull() || gliderIcons.isNull())
+  if (composedImage.isNull() || gliderIcons.isNull())
     return;
-  QPainter painter(&composedPixmap);
+  QPainter painter(&composedImage);
   painter.drawPixmap(gliderRect(pos).topLeft(), gliderIcons,
                      QRect(gliderCell(fix.bearing) * GliderSize, 0, GliderSize, GliderSize));
 }
@@ -335,17 +335,17 @@ void Map::slotAnimateFlightStop()
 
 void Map::showLayers(const QRegion &area)
 {
-  const QRegion region = area & composedPixmap.rect();
+  const QRegion region = area & composedImage.rect();
   if (region.isEmpty() || topographyLayer.isNull())
     return;
-  QPainter painter(&composedPixmap);
+  QPainter painter(&composedImage);
   for (const QRect &rect : region) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawPixmap(rect, topographyLayer, rect);
+    painter.drawImage(rect, topographyLayer, rect);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (const QPixmap *layer : {&mapLinesLayer, &airspaceLayer, &flightLayer, &taskLayer, &aeronauticalLayer,
-                                 &waypointLayer, &gridLayer})
-      painter.drawPixmap(rect, *layer, rect);
+    for (const QImage *layer : {&mapLinesLayer, &airspaceLayer, &flightLayer, &taskLayer, &aeronauticalLayer,
+                                &waypointLayer, &gridLayer})
+      painter.drawImage(rect, *layer, rect);
   }
 }
 

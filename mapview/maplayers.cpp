@@ -1,6 +1,7 @@
 #include "mapview/map.h"
 
 #include "base/globalsettings.h"
+#include "base/layerbands.h"
 #include "base/picturecache.h"
 #include "base/userinteraction.h"
 #include "elements/airfield.h"
@@ -17,7 +18,6 @@
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
 #include "looks/mapconfig.h"
-#include "mapview/airspacebands.h"
 #include "mapview/mapgrid.h"
 #include "widgets/latedit.h"
 #include "widgets/longedit.h"
@@ -51,6 +51,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -116,11 +117,12 @@ void Map::redrawMap()
   // The layers are only made anew when the size changed.
   if (layerSize != size) {
     layerSize = size;
-    composedPixmap = QPixmap(size);
-    composedPixmap.fill(Qt::transparent);
-    for (QPixmap *layer : {&mapLinesLayer, &airspaceLayer, &flightLayer, &taskLayer, &gridLayer,
-                           &aeronauticalLayer, &topographyLayer, &waypointLayer, &cursorOverlay})
-      *layer = QPixmap(size);
+    composedImage = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    composedImage.fill(Qt::transparent);
+    for (QImage *layer : {&mapLinesLayer, &airspaceLayer, &flightLayer, &taskLayer, &gridLayer,
+                          &aeronauticalLayer, &topographyLayer, &waypointLayer})
+      *layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    cursorOverlay = QPixmap(size);
   }
 
   globalMapMatrix->createMatrix(size);
@@ -128,21 +130,26 @@ void Map::redrawMap()
   emit changed(size);
   emit setStatusBarProgress(0);
 
-  // The cursor overlay keeps its contents; slotDrawCursor refills it.
-  for (QPixmap *layer : {&aeronauticalLayer, &airspaceLayer, &gridLayer, &mapLinesLayer, &topographyLayer,
-                         &flightLayer, &taskLayer, &waypointLayer})
+  // The cursor overlay keeps its contents; slotDrawCursor refills it. The
+  // bands clear the terrain, map line and airspace layers.
+  for (QImage *layer : {&aeronauticalLayer, &gridLayer, &flightLayer, &taskLayer, &waypointLayer})
     layer->fill(Qt::transparent);
 
   // May show questions and run an event loop (see redrawBusy).
   globalMapContents->proofeSection(false);
   timer.mark("loading");
 
-  drawMapLayers();
-  timer.restart();
-  drawFlights();
-  timer.mark("flights");
-  drawWaypoints();
-  timer.mark("waypoints");
+  {
+    LayerBands bands;
+    startMapLayers(bands);
+    timer.mark("map layers started, points, grid");
+    drawFlights();
+    timer.mark("flights");
+    drawWaypoints();
+    timer.mark("waypoints");
+    finishMapLayers(bands);
+    timer.mark("map layers");
+  }
 
   showLayers();
   timer.mark("composing");
@@ -156,104 +163,88 @@ void Map::redrawMap()
   redrawBusy = false;
 }
 
-void Map::drawMapLayers()
+void Map::startMapLayers(LayerBands &bands)
 {
-  StepTimer timer;
   QList<BaseMapElement *> scratch;
   const QSize size = layerSize;
   MapContents *contents = globalMapContents;
 
-  drawnCities.clear();
+  // What the bands draw is mapped here, once for all of them; from then on
+  // they only read the elements, the matrix and the map configuration.
+  drawnCities = contents->prepareMapLayers();
 
-  // The airspaces are drawn on other threads meanwhile; they only read the
-  // airspaces, the matrix and the map configuration.
-  AirspaceBands airspaces;
-  startAirspaces(airspaces, size);
-
-  // Terrain: the water colour below the contours.
-  topographyLayer.fill(globalMapConfig->getIsoColor(0));
-  {
-    QPainter terrain(&topographyLayer);
-    contents->drawIsoList(&terrain, QRect(QPoint(0, 0), size));
-  }
-  emit setStatusBarProgress(10);
-  timer.mark("terrain");
-
-  QPainter points(&aeronauticalLayer);
-  {
-    // Map lines, lowest first: areas, then waters, roads, railways and the
-    // small points on top.
-    QPainter lines(&mapLinesLayer);
-    contents->drawList(&lines, MapContents::TopoList, scratch);
-    contents->drawList(&lines, MapContents::CityList, drawnCities);
-    contents->drawList(&lines, MapContents::RiverList, scratch);
-    contents->drawList(&lines, MapContents::LakeList, scratch);
-    emit setStatusBarProgress(15);
-    contents->drawList(&lines, MapContents::RoadList, scratch);
-    contents->drawList(&lines, MapContents::HighwayList, scratch);
-    emit setStatusBarProgress(25);
-    contents->drawList(&lines, MapContents::RailList, scratch);
-    emit setStatusBarProgress(35);
-    contents->drawList(&lines, MapContents::VillageList, scratch);
-    emit setStatusBarProgress(45);
-    contents->drawList(&lines, MapContents::LandmarkList, scratch);
-    emit setStatusBarProgress(50);
-    contents->drawList(&lines, MapContents::SpotList, scratch);
-    emit setStatusBarProgress(55);
-
-    contents->drawList(&points, MapContents::ReservedList, scratch);
-    emit setStatusBarProgress(60);
-  }
-  timer.mark("map lines");
-
-  if (globalMapMatrix->getScale() <= 100.0)
-    drawCityLabels(&mapLinesLayer);
-  emit setStatusBarProgress(65);
-  timer.mark("city labels");
-
-  drawAirspaces(airspaces);
-  emit setStatusBarProgress(70);
-  timer.mark("airspaces");
-
-  // Points, the most important last.
-  contents->drawList(&points, MapContents::HotspotList, scratch);
-  contents->drawList(&points, MapContents::RadioList, scratch);
-  emit setStatusBarProgress(75);
-  contents->drawList(&points, MapContents::AirfieldList, scratch);
-  emit setStatusBarProgress(80);
-  contents->drawList(&points, MapContents::GliderfieldList, scratch);
-  emit setStatusBarProgress(90);
-  contents->drawList(&points, MapContents::OutLandingList, scratch);
-  emit setStatusBarProgress(95);
-  points.end();
-  timer.mark("points");
-
-  drawGrid();
-  timer.mark("grid");
-}
-
-void Map::drawAirspaces(AirspaceBands &bands)
-{
-  QPainter painter(&airspaceLayer);
-  // The layer is transparent here.
-  bands.finish(painter);
-}
-
-void Map::startAirspaces(AirspaceBands &bands, const QSize &size)
-{
-  MapContents *contents = globalMapContents;
   // The pop-up tests these outlines, so they always match the last picture.
   contents->airspaceRegionList.clear();
-  const int count = contents->getListLength(MapContents::AirspaceList);
   QList<Airspace *> shown;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < contents->getListLength(MapContents::AirspaceList); ++i) {
     Airspace *airspace = contents->getAirspace(i);
-    if (!airspace || !globalMapConfig->isBorder(airspace->getTypeID()) || !airspace->isVisible())
-      continue;
-    contents->airspaceRegionList.append({airspace->createRegion(), airspace});
-    shown.append(airspace);
+    if (airspace && globalMapConfig->isBorder(airspace->getTypeID()) && airspace->isVisible())
+      shown.append(airspace);
   }
-  bands.start(shown, size, QRect(QPoint(0, 0), size));
+  LayerBands::forEachSlice(shown.size(), [&shown](qsizetype first, qsizetype last) {
+    for (qsizetype i = first; i < last; ++i)
+      shown[i]->createRegion();
+  });
+  for (Airspace *airspace : std::as_const(shown))
+    contents->airspaceRegionList.append({airspace->createRegion(), airspace});
+  emit setStatusBarProgress(10);
+
+  // Terrain (the water colour below the contours), the map lines from the
+  // areas up to the landmarks, and the airspaces.
+  const LayerBands::Pixels terrain(topographyLayer);
+  const LayerBands::Pixels lines(mapLinesLayer);
+  const LayerBands::Pixels airspaces(airspaceLayer);
+  const QColor water = globalMapConfig->getIsoColor(0);
+  bands.start(QRect(QPoint(0, 0), size), [=](const QRect &band) {
+    QImage terrainView = terrain.view();
+    LayerBands::fillRows(terrainView, band, water);
+    {
+      QPainter painter(&terrainView);
+      contents->paintTerrain(&painter, band);
+    }
+    QImage linesView = lines.view();
+    LayerBands::fillRows(linesView, band, Qt::transparent);
+    {
+      QPainter painter(&linesView);
+      painter.setClipRect(band);
+      contents->paintMapLines(&painter);
+    }
+    QImage airspaceView = airspaces.view();
+    LayerBands::fillRows(airspaceView, band, Qt::transparent);
+    QPainter painter(&airspaceView);
+    for (Airspace *airspace : shown) {
+      painter.save();
+      airspace->drawRegion(&painter, band);
+      painter.restore();
+    }
+  });
+  emit setStatusBarProgress(50);
+
+  // Points, the most important last.
+  {
+    QPainter points(&aeronauticalLayer);
+    contents->drawList(&points, MapContents::ReservedList, scratch);
+    contents->drawList(&points, MapContents::HotspotList, scratch);
+    contents->drawList(&points, MapContents::RadioList, scratch);
+    contents->drawList(&points, MapContents::AirfieldList, scratch);
+    contents->drawList(&points, MapContents::GliderfieldList, scratch);
+    contents->drawList(&points, MapContents::OutLandingList, scratch);
+  }
+  emit setStatusBarProgress(70);
+  drawGrid();
+}
+
+void Map::finishMapLayers(LayerBands &bands)
+{
+  bands.wait();
+  QList<BaseMapElement *> scratch;
+  {
+    QPainter lines(&mapLinesLayer);
+    globalMapContents->drawList(&lines, MapContents::SpotList, scratch);
+  }
+  if (globalMapMatrix->getScale() <= 100.0)
+    drawCityLabels(&mapLinesLayer);
+  emit setStatusBarProgress(90);
 }
 
 void Map::drawCityLabels(QPaintDevice *device)
@@ -367,14 +358,24 @@ void Map::showLayers()
   if (topographyLayer.isNull())
     return;
 
-  // Bottom to top; the flags, the cross and the zoom frame come in
+  // Bottom to top, in bands; the flags, the cross and the zoom frame come in
   // paintEvent.
-  composedPixmap = topographyLayer;
+  if (composedImage.size() != topographyLayer.size() || composedImage.format() != topographyLayer.format())
+    composedImage = QImage(topographyLayer.size(), topographyLayer.format());
+  const LayerBands::Pixels composed(composedImage);
   {
-    QPainter painter(&composedPixmap);
-    for (const QPixmap *layer : {&mapLinesLayer, &airspaceLayer, &flightLayer, &taskLayer, &aeronauticalLayer,
-                                 &waypointLayer, &gridLayer})
-      painter.drawPixmap(0, 0, *layer);
+    LayerBands bands;
+    bands.start(composedImage.rect(), [this, composed](const QRect &band) {
+      QImage target = composed.view();
+      const qsizetype bytes = qsizetype(topographyLayer.bytesPerLine());
+      for (int y = band.top(); y <= band.bottom(); ++y)
+        std::memcpy(target.scanLine(y), topographyLayer.constScanLine(y), size_t(bytes));
+      QPainter painter(&target);
+      painter.setClipRect(band);
+      for (const QImage *layer : {&mapLinesLayer, &airspaceLayer, &flightLayer, &taskLayer, &aeronauticalLayer,
+                                  &waypointLayer, &gridLayer})
+        painter.drawImage(0, 0, *layer);
+    });
   }
   // The gliders of a running or paused animation stay on the picture.
   if (animationTimer->isActive() || animationPaused) {
@@ -450,12 +451,12 @@ void Map::slotClearCursor()
 
 void Map::paintEvent(QPaintEvent *event)
 {
-  if (composedPixmap.isNull())
+  if (composedImage.isNull())
     return;
 
   QPainter painter(this);
   const QRect r = event->rect();
-  painter.drawPixmap(r, composedPixmap, r);
+  painter.drawImage(r, composedImage, r);
   if (cursorOverlayShown && !cursorOverlay.isNull())
     painter.drawPixmap(r, cursorOverlay, r);
   if (crossPending && !crossPixmap.isNull()) {

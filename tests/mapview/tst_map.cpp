@@ -5,7 +5,7 @@
 #include "elements/isohypse.h"
 #include "elements/singlepoint.h"
 #include "elements/waypoint.h"
-#include "mapview/airspacebands.h"
+#include "base/layerbands.h"
 #include "mapwidgetfixture.h"
 #include "testenv.h"
 #include "tilewriter.h"
@@ -138,8 +138,8 @@ private slots:
   void waypointLabels();
   void noCatalogueEmptiesWaypoints();
   void cursorFlags();
-  void airspaceBandsDrawAsOne_data();
-  void airspaceBandsDrawAsOne();
+  void bandsDrawAsOne_data();
+  void bandsDrawAsOne();
   void exportImage_data();
   void exportImage();
 
@@ -430,25 +430,59 @@ void TestMap::cursorFlags()
   QCOMPARE(shown(*f.map), plain);
 }
 
-// The airspace layer drawn in bands on several threads is the layer drawn in
-// one piece: the whole map, pixel for pixel, at scales where the airspaces
-// reach beyond the view and where they all lie within it.
-void TestMap::airspaceBandsDrawAsOne_data()
+// The terrain, map line and airspace layers drawn in bands on several
+// threads, and composed in bands, are the map drawn in one piece, pixel for
+// pixel: at scales where the elements reach beyond the view and where they
+// all lie within it.
+void TestMap::bandsDrawAsOne_data()
 {
   QTest::addColumn<double>("scale");
   QTest::addColumn<int>("bands");
-  for (double scale : {200.0, 1000.0})
+  for (double scale : {80.0, 200.0, 1000.0})
     for (int bands : {2, 3, 8})
       QTest::addRow("%g m/px, %d bands", scale, bands) << scale << bands;
 }
 
-void TestMap::airspaceBandsDrawAsOne()
+void TestMap::bandsDrawAsOne()
 {
   QFETCH(double, scale);
   QFETCH(int, bands);
   MapWidgetFixture f(QSize(640, 420), scale);
 
   QRandomGenerator random(28);
+  // Terrain and map elements of every kind the bands draw, over the tile of
+  // the view, with spots (drawn after the bands) among them.
+  auto somewhere = [&random](double spread) {
+    return deg(47.0 + (random.generateDouble() - 0.5) * spread, 11.0 + (random.generateDouble() - 0.5) * spread);
+  };
+  auto wander = [&](int n, double step) {
+    QList<QPoint> points{somewhere(1.8)};
+    for (int k = 1; k < n; ++k)
+      points << points.last() + QPoint(int((random.generateDouble() - 0.5) * step * 600000),
+                                       int((random.generateDouble() - 0.5) * step * 600000));
+    return points;
+  };
+  TileWriter terrain('G', ViewTile);
+  for (int hill = 0; hill < 6; ++hill) {
+    const QPoint top = somewhere(1.6);
+    for (int level = 0; level < 4; ++level)
+      terrain.contour(qint16(250 * (level + 1)), TileWriter::square(top, 0.5 - 0.1 * level));
+  }
+  QVERIFY(saveTile(terrain, 'G'));
+  TileWriter lines('M', ViewTile);
+  for (int i = 0; i < 60; ++i) {
+    lines.village(QStringLiteral("V%1").arg(i), somewhere(2.0));
+    lines.landmark(QStringLiteral("L%1").arg(i), somewhere(2.0), quint8(i % 20));
+    lines.spot(somewhere(2.0));
+    lines.line(quint8(45 + i % 3), wander(12, 0.08));
+  }
+  for (int i = 0; i < 15; ++i) {
+    lines.river(50, QStringLiteral("R%1").arg(i), wander(20, 0.05));
+    lines.area(quint8(i % 3 == 0 ? 42 : (i % 3 == 1 ? 49 : 60)), QStringLiteral("A%1").arg(i),
+               TileWriter::square(somewhere(1.8), 0.1));
+  }
+  QVERIFY(saveTile(lines, 'M'));
+
   const char *classes[] = {"C", "D", "R", "Q", "P", "CTR", "TMZ", "W", "E", "F", "GSEC"};
   QByteArray openAir;
   for (int i = 0; i < 150; ++i) {
@@ -476,14 +510,15 @@ void TestMap::airspaceBandsDrawAsOne()
   }
   QVERIFY(MapWidgetFixture::writeFile("airspaces/bands.txt", openAir));
 
-  AirspaceBands::setBandCount(1);
+  LayerBands::setBandCount(1);
   f.map->slotRedrawMap();
   QVERIFY(globalMapContents->airspaceRegionList.size() > 20);
+  QVERIFY(globalMapContents->getListLength(MapContents::VillageList) == 60);
   const QImage whole = shown(*f.map);
-  AirspaceBands::setBandCount(bands);
+  LayerBands::setBandCount(bands);
   f.map->slotRedrawMap();
   const QImage inBands = shown(*f.map);
-  AirspaceBands::setBandCount(0);
+  LayerBands::setBandCount(0);
   QCOMPARE(inBands, whole);
 }
 

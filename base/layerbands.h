@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <functional>
+#include <latch>
+#include <memory>
+
+// Runs a drawing in horizontal bands, each on a worker thread, while the
+// caller goes on. Each band's painters work straight on the layers' own
+// pixels (sharedView), clipped to the band, so the bands never touch the
+// same pixel; a drawing that paints every band in the same order gives the
+// pixels of painting it once over the whole area.
+class LayerBands
+{
+public:
+  using Job = std::function<void(const QRect &band)>;
+
+  LayerBands() = default;
+  // Waits for the bands still running.
+  ~LayerBands();
+  LayerBands(const LayerBands &) = delete;
+  LayerBands &operator=(const LayerBands &) = delete;
+
+  // Bands to draw in: 0 (the default) one a core, at most MaxBands; 1 runs
+  // every job at once on the calling thread, over the whole area.
+  static void setBandCount(int count);
+  static int bandCount();
+  static constexpr int MaxBands = 12;
+
+  // Splits area into bands and starts job for each; with one band runs it
+  // here. What the job reads must not change until wait().
+  void start(const QRect &area, Job job);
+  void wait();
+
+  // The pixels of a layer, taken on the thread that owns the layer (which
+  // detaches it) before the bands start; each band makes its own view().
+  class Pixels
+  {
+  public:
+    Pixels() = default;
+    explicit Pixels(QImage &image);
+    // An image on those pixels, for the painters of one band.
+    QImage view() const;
+
+  private:
+    uchar *bits = nullptr;
+    int width = 0;
+    int height = 0;
+    qsizetype bytesPerLine = 0;
+    QImage::Format format = QImage::Format_Invalid;
+  };
+  // Fills the rows of band in image with the pixel value of colour, as
+  // QImage::fill gives it.
+  static void fillRows(QImage &view, const QRect &band, const QColor &colour);
+
+  // Calls each(first, last) for slices of [0, count) on the workers (here
+  // with one band) and waits: for work on elements of their own.
+  static void forEachSlice(qsizetype count, const std::function<void(qsizetype first, qsizetype last)> &each);
+
+private:
+  std::shared_ptr<std::latch> done;
+};
