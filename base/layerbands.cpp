@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -16,7 +18,7 @@ QThreadPool &pool()
 {
   static QThreadPool threads;
   static const bool sized = [] {
-    threads.setMaxThreadCount(LayerBands::MaxBands);
+    threads.setMaxThreadCount(std::max(QThread::idealThreadCount(), 2));
     return true;
   }();
   Q_UNUSED(sized);
@@ -36,6 +38,50 @@ std::vector<QRect> split(const QRect &area, int count)
 
 } // namespace
 
+// The pieces of one run: every thread that takes part, the caller of wait()
+// included, claims the next piece until none is left.
+struct LayerBands::Run
+{
+  std::function<void(size_t piece)> work;
+  size_t pieces = 0;
+  std::atomic<size_t> next{0};
+  std::atomic<size_t> finished{0};
+  std::mutex mutex;
+  std::condition_variable allFinished;
+
+  void take()
+  {
+    for (;;) {
+      const size_t piece = next.fetch_add(1);
+      if (piece >= pieces)
+        return;
+      work(piece);
+      if (finished.fetch_add(1) + 1 == pieces) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        allFinished.notify_all();
+      }
+    }
+  }
+
+  void finish()
+  {
+    take();
+    std::unique_lock<std::mutex> lock(mutex);
+    allFinished.wait(lock, [this] { return finished.load() == pieces; });
+  }
+};
+
+namespace {
+
+// Starts helpers for a run: at most one a worker thread, fewer for few pieces.
+void startHelpers(const std::shared_ptr<LayerBands::Run> &run, size_t helpers)
+{
+  for (size_t h = 0; h < helpers; ++h)
+    pool().start([run]() { run->take(); });
+}
+
+} // namespace
+
 LayerBands::~LayerBands()
 {
   wait();
@@ -49,7 +95,8 @@ void LayerBands::setBandCount(int count)
 int LayerBands::bandCount()
 {
   const int chosen = chosenBands;
-  return chosen > 0 ? chosen : std::clamp(QThread::idealThreadCount(), 1, MaxBands);
+  const int cores = QThread::idealThreadCount();
+  return chosen > 0 ? chosen : (cores <= 1 ? 1 : std::min(4 * cores, MaxBands));
 }
 
 void LayerBands::start(const QRect &area, Job job)
@@ -62,21 +109,30 @@ void LayerBands::start(const QRect &area, Job job)
     job(area);
     return;
   }
-  done = std::make_shared<std::latch>(count);
-  auto shared = std::make_shared<Job>(std::move(job));
-  for (const QRect &band : split(area, count)) {
-    pool().start([band, shared, latch = done]() {
-      (*shared)(band);
-      latch->count_down();
-    });
+  run = std::make_shared<Run>();
+  run->pieces = size_t(count);
+  run->work = [bands = split(area, count), job = std::move(job)](size_t piece) { job(bands[piece]); };
+  startHelpers(run, std::min<size_t>(run->pieces, size_t(pool().maxThreadCount())));
+}
+
+void LayerBands::startOne(std::function<void()> task)
+{
+  wait();
+  if (bandCount() <= 1) {
+    task();
+    return;
   }
+  run = std::make_shared<Run>();
+  run->pieces = 1;
+  run->work = [task = std::move(task)](size_t) { task(); };
+  startHelpers(run, 1);
 }
 
 void LayerBands::wait()
 {
-  if (done) {
-    done->wait();
-    done.reset();
+  if (run) {
+    run->finish();
+    run.reset();
   }
 }
 
@@ -125,14 +181,13 @@ void LayerBands::forEachSlice(qsizetype count, const std::function<void(qsizetyp
     each(0, count);
     return;
   }
-  std::latch sliced(slices);
-  for (int s = 0; s < slices; ++s) {
-    const qsizetype first = count * s / slices;
-    const qsizetype last = count * (s + 1) / slices;
-    pool().start([&each, &sliced, first, last]() {
-      each(first, last);
-      sliced.count_down();
-    });
-  }
-  sliced.wait();
+  auto sliced = std::make_shared<Run>();
+  sliced->pieces = size_t(slices);
+  sliced->work = [&each, count, slices](size_t piece) {
+    each(count * qsizetype(piece) / slices, count * qsizetype(piece + 1) / slices);
+  };
+  // The caller takes slices too: with little work it is done before a
+  // helper wakes, and a late helper finds nothing left.
+  startHelpers(sliced, std::min<size_t>(sliced->pieces, size_t(pool().maxThreadCount())) - 1);
+  sliced->finish();
 }

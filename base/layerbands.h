@@ -4,7 +4,6 @@
 #include <QRect>
 
 #include <functional>
-#include <latch>
 #include <memory>
 
 // Runs a drawing in horizontal bands, each on a worker thread, while the
@@ -23,15 +22,20 @@ public:
   LayerBands(const LayerBands &) = delete;
   LayerBands &operator=(const LayerBands &) = delete;
 
-  // Bands to draw in: 0 (the default) one a core, at most MaxBands; 1 runs
-  // every job at once on the calling thread, over the whole area.
+  // Bands to draw in: 0 (the default) four a core, so that the threads that
+  // finish early take the next band, at most MaxBands; 1 runs every job at
+  // once on the calling thread, over the whole area.
   static void setBandCount(int count);
   static int bandCount();
-  static constexpr int MaxBands = 12;
+  static constexpr int MaxBands = 64;
 
   // Splits area into bands and starts job for each; with one band runs it
   // here. What the job reads must not change until wait().
   void start(const QRect &area, Job job);
+  // Starts one piece of work on a worker (here with one band), without
+  // bands: for a layer drawn as a whole beside the banded ones.
+  void startOne(std::function<void()> task);
+  // Does the pieces no worker has taken yet, then waits for the others.
   void wait();
 
   // The pixels of a layer, taken on the thread that owns the layer (which
@@ -55,10 +59,13 @@ public:
   // QImage::fill gives it.
   static void fillRows(QImage &view, const QRect &band, const QColor &colour);
 
-  // Calls each(first, last) for slices of [0, count) on the workers (here
-  // with one band) and waits: for work on elements of their own.
+  // Calls each(first, last) for slices of [0, count) on the workers and
+  // here (only here with one band), and waits: for work on elements of
+  // their own.
   static void forEachSlice(qsizetype count, const std::function<void(qsizetype first, qsizetype last)> &each);
 
+  struct Run;
+
 private:
-  std::shared_ptr<std::latch> done;
+  std::shared_ptr<Run> run;
 };

@@ -19,6 +19,7 @@
 #include "elements/waypoint.h"
 #include "flights/flight.h"
 #include "geo/mapmatrix.h"
+#include "base/layerbands.h"
 #include "mapdata/mapcontents.h"
 #include "mapview/map.h"
 
@@ -370,6 +371,8 @@ int main(int argc, char **argv)
       pngPath = QString::fromLocal8Bit(argv[i + 1]);
     else if (std::strcmp(argv[i], "--scale") == 0)
       pngScale = std::atof(argv[i + 1]);
+    else if (std::strcmp(argv[i], "--bands") == 0)
+      LayerBands::setBandCount(std::atoi(argv[i + 1]));
   }
 
   BenchMapObjects objects(argc, argv);

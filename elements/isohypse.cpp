@@ -26,11 +26,13 @@ bool Isohypse::isVisible() const
   return tileRect(getSectionID()).intersects(mapMatrix->getViewBorder());
 }
 
-bool Isohypse::hasRegion() const
+QRect Isohypse::paintedReach() const
 {
   if (this->outline.isEmpty() || !isVisible())
-    return false;
-  return !projection.bounds(*mapMatrix, this->outline).isNull();
+    return QRect();
+  const QRect &bounds = projection.bounds(*mapMatrix, this->outline);
+  // The fill and the one-pixel line stay within the outline's pixels.
+  return bounds.isNull() ? QRect() : bounds.adjusted(-2, -2, 2, 2);
 }
 
 bool Isohypse::paintRegion(QPainter *painter, const QRect &clipRect) const
@@ -41,7 +43,6 @@ bool Isohypse::paintRegion(QPainter *painter, const QRect &clipRect) const
   const QRect &bounds = projection.bounds(*mapMatrix, this->outline);
   if (bounds.isNull())
     return false;
-  // The fill and the one-pixel line stay within the outline's pixels.
   if (!bounds.adjusted(-2, -2, 2, 2).intersects(clipRect))
     return true;
   painter->setClipRegion(QRegion(clipRect));

@@ -35,9 +35,10 @@ public:
   // project(): only reads, so the bands of the terrain layer may paint it at
   // once. False for a contour outside the view or without points.
   bool paintRegion(QPainter *painter, const QRect &clipRect) const;
-  // Whether drawRegion gives a path: the contour has points, lies in the
-  // view and is mapped to more than a line.
-  bool hasRegion() const;
+  // The widget pixels paintRegion may paint, mapping the outline first when
+  // needed; null when drawRegion gives no path (no points or outside the
+  // view).
+  QRect paintedReach() const;
 
   short getElevation() const { return elevation; }
   unsigned char getElevationIndex() const { return elevationIndex; }

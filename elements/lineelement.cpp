@@ -91,14 +91,16 @@ bool LineElement::isDrawn() const
   return mapConfig->isBorder(getTypeID()) && isVisible();
 }
 
-bool LineElement::reaches(const QRect &clip) const
+QRect LineElement::paintedReach() const
 {
   const QRect &bounds = projection.bounds(*mapMatrix, outline);
+  if (bounds.isNull())
+    return QRect();
   const QPen &pen = mapConfig->getDrawPen(getTypeID());
   // Wide enough for the pen with its caps and joins (the miter limit of a
   // wide pen included), and for the white centre line of highways.
   const int reach = int(std::ceil(pen.widthF() * 2.0)) + 3;
-  return bounds.adjusted(-reach, -reach, reach, reach).intersects(clip);
+  return bounds.adjusted(-reach, -reach, reach, reach);
 }
 
 void LineElement::project() const
@@ -116,7 +118,7 @@ bool LineElement::drawMapElement(QPainter *painter)
                        ? painter->clipBoundingRect().toAlignedRect()
                        : QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
   // Nothing of an element whose line stays beyond the clip lands in it.
-  if (painter->hasClipping() && !reaches(clip))
+  if (painter->hasClipping() && !paintedReach().intersects(clip))
     return true;
 
   if (type == int(MapElementType::City)) {

@@ -43,9 +43,9 @@ public:
   // afterwards drawMapElement only reads the element, so the bands of a
   // layer may draw it at once.
   void project() const;
-  // Whether the element drawn with its screen pen may paint a pixel of
-  // clip (widget pixels); its outline must be mapped.
-  bool reaches(const QRect &clip) const;
+  // The widget pixels the element drawn with its screen pen may paint;
+  // maps the outline first when needed. Null for no points.
+  QRect paintedReach() const;
 
   virtual bool getTileFlag() const;
   // The bounding rectangle meets the view and is not too large on screen.

@@ -5,6 +5,8 @@
 #include "looks/mapconfig.h"
 
 #include <QObject>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
@@ -57,41 +59,93 @@ bool SinglePoint::paintsWithoutIcon() const
   return getTypeID() == int(MapElementType::Village) || getTypeID() == int(MapElementType::Landmark);
 }
 
+namespace {
+
+// The ring of a village or landmark: 10 pixels across, both corners
+// inclusive, around (x, y).
+QRect ringAround(int x, int y)
+{
+  return QRect(QPoint(x - 5, y - 5), QPoint(x + 4, y + 4));
+}
+
+QPen ringPen(int type, int landmarkType)
+{
+  if (type == int(MapElementType::Village))
+    return QPen(Qt::black, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+  const QColor color =
+    (landmarkType >= 1 && landmarkType <= 17) ? QColor(100, 100, 100) : QColor(255, 255, 255);
+  return QPen(color, 3.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+// The three rings drawn once into pictures of their own, their centre at
+// (RingCentre, RingCentre). Their pens are opaque and not antialiased, so a
+// picture put over a raster picture at a whole pixel sets the same pixels as
+// drawing the ring there. Made at first use, by whichever thread comes
+// first.
+constexpr int RingCentre = 12;
+
+struct RingPictures
+{
+  QImage village;
+  QImage darkLandmark;
+  QImage lightLandmark;
+};
+
+QImage drawnRing(const QPen &pen)
+{
+  QImage picture(2 * RingCentre, 2 * RingCentre, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(ringAround(RingCentre, RingCentre));
+  return picture;
+}
+
+const RingPictures &ringPictures()
+{
+  static const RingPictures pictures{drawnRing(ringPen(int(MapElementType::Village), 0)),
+                                     drawnRing(ringPen(int(MapElementType::Landmark), 1)),
+                                     drawnRing(ringPen(int(MapElementType::Landmark), 0))};
+  return pictures;
+}
+
+} // namespace
+
 void SinglePoint::paintPlaced(QPainter *painter) const
 {
   const int x = mapPosition.x();
   const int y = mapPosition.y();
+  const int type = getTypeID();
 
-  painter->setPen(QPen(Qt::black, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+  if (type == int(MapElementType::Village) || type == int(MapElementType::Landmark)) {
+    const bool pictureServes = painter->paintEngine() != nullptr &&
+                               painter->paintEngine()->type() == QPaintEngine::Raster &&
+                               painter->transform().isIdentity() && painter->opacity() == 1.0 &&
+                               painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                               !painter->testRenderHint(QPainter::Antialiasing);
+    const QPen pen = ringPen(type, landmarkType);
+    if (pictureServes) {
+      const RingPictures &rings = ringPictures();
+      const QImage &picture = type == int(MapElementType::Village)
+                                ? rings.village
+                                : (pen.color() == QColor(255, 255, 255) ? rings.lightLandmark : rings.darkLandmark);
+      painter->drawImage(QPoint(x - RingCentre, y - RingCentre), picture);
+    } else {
+      painter->setPen(pen);
+      painter->setBrush(Qt::NoBrush);
+      painter->drawEllipse(ringAround(x, y));
+    }
+    return;
+  }
 
-  // A ring 10 pixels across, both corners inclusive.
-  const QRect ring(QPoint(x - 5, y - 5), QPoint(x + 4, y + 4));
-
-  switch (getTypeID()) {
-  case int(MapElementType::Village):
-    painter->setBrush(Qt::NoBrush);
-    painter->drawEllipse(ring);
-    break;
-  case int(MapElementType::Landmark): {
-    const QColor color =
-      (landmarkType >= 1 && landmarkType <= 17) ? QColor(100, 100, 100) : QColor(255, 255, 255);
-    painter->setPen(QPen(color, 3.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawEllipse(ring);
-    break;
-  }
-  default: {
-    const QPixmap icon = mapConfig->getPixmap(getTypeID(), true);
-    const int w = icon.width();
-    const int h = icon.height();
-    // Turnpoints and thermals stand on the point, the others are centred.
-    const bool standing = getTypeID() == int(MapElementType::Turnpoint) ||
-                          getTypeID() == int(MapElementType::Thermal);
-    const int dy = standing ? h : h / 2;
-    painter->drawPixmap(QPointF(x - w / 2, y - dy), icon);
-    break;
-  }
-  }
+  const QPixmap icon = mapConfig->getPixmap(type, true);
+  const int w = icon.width();
+  const int h = icon.height();
+  // Turnpoints and thermals stand on the point, the others are centred.
+  const bool standing = type == int(MapElementType::Turnpoint) || type == int(MapElementType::Thermal);
+  const int dy = standing ? h : h / 2;
+  painter->drawPixmap(QPointF(x - w / 2, y - dy), icon);
 }
 
 void SinglePoint::printMapElement(QPainter *painter, bool /*labels*/)

@@ -170,13 +170,15 @@ public:
 
   // The terrain and map line layers drawn in bands on several threads:
   // prepareMapLayers maps every shown contour and line (spread over the
-  // workers of each), places the villages, landmarks and spots, rebuilds the
-  // elevation look-up list as drawIsoList does and returns the cities drawn.
-  // Then, until the next change of the matrix or the lists, paintTerrain and
-  // paintMapLines only read, and may run for every band at once: the same
-  // pixels as drawIsoList and drawing the lists from TopoList to
-  // LandmarkList. The spots (icons) are drawn after them with drawList.
+  // workers of each), places the villages, landmarks and spots and returns
+  // the cities drawn. Then, until the next change of the matrix or the
+  // lists, paintTerrain and paintMapLines only read, and may run for every
+  // band at once: the same pixels as drawIsoList and drawing the lists from
+  // TopoList to LandmarkList. The spots (icons) are drawn after them with
+  // drawList. rebuildIsoList makes the elevation look-up list of the
+  // contours prepared, as drawIsoList does; the bands may run meanwhile.
   QList<BaseMapElement *> prepareMapLayers();
+  void rebuildIsoList();
   void paintTerrain(QPainter *painter, const QRect &clip) const;
   void paintMapLines(QPainter *painter) const;
 
@@ -389,6 +391,17 @@ private:
   // them that findElevation searches.
   std::unique_ptr<IsoList> isoList;
   std::unique_ptr<ContourIndex> contourIndex;
+
+  // What prepareMapLayers found shown, in drawing order, each with the
+  // widget pixels its drawing may reach: the bands skip the rest at once.
+  struct PaintedElement
+  {
+    LineElement *element;
+    QRect reach;
+  };
+  std::vector<PaintedElement> paintedContours;
+  std::vector<PaintedElement> paintedLines;
+  std::vector<const SinglePoint *> paintedRings;
 
   // State of findElevation: the last answer and the index in isoList of the
   // entry that gave it (-1 for none). No bound is kept from one look-up to

@@ -358,45 +358,58 @@ void MapContents::drawIsoList(QPainter *painter, const QRect &rect)
 QList<BaseMapElement *> MapContents::prepareMapLayers()
 {
   QList<BaseMapElement *> cities;
-  std::vector<const LineElement *> outlines;
+  paintedContours.clear();
+  paintedLines.clear();
+  paintedRings.clear();
   for (const ContourMap *map : {&isoMapG, &isoMapT})
     for (const auto &[tile, contours] : *map)
       for (const auto &iso : contours)
         if (!iso->outline.isEmpty() && iso->isVisible())
-          outlines.push_back(iso.get());
+          paintedContours.push_back({iso.get(), QRect()});
   for (const ElementList<LineElement> *list :
        {&topoList, &cityList, &riverList, &lakeList, &roadList, &highwayList, &railList})
     for (const auto &line : *list)
       if (line->isDrawn()) {
-        outlines.push_back(line.get());
+        paintedLines.push_back({line.get(), QRect()});
         if (list == &cityList)
           cities.append(line.get());
       }
-  LayerBands::forEachSlice(qsizetype(outlines.size()), [&outlines](qsizetype first, qsizetype last) {
-    for (qsizetype i = first; i < last; ++i)
-      outlines[size_t(i)]->project();
-  });
+  // Mapped on the workers, each element by one of them.
+  auto project = [](std::vector<PaintedElement> &painted, bool contours) {
+    LayerBands::forEachSlice(qsizetype(painted.size()), [&painted, contours](qsizetype first, qsizetype last) {
+      for (qsizetype i = first; i < last; ++i) {
+        PaintedElement &p = painted[size_t(i)];
+        p.reach = contours ? static_cast<const Isohypse *>(p.element)->paintedReach() : p.element->paintedReach();
+      }
+    });
+  };
+  project(paintedContours, true);
+  project(paintedLines, false);
   for (ElementList<SinglePoint> *list : {&villageList, &landmarkList, &spotList})
     for (const auto &point : *list)
-      point->placeOnMap();
+      if (point->placeOnMap() && list != &spotList && point->paintsWithoutIcon())
+        paintedRings.push_back(point.get());
 
+  return cities;
+}
+
+void MapContents::rebuildIsoList()
+{
   // The look-up list as drawIsoList leaves it.
   lastIsoHit = -1;
   isoListBusy = true;
   contourIndex->clear();
   isoList->clear();
-  for (const ContourMap *map : {&isoMapG, &isoMapT})
-    for (const auto &[tile, contours] : *map)
-      for (const auto &iso : contours)
-        if (iso->hasRegion()) {
-          auto *path = new QPainterPath;
-          path->addPolygon(QPolygonF(iso->outline));
-          path->closeSubpath();
-          isoList->append(IsoListEntry(path, iso->getElevation()));
-        }
+  for (const PaintedElement &p : paintedContours)
+    if (!p.reach.isNull()) {
+      const auto *iso = static_cast<const Isohypse *>(p.element);
+      auto *path = new QPainterPath;
+      path->addPolygon(QPolygonF(iso->outline));
+      path->closeSubpath();
+      isoList->append(IsoListEntry(path, iso->getElevation()));
+    }
   isoList->sort();
   isoListBusy = false;
-  return cities;
 }
 
 void MapContents::paintTerrain(QPainter *painter, const QRect &clip) const
@@ -404,33 +417,30 @@ void MapContents::paintTerrain(QPainter *painter, const QRect &clip) const
   const MapConfig *config = globalMapConfig;
   if (!config)
     return;
-  for (const ContourMap *map : {&isoMapG, &isoMapT})
-    for (const auto &[tile, contours] : *map)
-      for (const auto &iso : contours) {
-        const QColor color = config->isoColor(iso->getElevationIndex());
-        painter->setPen(QPen(color, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        painter->setBrush(QBrush(color, Qt::SolidPattern));
-        iso->paintRegion(painter, clip);
-      }
+  for (const PaintedElement &p : paintedContours) {
+    if (!p.reach.intersects(clip))
+      continue;
+    const auto *iso = static_cast<const Isohypse *>(p.element);
+    const QColor color = config->isoColor(iso->getElevationIndex());
+    painter->setPen(QPen(color, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter->setBrush(QBrush(color, Qt::SolidPattern));
+    iso->paintRegion(painter, clip);
+  }
 }
 
 void MapContents::paintMapLines(QPainter *painter) const
 {
-  for (const ElementList<LineElement> *list :
-       {&topoList, &cityList, &riverList, &lakeList, &roadList, &highwayList, &railList})
-    for (const auto &line : *list)
-      line->drawMapElement(painter);
-  // A ring with its pen stays within 8 pixels of its point.
   const QRect clip = painter->hasClipping() ? painter->clipBoundingRect().toAlignedRect()
                                             : QRect(QPoint(0, 0), QSize(painter->device()->width(),
                                                                         painter->device()->height()));
+  for (const PaintedElement &p : paintedLines)
+    if (p.reach.intersects(clip))
+      p.element->drawMapElement(painter);
+  // A ring with its pen stays within 8 pixels of its point.
   const QRect reach = clip.adjusted(-8, -8, 8, 8);
-  for (const ElementList<SinglePoint> *list : {&villageList, &landmarkList})
-    for (const auto &point : *list) {
-      const QPoint p = point->getMapPosition();
-      if (p.x() != SinglePoint::NotDrawn && reach.contains(p) && point->paintsWithoutIcon())
-        point->paintPlaced(painter);
-    }
+  for (const SinglePoint *point : paintedRings)
+    if (reach.contains(point->getMapPosition()))
+      point->paintPlaced(painter);
 }
 
 int MapContents::findElevation(const QPoint &coord, Distance *errorDist)

@@ -125,30 +125,55 @@ void Map::redrawMap()
     cursorOverlay = QPixmap(size);
   }
 
+  timer.mark("sizes");
   globalMapMatrix->createMatrix(size);
+  timer.mark("matrix");
 
   emit changed(size);
   emit setStatusBarProgress(0);
 
   // The cursor overlay keeps its contents; slotDrawCursor refills it. The
-  // bands clear the terrain, map line and airspace layers.
-  for (QImage *layer : {&aeronauticalLayer, &gridLayer, &flightLayer, &taskLayer, &waypointLayer})
-    layer->fill(Qt::transparent);
+  // bands clear the terrain, map line and airspace layers, the other layers
+  // are cleared here, on the workers too.
+  {
+    std::vector<LayerBands::Pixels> cleared;
+    for (QImage *layer : {&aeronauticalLayer, &gridLayer, &flightLayer, &taskLayer, &waypointLayer})
+      cleared.emplace_back(*layer);
+    const int width = size.width();
+    LayerBands::forEachSlice(size.height(), [&cleared, width](qsizetype first, qsizetype last) {
+      for (const LayerBands::Pixels &pixels : cleared) {
+        QImage view = pixels.view();
+        LayerBands::fillRows(view, QRect(0, int(first), width, int(last - first)), Qt::transparent);
+      }
+    });
+  }
+  timer.mark("fills");
 
   // May show questions and run an event loop (see redrawBusy).
   globalMapContents->proofeSection(false);
   timer.mark("loading");
 
   {
+    // The flight layer (the current flight, group or task) is drawn on a
+    // worker too: it touches only the flight element, and reads the matrix
+    // and the map configuration as the bands do.
+    LayerBands flights;
+    const LayerBands::Pixels flightPixels(flightLayer);
+    flights.startOne([flightPixels]() {
+      QImage view = flightPixels.view();
+      QPainter painter(&view);
+      QList<BaseMapElement *> scratch;
+      globalMapContents->drawList(&painter, MapContents::FlightList, scratch);
+    });
     LayerBands bands;
     startMapLayers(bands);
     timer.mark("map layers started, points, grid");
-    drawFlights();
-    timer.mark("flights");
     drawWaypoints();
     timer.mark("waypoints");
     finishMapLayers(bands);
     timer.mark("map layers");
+    flights.wait();
+    timer.mark("flights");
   }
 
   showLayers();
@@ -171,23 +196,33 @@ void Map::startMapLayers(LayerBands &bands)
 
   // What the bands draw is mapped here, once for all of them; from then on
   // they only read the elements, the matrix and the map configuration.
+  StepTimer st;
   drawnCities = contents->prepareMapLayers();
+  st.mark("prepare lines");
 
   // The pop-up tests these outlines, so they always match the last picture.
   contents->airspaceRegionList.clear();
-  QList<Airspace *> shown;
+  struct Shown
+  {
+    Airspace *airspace;
+    QRect reach;
+  };
+  std::vector<Shown> shown;
   for (int i = 0; i < contents->getListLength(MapContents::AirspaceList); ++i) {
     Airspace *airspace = contents->getAirspace(i);
     if (airspace && globalMapConfig->isBorder(airspace->getTypeID()) && airspace->isVisible())
-      shown.append(airspace);
+      shown.push_back({airspace, QRect()});
   }
-  LayerBands::forEachSlice(shown.size(), [&shown](qsizetype first, qsizetype last) {
-    for (qsizetype i = first; i < last; ++i)
-      shown[i]->createRegion();
+  LayerBands::forEachSlice(qsizetype(shown.size()), [&shown](qsizetype first, qsizetype last) {
+    for (qsizetype i = first; i < last; ++i) {
+      shown[size_t(i)].airspace->createRegion();
+      shown[size_t(i)].reach = shown[size_t(i)].airspace->paintedReach();
+    }
   });
-  for (Airspace *airspace : std::as_const(shown))
-    contents->airspaceRegionList.append({airspace->createRegion(), airspace});
+  for (const Shown &s : shown)
+    contents->airspaceRegionList.append({s.airspace->createRegion(), s.airspace});
   emit setStatusBarProgress(10);
+  st.mark("prepare airspaces");
 
   // Terrain (the water colour below the contours), the map lines from the
   // areas up to the landmarks, and the airspaces.
@@ -212,13 +247,16 @@ void Map::startMapLayers(LayerBands &bands)
     QImage airspaceView = airspaces.view();
     LayerBands::fillRows(airspaceView, band, Qt::transparent);
     QPainter painter(&airspaceView);
-    for (Airspace *airspace : shown) {
+    for (const Shown &s : shown) {
+      if (!s.reach.intersects(band))
+        continue;
       painter.save();
-      airspace->drawRegion(&painter, band);
+      s.airspace->drawRegion(&painter, band);
       painter.restore();
     }
   });
   emit setStatusBarProgress(50);
+  contents->rebuildIsoList();
 
   // Points, the most important last.
   {

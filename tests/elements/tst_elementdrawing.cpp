@@ -424,6 +424,40 @@ private slots:
     QCOMPARE(wide, type == int(MapElementType::Landmark));
   }
 
+  // The rings are put on a raster picture from pictures drawn once: the
+  // pixels are those of drawing each ring there, at every place of a map of
+  // 2000 by 1200 pixels and partly beyond its edges.
+  void ringsFromPicturesAreTheDrawnRings()
+  {
+    const QSize size(2000, 1200);
+    for (const int landmarkType : {-1, 0, 5}) {
+      const bool village = landmarkType < 0;
+      const QPen pen = village ? QPen(Qt::black, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin)
+                               : QPen(landmarkType == 0 ? QColor(255, 255, 255) : QColor(100, 100, 100), 3.0,
+                                      Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+      SinglePoint point("P", "", int(village ? MapElementType::Village : MapElementType::Landmark), anywhere,
+                        QPoint(), 0.0f, "", "", 0, std::max(landmarkType, 0));
+      QImage plain(size, QImage::Format_ARGB32_Premultiplied);
+      plain.fill(QColor(0, 128, 0, 128));
+      QImage fast = plain;
+      QPainter direct(&plain);
+      direct.setPen(pen);
+      direct.setBrush(Qt::NoBrush);
+      QPainter placed(&fast);
+      // Every remainder of the position by 17 (the spacing keeps the rings
+      // apart), and the edges.
+      for (int y = -6; y < size.height() + 6; y += 17)
+        for (int x = -6 + (y / 17) % 17; x < size.width() + 6; x += 17) {
+          direct.drawEllipse(QRect(QPoint(x - 5, y - 5), QPoint(x + 4, y + 4)));
+          point.setMapPosition(QPoint(x, y));
+          point.paintPlaced(&placed);
+        }
+      direct.end();
+      placed.end();
+      QCOMPARE(fast, plain);
+    }
+  }
+
   // A point outside the view draws nothing, leaves the painter alone and
   // remembers (-5000, -5000).
   void pointOutsideView_data()
