@@ -103,21 +103,51 @@ void WGSPoint::toDecimalDegrees(int value, double &degrees)
   degrees = value / 600000.0;
 }
 
+namespace {
+
+// Writes number (not negative) with at least width digits, zero-padded.
+void appendDigits(char16_t *&out, int number, int width)
+{
+  char16_t digits[12];
+  int count = 0;
+  do {
+    digits[count++] = char16_t(u'0' + number % 10);
+    number /= 10;
+  } while (number > 0);
+  for (int i = count; i < width; ++i)
+    *out++ = u'0';
+  while (count > 0)
+    *out++ = digits[--count];
+}
+
+} // namespace
+
 QString WGSPoint::positionText(int value, bool isLatitude)
 {
-  QString degText;
-  QString minText;
-  QString secText;
-
-  switch (coordinateFormat) {
-  case DegreesMinutesSeconds: {
+  // The default format is written digit by digit: the waypoint list writes
+  // two texts for each of its rows.
+  if (coordinateFormat == DegreesMinutesSeconds) {
     int degrees, minutes, seconds;
     splitDegMinSec(value, degrees, minutes, seconds);
-    degText = degreeText(degrees, isLatitude);
-    minText = QStringLiteral("%1'").arg(std::abs(minutes), 2, 10, QLatin1Char('0'));
-    secText = QStringLiteral(" %1\"").arg(std::abs(seconds), 2, 10, QLatin1Char('0'));
-    break;
+    char16_t text[32];
+    char16_t *out = text;
+    appendDigits(out, std::abs(degrees), isLatitude ? 2 : 3);
+    *out++ = degreeSign.unicode();
+    *out++ = u' ';
+    appendDigits(out, std::abs(minutes), 2);
+    *out++ = u'\'';
+    *out++ = u' ';
+    appendDigits(out, std::abs(seconds), 2);
+    *out++ = u'"';
+    *out++ = u' ';
+    *out++ = isLatitude ? (value < 0 ? u'S' : u'N') : (value < 0 ? u'W' : u'E');
+    return QString(reinterpret_cast<const QChar *>(text), qsizetype(out - text));
   }
+
+  QString degText;
+  QString minText;
+
+  switch (coordinateFormat) {
   case DegreesDecimalMinutes: {
     int degrees;
     double minutes;
@@ -150,7 +180,7 @@ QString WGSPoint::positionText(int value, bool isLatitude)
   else
     hemisphere = value < 0 ? QStringLiteral(" W") : QStringLiteral(" E");
 
-  return degText + minText + secText + hemisphere;
+  return degText + minText + hemisphere;
 }
 
 bool WGSPoint::moveByOffset(const WGSPoint &origin, int north, int east, WGSPoint &position,

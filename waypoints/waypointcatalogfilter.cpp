@@ -71,6 +71,7 @@ QList<const Waypoint *> WaypointCatalogFilter::admitted(WaypointCatalog &catalog
 {
   const WaypointCatalogFilter filter(catalog);
   QList<const Waypoint *> result;
+  result.reserve(catalog.getWaypointList().size());
   for (const Waypoint *waypoint : catalog.getWaypointList()) {
     if (filter.accepts(*waypoint))
       result.append(waypoint);

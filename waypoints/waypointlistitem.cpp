@@ -20,6 +20,15 @@ QString tr(const char *text)
   return QCoreApplication::translate("WaypointTreeView", text);
 }
 
+// QString::number(value, 'f', 0), quicker for the whole numbers most
+// elevations are.
+QString wholeNumberText(double value)
+{
+  if (value != 0.0 && value == std::trunc(value) && std::fabs(value) < 1e15)
+    return QString::number(qint64(value));
+  return QString::number(value, 'f', 0);
+}
+
 } // namespace
 
 WaypointListItem::Units::Units()
@@ -29,14 +38,24 @@ WaypointListItem::Units::Units()
 }
 
 WaypointListItem::WaypointListItem(Waypoint *waypoint)
-  : WaypointListItem(waypoint, QIcon(MapConfig::getPixmap(waypoint->type, false, true)), Units())
+  : WaypointListItem(waypoint, QIcon(MapConfig::getPixmap(waypoint->type, false, true)),
+                     std::make_shared<const Units>())
 {
 }
 
-WaypointListItem::WaypointListItem(Waypoint *waypoint, const QIcon &icon, const Units &units)
-  : QTreeWidgetItem(Type), record(waypoint), texts(columnTexts(*waypoint, units))
+WaypointListItem::WaypointListItem(Waypoint *waypoint, const QIcon &icon, std::shared_ptr<const Units> units)
+  : QTreeWidgetItem(Type), record(waypoint), units(std::move(units))
 {
   setIcon(ColName, icon);
+}
+
+const QStringList &WaypointListItem::cellTexts() const
+{
+  if (!textsMade) {
+    texts = columnTexts(*record, *units);
+    textsMade = true;
+  }
+  return texts;
 }
 
 Qt::Alignment WaypointListItem::columnAlignment(int column)
@@ -63,8 +82,8 @@ QVariant WaypointListItem::data(int column, int role) const
     const Qt::Alignment alignment = columnAlignment(column);
     return alignment ? QVariant(int(alignment)) : QVariant();
   }
-  if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < texts.size())
-    return texts.at(column);
+  if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < ColumnCount)
+    return cellTexts().at(column);
   return QTreeWidgetItem::data(column, role);
 }
 
@@ -116,7 +135,7 @@ QStringList WaypointListItem::columnTexts(const Waypoint &w, const Units &units)
         << WGSPoint::positionText(w.position.lat(), true) << WGSPoint::positionText(w.position.lon(), false);
 
   const double elevation = units.feet ? Altitude(double(w.elevation)).getFeet() : double(w.elevation);
-  texts << QString::number(elevation, 'f', 0) + QLatin1Char(' ') + units.altitudeUnit;
+  texts << wholeNumberText(elevation) + QLatin1Char(' ') + units.altitudeUnit;
   texts << (w.frequency > 0.0f ? QString::number(double(w.frequency), 'f', 3) : QString());
 
   const Runway *runway = w.runways.isEmpty() ? nullptr : &w.runways.first();

@@ -3,12 +3,16 @@
 #include <QStringList>
 #include <QTreeWidgetItem>
 
+#include <memory>
+
 class Waypoint;
 
 // One row of the waypoint list: the texts of the fourteen columns of a
 // waypoint, and the record itself, so that an action on the row reaches
 // that record even when another waypoint has the same name. The record
-// stays the catalogue's; rows are rebuilt whenever the list is filled.
+// stays the catalogue's; rows are rebuilt whenever the list is filled. The
+// texts are made when a cell is first asked for: of a long list only the
+// rows shown and measured need them.
 class WaypointListItem : public QTreeWidgetItem
 {
 public:
@@ -45,8 +49,8 @@ public:
 
   explicit WaypointListItem(Waypoint *waypoint);
   // With the icon of the waypoint's type and the units, made once per fill
-  // by the caller.
-  WaypointListItem(Waypoint *waypoint, const QIcon &icon, const Units &units);
+  // by the caller and shared by its rows.
+  WaypointListItem(Waypoint *waypoint, const QIcon &icon, std::shared_ptr<const Units> units);
   ~WaypointListItem() override;
 
   // By name without going through the item's variants (the list is sorted
@@ -67,6 +71,10 @@ public:
   static QStringList headerLabels();
 
 private:
+  const QStringList &cellTexts() const;
+
   Waypoint *record;
-  QStringList texts;
+  std::shared_ptr<const Units> units;
+  mutable QStringList texts;
+  mutable bool textsMade = false;
 };

@@ -149,7 +149,7 @@ void WaypointTreeView::slotFillWaypoints()
   QList<QTreeWidgetItem *> rows;
   rows.reserve(shown.size());
   QHash<int, QIcon> icons;
-  const WaypointListItem::Units units;
+  const auto units = std::make_shared<const WaypointListItem::Units>();
   for (const Waypoint *waypoint : shown) {
     auto icon = icons.find(waypoint->type);
     if (icon == icons.end())

@@ -1,10 +1,24 @@
 #include "geo/wgspoint.h"
 #include "testenv.h"
 
+#include <QRandomGenerator>
+
 #include <cstdlib>
 
 namespace {
 const QString deg(QChar(0x00B0));
+
+// The degrees, minutes and seconds text as QString::arg writes it.
+QString plainSecondsText(int value, bool isLatitude)
+{
+  int degrees, minutes, seconds;
+  WGSPoint::splitDegMinSec(value, degrees, minutes, seconds);
+  return QStringLiteral("%1%2 ").arg(std::abs(degrees), isLatitude ? 2 : 3, 10, QLatin1Char('0')).arg(deg) +
+         QStringLiteral("%1'").arg(std::abs(minutes), 2, 10, QLatin1Char('0')) +
+         QStringLiteral(" %1\"").arg(std::abs(seconds), 2, 10, QLatin1Char('0')) +
+         (isLatitude ? (value < 0 ? QStringLiteral(" S") : QStringLiteral(" N"))
+                     : (value < 0 ? QStringLiteral(" W") : QStringLiteral(" E")));
+}
 }
 
 class TestWGSPoint : public QObject
@@ -124,6 +138,21 @@ private slots:
     QCOMPARE(read, ok);
     if (ok)
       QCOMPARE(::degreeToNum(text), expected);
+  }
+
+  // The seconds format written digit by digit is the text of QString::arg,
+  // for generated values and the edges of every field.
+  void secondsTextIsThePlainText()
+  {
+    WGSPoint::coordinateFormat = DegreesMinutesSeconds;
+    QList<int> values{0, 1, -1, 9999, -9999, 599999, -599999, 5999999, 6000000, -6000000, 59999999, 60000000,
+                      107999999, -107999999, 108000000, -108000000, 2147483647, -2147483647};
+    QRandomGenerator random(11);
+    for (int i = 0; i < 20000; ++i)
+      values << int(random.bounded(216000001)) - 108000000;
+    for (int value : std::as_const(values))
+      for (bool isLatitude : {true, false})
+        QCOMPARE(WGSPoint::positionText(value, isLatitude), plainSecondsText(value, isLatitude));
   }
 
   // Every text positionText writes reads back within the rounding of its format.
