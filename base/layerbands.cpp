@@ -96,7 +96,7 @@ int LayerBands::bandCount()
 {
   const int chosen = chosenBands;
   const int cores = QThread::idealThreadCount();
-  return chosen > 0 ? chosen : (cores <= 1 ? 1 : std::min(4 * cores, MaxBands));
+  return chosen > 0 ? chosen : (cores <= 1 ? 1 : std::min(2 * cores, MaxBands));
 }
 
 void LayerBands::start(const QRect &area, Job job)

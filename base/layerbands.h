@@ -22,7 +22,7 @@ public:
   LayerBands(const LayerBands &) = delete;
   LayerBands &operator=(const LayerBands &) = delete;
 
-  // Bands to draw in: 0 (the default) four a core, so that the threads that
+  // Bands to draw in: 0 (the default) two a core, so that the threads that
   // finish early take the next band, at most MaxBands; 1 runs every job at
   // once on the calling thread, over the whole area.
   static void setBandCount(int count);
@@ -47,6 +47,7 @@ public:
     explicit Pixels(QImage &image);
     // An image on those pixels, for the painters of one band.
     QImage view() const;
+
 
   private:
     uchar *bits = nullptr;

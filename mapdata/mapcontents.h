@@ -402,6 +402,12 @@ private:
   std::vector<PaintedElement> paintedContours;
   std::vector<PaintedElement> paintedLines;
   std::vector<const SinglePoint *> paintedRings;
+  // The contours the elevation look-up list was last made of by
+  // rebuildIsoList, and the state of the contour lists then: counted up
+  // whenever contours are read or dropped, or drawIsoList makes the list.
+  std::vector<const LineElement *> isoListContours;
+  quint64 contourGeneration = 0;
+  quint64 isoListGeneration = ~quint64(0);
 
   // State of findElevation: the last answer and the index in isoList of the
   // entry that gave it (-1 for none). No bound is kept from one look-up to

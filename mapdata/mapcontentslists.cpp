@@ -318,6 +318,7 @@ void MapContents::slotReloadMapData()
   clearMapElementLists();
   isoMapT.clear();
   isoMapG.clear();
+  ++contourGeneration;
   loadedTiles.clear();
   tileLoadState.clear();
   downloadHelper->forgetFailedTiles();
@@ -331,6 +332,7 @@ void MapContents::slotReloadMapData()
 
 void MapContents::drawIsoList(QPainter *painter, const QRect &rect)
 {
+  ++contourGeneration;
   lastIsoHit = -1;
   isoListBusy = true;
   contourIndex->clear();
@@ -395,21 +397,30 @@ QList<BaseMapElement *> MapContents::prepareMapLayers()
 
 void MapContents::rebuildIsoList()
 {
-  // The look-up list as drawIsoList leaves it.
+  // The look-up list as drawIsoList leaves it; its paths are in map
+  // coordinates, so the same contours give the same list.
+  std::vector<const LineElement *> contours;
+  contours.reserve(paintedContours.size());
+  for (const PaintedElement &p : paintedContours)
+    if (!p.reach.isNull())
+      contours.push_back(p.element);
   lastIsoHit = -1;
+  if (isoListGeneration == contourGeneration && contours == isoListContours)
+    return;
   isoListBusy = true;
   contourIndex->clear();
   isoList->clear();
-  for (const PaintedElement &p : paintedContours)
-    if (!p.reach.isNull()) {
-      const auto *iso = static_cast<const Isohypse *>(p.element);
-      auto *path = new QPainterPath;
-      path->addPolygon(QPolygonF(iso->outline));
-      path->closeSubpath();
-      isoList->append(IsoListEntry(path, iso->getElevation()));
-    }
+  for (const LineElement *element : contours) {
+    const auto *iso = static_cast<const Isohypse *>(element);
+    auto *path = new QPainterPath;
+    path->addPolygon(QPolygonF(iso->outline));
+    path->closeSubpath();
+    isoList->append(IsoListEntry(path, iso->getElevation()));
+  }
   isoList->sort();
   isoListBusy = false;
+  isoListContours = std::move(contours);
+  isoListGeneration = contourGeneration;
 }
 
 void MapContents::paintTerrain(QPainter *painter, const QRect &clip) const

@@ -367,6 +367,7 @@ MapContents::TileReadResult MapContents::readTerrainData(QIODevice &device, int 
 
   TileRecordReader in(device, 6);
   ContourMap &contours = contourMap(letter);
+  ++contourGeneration;
   while (!in.atEnd()) {
     const qint64 start = in.position();
     qint16 elevation = 0;

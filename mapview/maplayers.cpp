@@ -125,9 +125,7 @@ void Map::redrawMap()
     cursorOverlay = QPixmap(size);
   }
 
-  timer.mark("sizes");
   globalMapMatrix->createMatrix(size);
-  timer.mark("matrix");
 
   emit changed(size);
   emit setStatusBarProgress(0);
@@ -147,7 +145,7 @@ void Map::redrawMap()
       }
     });
   }
-  timer.mark("fills");
+  timer.mark("layers cleared");
 
   // May show questions and run an event loop (see redrawBusy).
   globalMapContents->proofeSection(false);
@@ -167,7 +165,7 @@ void Map::redrawMap()
     });
     LayerBands bands;
     startMapLayers(bands);
-    timer.mark("map layers started, points, grid");
+    timer.mark("map layers started, points, grid drawn");
     drawWaypoints();
     timer.mark("waypoints");
     finishMapLayers(bands);
@@ -196,9 +194,7 @@ void Map::startMapLayers(LayerBands &bands)
 
   // What the bands draw is mapped here, once for all of them; from then on
   // they only read the elements, the matrix and the map configuration.
-  StepTimer st;
   drawnCities = contents->prepareMapLayers();
-  st.mark("prepare lines");
 
   // The pop-up tests these outlines, so they always match the last picture.
   contents->airspaceRegionList.clear();
@@ -214,15 +210,10 @@ void Map::startMapLayers(LayerBands &bands)
       shown.push_back({airspace, QRect()});
   }
   LayerBands::forEachSlice(qsizetype(shown.size()), [&shown](qsizetype first, qsizetype last) {
-    for (qsizetype i = first; i < last; ++i) {
-      shown[size_t(i)].airspace->createRegion();
+    for (qsizetype i = first; i < last; ++i)
       shown[size_t(i)].reach = shown[size_t(i)].airspace->paintedReach();
-    }
   });
-  for (const Shown &s : shown)
-    contents->airspaceRegionList.append({s.airspace->createRegion(), s.airspace});
   emit setStatusBarProgress(10);
-  st.mark("prepare airspaces");
 
   // Terrain (the water colour below the contours), the map lines from the
   // areas up to the landmarks, and the airspaces.
@@ -256,6 +247,10 @@ void Map::startMapLayers(LayerBands &bands)
     }
   });
   emit setStatusBarProgress(50);
+  // Made while the bands draw: the bands read only the pixels of the
+  // outlines, not their paths.
+  for (const Shown &s : shown)
+    contents->airspaceRegionList.append({s.airspace->createRegion(), s.airspace});
   contents->rebuildIsoList();
 
   // Points, the most important last.

@@ -140,6 +140,7 @@ private slots:
   void cursorFlags();
   void bandsDrawAsOne_data();
   void bandsDrawAsOne();
+  void elevationFollowsReloadedContours();
   void exportImage_data();
   void exportImage();
 
@@ -520,6 +521,24 @@ void TestMap::bandsDrawAsOne()
   const QImage inBands = shown(*f.map);
   LayerBands::setBandCount(0);
   QCOMPARE(inBands, whole);
+}
+
+// The elevation look-up list is kept while the redraws show the same
+// contours, and made anew from contours read again.
+void TestMap::elevationFollowsReloadedContours()
+{
+  MapWidgetFixture f(QSize(400, 300), 200.0);
+  const QPoint centre = globalMapMatrix->wgsToMap(WGSPoint(47 * 600000, 11 * 600000));
+  QVERIFY(saveTile(TileWriter('G', ViewTile).contour(500, TileWriter::square(deg(47.0, 11.0), 0.5)), 'G'));
+  f.map->slotRedrawMap();
+  QCOMPARE(globalMapContents->findElevation(centre), 500);
+  f.map->slotRedrawMap();
+  QCOMPARE(globalMapContents->findElevation(centre), 500);
+
+  QVERIFY(saveTile(TileWriter('G', ViewTile).contour(1500, TileWriter::square(deg(47.0, 11.0), 0.5)), 'G'));
+  globalMapContents->slotReloadMapData();
+  f.map->slotRedrawMap();
+  QCOMPARE(globalMapContents->findElevation(centre), 1500);
 }
 
 void TestMap::exportImage_data()
