@@ -2,26 +2,83 @@
 
 #include <QColor>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
 
 std::atomic<int> chosenBands{0};
 
-QThreadPool &pool()
+// The worker threads, started at first use and kept for the run of the
+// program; plain threads and standard locks, so that a checker of data
+// races sees every hand-over.
+class Workers
 {
-  static QThreadPool threads;
-  static const bool sized = [] {
-    threads.setMaxThreadCount(std::max(QThread::idealThreadCount(), 2));
-    return true;
-  }();
-  Q_UNUSED(sized);
+public:
+  explicit Workers(int count)
+  {
+    for (int i = 0; i < count; ++i)
+      threads.emplace_back([this] { serve(); });
+  }
+
+  ~Workers()
+  {
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    for (std::thread &thread : threads)
+      thread.join();
+  }
+
+  Workers(const Workers &) = delete;
+  Workers &operator=(const Workers &) = delete;
+
+  size_t size() const { return threads.size(); }
+
+  void post(std::function<void()> task)
+  {
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      tasks.push_back(std::move(task));
+    }
+    wake.notify_one();
+  }
+
+private:
+  void serve()
+  {
+    for (;;) {
+      std::function<void()> task;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [this] { return stopping || !tasks.empty(); });
+        if (tasks.empty())
+          return;
+        task = std::move(tasks.front());
+        tasks.pop_front();
+      }
+      task();
+    }
+  }
+
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::function<void()>> tasks;
+  std::vector<std::thread> threads;
+  bool stopping = false;
+};
+
+Workers &workers()
+{
+  static Workers threads(std::max(QThread::idealThreadCount(), 2));
   return threads;
 }
 
@@ -77,7 +134,7 @@ namespace {
 void startHelpers(const std::shared_ptr<LayerBands::Run> &run, size_t helpers)
 {
   for (size_t h = 0; h < helpers; ++h)
-    pool().start([run]() { run->take(); });
+    workers().post([run]() { run->take(); });
 }
 
 } // namespace
@@ -112,7 +169,7 @@ void LayerBands::start(const QRect &area, Job job)
   run = std::make_shared<Run>();
   run->pieces = size_t(count);
   run->work = [bands = split(area, count), job = std::move(job)](size_t piece) { job(bands[piece]); };
-  startHelpers(run, std::min<size_t>(run->pieces, size_t(pool().maxThreadCount())));
+  startHelpers(run, std::min<size_t>(run->pieces, workers().size()));
 }
 
 void LayerBands::startOne(std::function<void()> task)
@@ -188,6 +245,6 @@ void LayerBands::forEachSlice(qsizetype count, const std::function<void(qsizetyp
   };
   // The caller takes slices too: with little work it is done before a
   // helper wakes, and a late helper finds nothing left.
-  startHelpers(sliced, std::min<size_t>(sliced->pieces, size_t(pool().maxThreadCount())) - 1);
+  startHelpers(sliced, std::min<size_t>(sliced->pieces, workers().size()) - 1);
   sliced->finish();
 }
