@@ -93,6 +93,32 @@ std::vector<QRect> split(const QRect &area, int count)
   return bands;
 }
 
+// Bands of about equal cost: rowCosts holds the cost of each row of area.
+std::vector<QRect> splitByCost(const QRect &area, int count, const std::vector<double> &rowCosts)
+{
+  double total = 0.0;
+  for (double cost : rowCosts)
+    total += cost;
+  if (!(total > 0.0))
+    return split(area, count);
+  std::vector<QRect> bands;
+  double sum = 0.0;
+  int top = 0;
+  const int rows = area.height();
+  for (int y = 0; y < rows && int(bands.size()) < count - 1; ++y) {
+    sum += rowCosts[size_t(y)];
+    // The band ends where its share is reached, leaving a row for each
+    // band still to come.
+    if (sum >= total * double(bands.size() + 1) / count && rows - (y + 1) >= count - int(bands.size()) - 1) {
+      bands.emplace_back(area.left(), area.top() + top, area.width(), y + 1 - top);
+      top = y + 1;
+    }
+  }
+  if (top < rows)
+    bands.emplace_back(area.left(), area.top() + top, area.width(), rows - top);
+  return bands;
+}
+
 } // namespace
 
 // The pieces of one run: every thread that takes part, the caller of wait()
@@ -156,7 +182,7 @@ int LayerBands::bandCount()
   return chosen > 0 ? chosen : (cores <= 1 ? 1 : std::min(2 * cores, MaxBands));
 }
 
-void LayerBands::start(const QRect &area, Job job)
+void LayerBands::start(const QRect &area, Job job, const std::vector<double> &rowCosts)
 {
   wait();
   if (area.isEmpty())
@@ -166,9 +192,11 @@ void LayerBands::start(const QRect &area, Job job)
     job(area);
     return;
   }
+  std::vector<QRect> bands =
+    rowCosts.size() == size_t(area.height()) ? splitByCost(area, count, rowCosts) : split(area, count);
   run = std::make_shared<Run>();
-  run->pieces = size_t(count);
-  run->work = [bands = split(area, count), job = std::move(job)](size_t piece) { job(bands[piece]); };
+  run->pieces = bands.size();
+  run->work = [bands = std::move(bands), job = std::move(job)](size_t piece) { job(bands[piece]); };
   startHelpers(run, std::min<size_t>(run->pieces, workers().size()));
 }
 
@@ -191,6 +219,17 @@ void LayerBands::wait()
     run->finish();
     run.reset();
   }
+}
+
+void LayerBands::addRowCost(std::vector<double> &rowCosts, const QRect &view, const QRect &reach, double points,
+                            double fillWeight)
+{
+  const QRect shown = reach.intersected(view);
+  if (shown.isEmpty() || rowCosts.size() != size_t(view.height()))
+    return;
+  const double perRow = points / double(std::max(reach.height(), 1)) + fillWeight * shown.width();
+  for (int y = shown.top(); y <= shown.bottom(); ++y)
+    rowCosts[size_t(y - view.top())] += perRow;
 }
 
 LayerBands::Pixels::Pixels(QImage &image)

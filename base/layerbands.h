@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Runs a drawing in horizontal bands, each on a worker thread, while the
 // caller goes on. Each band's painters work straight on the layers' own
@@ -30,13 +31,24 @@ public:
   static constexpr int MaxBands = 64;
 
   // Splits area into bands and starts job for each; with one band runs it
-  // here. What the job reads must not change until wait().
-  void start(const QRect &area, Job job);
+  // here. With the cost of drawing each row of area (rowCosts, one entry a
+  // row) the bands are of about equal cost, else of equal height. What the
+  // job reads must not change until wait().
+  void start(const QRect &area, Job job, const std::vector<double> &rowCosts = {});
   // Starts one piece of work on a worker (here with one band), without
   // bands: for a layer drawn as a whole beside the banded ones.
   void startOne(std::function<void()> task);
   // Does the pieces no worker has taken yet, then waits for the others.
   void wait();
+
+  // Adds the cost of drawing an element to rowCosts (one entry a row of
+  // view): its points spread over the rows of reach it covers in view, and
+  // its fill, per pixel of those rows, weighed by fillWeight (the cost of a
+  // pixel against a point).
+  static void addRowCost(std::vector<double> &rowCosts, const QRect &view, const QRect &reach, double points,
+                         double fillWeight);
+  static constexpr double OpaqueFill = 1.0 / 8000.0;
+  static constexpr double TranslucentFill = 1.0 / 2000.0;
 
   // The pixels of a layer, taken on the thread that owns the layer (which
   // detaches it) before the bands start; each band makes its own view().

@@ -220,8 +220,7 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
     return raster ? ProjectedOutline::drawable(projection.simplifiedPixels(*mapMatrix, outline), view, margin)
                   : mapped;
   };
-  const QPolygon outlined =
-    drawable(pen.style() == Qt::SolidLine ? int(std::ceil(pen.widthF() / 2.0)) + 2 : -1);
+  const QPolygon outlined = drawable(ProjectedOutline::cutMargin(pen));
 
   if (brush.style() == Qt::SolidPattern) {
     const int opacity = mapConfig->getAsOpacity(type);

@@ -74,11 +74,7 @@ QPolygon LineElement::drawnOutline(const QPainter *painter, const QRect &clip, b
     clip.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height())));
   const QPen pen = painter->pen();
   // The simplification comes first, so that every clip draws the same lines.
-  int margin = -1;
-  if (pen.style() == Qt::SolidLine)
-    margin = int(std::ceil(pen.widthF() / 2.0)) + 2;
-  else if (pen.style() == Qt::NoPen && forFill)
-    margin = 2;
+  const int margin = pen.style() == Qt::NoPen && !forFill ? -1 : ProjectedOutline::cutMargin(pen);
   QPolygon drawn = ProjectedOutline::drawable(projection.simplifiedPixels(*mapMatrix, outline), view, margin);
   // A line of one point repeated still draws its cap.
   if (drawn.size() == 1 && outline.size() > 1)
@@ -143,14 +139,13 @@ bool LineElement::drawMapElement(QPainter *painter)
     }
     painter->drawPolygon(drawnOutline(painter, clip, true), Qt::OddEvenFill);
   } else {
-    const QPolygon line = drawnOutline(painter, clip, false);
-    painter->drawPolyline(line);
+    painter->drawPolyline(drawnOutline(painter, clip, false));
     if (type == int(MapElementType::Highway) && pen.widthF() > 4.0) {
-      // A thin white centre line on wide highways; the points cut for the
-      // wide pen serve the thin one too.
+      // A thin white centre line on wide highways, on points of its own: a
+      // pen of a pixel keeps the runs beyond the clip.
       painter->setPen(QPen(QBrush(Qt::white), 1.0, Qt::SolidLine, Qt::SquareCap,
                            Qt::BevelJoin));
-      painter->drawPolyline(line);
+      painter->drawPolyline(drawnOutline(painter, clip, false));
     }
   }
   return true;

@@ -4,6 +4,8 @@
 
 #include <QPolygonF>
 
+#include <cmath>
+
 #include <utility>
 #include <vector>
 
@@ -133,6 +135,15 @@ QPolygon ProjectedOutline::drawable(const QPolygon &pixels, const QRect &view, i
     common = code;
   }
   return result;
+}
+
+int ProjectedOutline::cutMargin(const QPen &pen)
+{
+  if (pen.style() == Qt::NoPen)
+    return 2;
+  if (pen.style() == Qt::SolidLine && pen.widthF() > 1.0)
+    return int(std::ceil(pen.widthF() / 2.0)) + 2;
+  return -1;
 }
 
 QPolygon ProjectedOutline::simplified(const QPolygon &points)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPainterPath>
+#include <QPen>
 #include <QPolygon>
 #include <QRect>
 #include <QTransform>
@@ -36,6 +37,12 @@ public:
   // dashed one would lose its phase: pass a margin below 0 to only drop the
   // repeated points.
   static QPolygon drawable(const QPolygon &pixels, const QRect &view, int margin);
+  // The margin for drawable of an outline drawn with pen (filled or not):
+  // a solid pen wider than a pixel cuts beyond half its width and two pixels
+  // more, no pen beyond two pixels; a dashed pen keeps its runs, and so does
+  // a pen of a pixel or less, which the cosmetic stroker draws: its pixels
+  // next to a clip depend on the points beyond it.
+  static int cutMargin(const QPen &pen);
 
   // The points without those that lie less than half a pixel from the line
   // between the points kept on either side (Douglas-Peucker): the outline

@@ -179,6 +179,10 @@ public:
   // contours prepared, as drawIsoList does; the bands may run meanwhile.
   QList<BaseMapElement *> prepareMapLayers();
   void rebuildIsoList();
+  // Adds what drawing the prepared contours and lines may cost to the rows
+  // of view they reach, for bands of about equal cost (see
+  // LayerBands::addRowCost).
+  void addRowCosts(std::vector<double> &rowCosts, const QRect &view) const;
   void paintTerrain(QPainter *painter, const QRect &clip) const;
   void paintMapLines(QPainter *painter) const;
 

@@ -423,6 +423,15 @@ void MapContents::rebuildIsoList()
   isoListGeneration = contourGeneration;
 }
 
+void MapContents::addRowCosts(std::vector<double> &rowCosts, const QRect &view) const
+{
+  for (const PaintedElement &p : paintedContours)
+    LayerBands::addRowCost(rowCosts, view, p.reach, double(p.element->outline.size()), LayerBands::OpaqueFill);
+  for (const PaintedElement &p : paintedLines)
+    LayerBands::addRowCost(rowCosts, view, p.reach, double(p.element->outline.size()),
+                           p.element->isArea ? LayerBands::OpaqueFill : 0.0);
+}
+
 void MapContents::paintTerrain(QPainter *painter, const QRect &clip) const
 {
   const MapConfig *config = globalMapConfig;

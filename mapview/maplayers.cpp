@@ -221,7 +221,12 @@ void Map::startMapLayers(LayerBands &bands)
   const LayerBands::Pixels lines(mapLinesLayer);
   const LayerBands::Pixels airspaces(airspaceLayer);
   const QColor water = globalMapConfig->getIsoColor(0);
-  bands.start(QRect(QPoint(0, 0), size), [=](const QRect &band) {
+  const QRect view(QPoint(0, 0), size);
+  std::vector<double> rowCosts(size_t(size.height()), 0.0);
+  contents->addRowCosts(rowCosts, view);
+  for (const Shown &s : shown)
+    LayerBands::addRowCost(rowCosts, view, s.reach, double(s.airspace->outline.size()), LayerBands::TranslucentFill);
+  bands.start(view, [=](const QRect &band) {
     QImage terrainView = terrain.view();
     LayerBands::fillRows(terrainView, band, water);
     {
@@ -245,7 +250,7 @@ void Map::startMapLayers(LayerBands &bands)
       s.airspace->drawRegion(&painter, band);
       painter.restore();
     }
-  });
+  }, rowCosts);
   emit setStatusBarProgress(50);
   // Made while the bands draw: the bands read only the pixels of the
   // outlines, not their paths.

@@ -352,8 +352,10 @@ private slots:
     }
   }
 
-  // Cutting the runs beyond the view and the repeated points changes no pixel
-  // of a fill or of a solid pen's stroke; dashed pens keep the runs.
+  // Cutting the runs beyond the view and the repeated points, by the margin
+  // of the pen, changes no pixel of a fill or of a stroke, on the whole
+  // picture and in a band of it (a painter clipped to the band, as the map's
+  // bands draw).
   void cutDrawsAsPlain_data()
   {
     QTest::addColumn<qreal>("width");
@@ -361,16 +363,20 @@ private slots:
     QTest::addColumn<int>("join");
     QTest::addColumn<bool>("fill");
     QTest::addColumn<bool>("open");
-    QTest::newRow("fill only") << qreal(0) << int(Qt::NoPen) << int(Qt::RoundJoin) << true << false;
-    QTest::newRow("width 1") << qreal(1) << int(Qt::SolidLine) << int(Qt::RoundJoin) << false << false;
-    QTest::newRow("width 2, filled") << qreal(2) << int(Qt::SolidLine) << int(Qt::RoundJoin) << true << false;
-    QTest::newRow("width 4") << qreal(4) << int(Qt::SolidLine) << int(Qt::RoundJoin) << false << false;
-    QTest::newRow("width 3, bevel") << qreal(3) << int(Qt::SolidLine) << int(Qt::BevelJoin) << false << false;
-    QTest::newRow("dots, width 4") << qreal(4) << int(Qt::DotLine) << int(Qt::RoundJoin) << false << false;
-    QTest::newRow("open, width 1") << qreal(1) << int(Qt::SolidLine) << int(Qt::BevelJoin) << false << true;
-    QTest::newRow("open, width 5, square caps") << qreal(5) << int(Qt::SolidLine) << int(Qt::BevelJoin) << false << true;
-    QTest::newRow("open, dashes, width 2") << qreal(2) << int(Qt::DashLine) << int(Qt::BevelJoin) << false << true;
-    QTest::newRow("dashes, width 3, filled") << qreal(3) << int(Qt::DashLine) << int(Qt::RoundJoin) << true << false;
+    QTest::addColumn<bool>("band"); // the painters clipped to a band of the view
+    for (const bool band : {false, true}) {
+      const char *where = band ? ", in a band" : "";
+      QTest::addRow("fill only%s", where) << qreal(0) << int(Qt::NoPen) << int(Qt::RoundJoin) << true << false << band;
+      QTest::addRow("width 2, filled%s", where) << qreal(2) << int(Qt::SolidLine) << int(Qt::RoundJoin) << true << false << band;
+      QTest::addRow("width 4%s", where) << qreal(4) << int(Qt::SolidLine) << int(Qt::RoundJoin) << false << false << band;
+      QTest::addRow("width 3, bevel%s", where) << qreal(3) << int(Qt::SolidLine) << int(Qt::BevelJoin) << false << false << band;
+      QTest::addRow("dots, width 4%s", where) << qreal(4) << int(Qt::DotLine) << int(Qt::RoundJoin) << false << false << band;
+      QTest::addRow("open, width 5, square caps%s", where) << qreal(5) << int(Qt::SolidLine) << int(Qt::BevelJoin) << false << true << band;
+      QTest::addRow("open, dashes, width 2%s", where) << qreal(2) << int(Qt::DashLine) << int(Qt::BevelJoin) << false << true << band;
+      QTest::addRow("dashes, width 3, filled%s", where) << qreal(3) << int(Qt::DashLine) << int(Qt::RoundJoin) << true << false << band;
+      QTest::addRow("width 1%s", where) << qreal(1) << int(Qt::SolidLine) << int(Qt::RoundJoin) << false << false << band;
+      QTest::addRow("open, width 1%s", where) << qreal(1) << int(Qt::SolidLine) << int(Qt::BevelJoin) << false << true << band;
+    }
   }
 
   void cutDrawsAsPlain()
@@ -380,16 +386,19 @@ private slots:
     QFETCH(int, join);
     QFETCH(bool, fill);
     QFETCH(bool, open);
+    QFETCH(bool, band);
     const QPen pen(QBrush(Qt::darkBlue), width, Qt::PenStyle(style), Qt::SquareCap, Qt::PenJoinStyle(join));
-    const int margin = style == Qt::SolidLine ? int(std::ceil(width / 2.0)) + 2 : style == Qt::NoPen ? 2 : -1;
+    const int margin = ProjectedOutline::cutMargin(pen);
     QRandomGenerator random(7);
-    const QRect view(QPoint(0, 0), viewSize);
+    const QRect view = band ? QRect(0, viewSize.height() / 3, viewSize.width(), 37) : QRect(QPoint(0, 0), viewSize);
     for (int round = 0; round < 2; ++round) {
       QImage cut = map->blankImage();
       QImage plain = map->blankImage();
       QPainter a(&cut);
       QPainter b(&plain);
       for (QPainter *p : {&a, &b}) {
+        if (band)
+          p->setClipRect(view);
         p->setPen(pen);
         p->setBrush(fill ? QBrush(QColor(200, 30, 30)) : QBrush(Qt::NoBrush));
         p->setOpacity(fill ? 0.4 : 1.0);

@@ -1,0 +1,101 @@
+#include "base/layerbands.h"
+#include "testenv.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+class TestLayerBands : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void cleanup() { LayerBands::setBandCount(0); }
+
+  // The bands cover the area row by row, each row once, whether of equal
+  // height or of equal cost, for costs piled on a few rows, spread, all on
+  // the last row, or none at all.
+  void bandsCoverTheAreaOnce_data()
+  {
+    QTest::addColumn<int>("bands");
+    QTest::addColumn<int>("costs");
+    for (int bands : {1, 2, 7, 30, 64})
+      for (int costs : {0, 1, 2, 3, 4})
+        QTest::addRow("%d bands, costs %d", bands, costs) << bands << costs;
+  }
+
+  void bandsCoverTheAreaOnce()
+  {
+    QFETCH(int, bands);
+    QFETCH(int, costs);
+    LayerBands::setBandCount(bands);
+    const QRect area(3, 10, 50, 45);
+    std::vector<double> rowCosts;
+    QRandomGenerator random(quint32(bands * 10 + costs));
+    switch (costs) {
+    case 1: // none: equal heights
+      break;
+    case 2:
+      rowCosts.assign(size_t(area.height()), 0.0);
+      rowCosts[5] = 100.0;
+      rowCosts[6] = 1.0;
+      break;
+    case 3:
+      for (int y = 0; y < area.height(); ++y)
+        rowCosts.push_back(random.bounded(10.0));
+      break;
+    case 4:
+      rowCosts.assign(size_t(area.height()), 0.0);
+      rowCosts.back() = 5.0;
+      break;
+    default:
+      rowCosts.assign(size_t(area.height()), 0.0);
+      break;
+    }
+    std::mutex mutex;
+    std::vector<QRect> drawn;
+    {
+      LayerBands run;
+      run.start(
+        area,
+        [&](const QRect &band) {
+          const std::lock_guard<std::mutex> lock(mutex);
+          drawn.push_back(band);
+        },
+        rowCosts);
+    }
+    QVERIFY(int(drawn.size()) <= std::max(bands, 1));
+    std::vector<int> rows(size_t(area.height()), 0);
+    for (const QRect &band : drawn) {
+      QVERIFY(!band.isEmpty());
+      QCOMPARE(band.left(), area.left());
+      QCOMPARE(band.width(), area.width());
+      for (int y = band.top(); y <= band.bottom(); ++y) {
+        QVERIFY(area.contains(area.left(), y));
+        ++rows[size_t(y - area.top())];
+      }
+    }
+    QVERIFY(std::all_of(rows.begin(), rows.end(), [](int n) { return n == 1; }));
+  }
+
+  // Every element of a slice run is handed out once, for more and fewer
+  // elements than slices.
+  void slicesHandOutEachElementOnce()
+  {
+    for (const int count : {1, 5, 29, 1000}) {
+      std::vector<std::atomic<int>> seen(static_cast<size_t>(count));
+      LayerBands::forEachSlice(count, [&seen](qsizetype first, qsizetype last) {
+        for (qsizetype i = first; i < last; ++i)
+          ++seen[size_t(i)];
+      });
+      for (const std::atomic<int> &n : seen)
+        QCOMPARE(n.load(), 1);
+    }
+  }
+};
+
+TEVRA_TEST_GUILESS_MAIN(TestLayerBands)
+#include "tst_layerbands.moc"
