@@ -228,7 +228,7 @@ const char *const oddValues[] = {"",       "0",        "-1",        "12",       
                                  "&#233;", "&#x1F600;", "\xC3\xA9", "abc", "edxy", "\t\n x",
                                  "+5",     "+-5",      "-0",        "0012",     ".5",       "5.",
                                  "1e-320", "4.9e-324", "1e999",     "2147483648", "-2147483649", "0.1",
-                                 "1.7976931348623157e308", "8848.000000000000001", "1E3", "12abc", "\xC2\xA0" "5",
+                                 "1.7976931348623157e308", "8848.000000000000001", "1E3", "12abc", "\302\2405",
                                  "&#x35;", "&#53;&#x30;"};
 const char *const attributeNames[] = {"Name",      "Description", "ICAO",    "Type",       "Latitude",
                                       "Longitude", "Elevation",   "Frequency", "Comment",   "Importance",
