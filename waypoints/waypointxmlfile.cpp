@@ -5,7 +5,9 @@
 #include "elements/waypoint.h"
 #include "waypoints/waypointcatalog.h"
 #include "waypoints/waypointvaluecheck.h"
+#include "waypoints/waypointxmlscanner.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
@@ -79,9 +81,8 @@ double realAttribute(const Fields &fields, Field field, bool (*inRange)(double))
 }
 
 // The waypoint of an element; null position when it is out of range.
-std::unique_ptr<Waypoint> waypointOf(const QXmlStreamAttributes &attributes, bool &inRange)
+std::unique_ptr<Waypoint> waypointOf(const Fields &element, bool &inRange)
 {
-  const Fields element = fieldsOf(attributes);
   auto waypoint = std::make_unique<Waypoint>();
   waypoint->type = -1;
   waypoint->importance = 2;
@@ -145,10 +146,63 @@ QString realText(double value)
   return QString::number(std::isfinite(value) ? value : 0.0, 'g', 6);
 }
 
+struct Read
+{
+  std::unique_ptr<Waypoint> waypoint;
+  bool inRange;
+};
+
+// The waypoints of a well-formed document of that type go in.
+void insertRead(std::vector<Read> &elements, WaypointCatalog &catalog, WaypointCatalog::ReadReport &report)
+{
+  report.records = true;
+  report.emptyFile = elements.empty();
+  for (Read &element : elements) {
+    if (!element.inRange) {
+      qWarning().noquote() << "WaypointCatalog::readXml:" << element.waypoint->name
+                           << "has a position out of range, ignoring it";
+      ++report.skipped;
+      continue;
+    }
+    if (!catalog.insertWaypoint(element.waypoint.release()))
+      break;
+  }
+}
+
 } // namespace
 
 bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointCatalog &catalog,
                            WaypointCatalog::ReadReport &report)
+{
+  // Nothing goes in before the scan has reached the end of the document:
+  // where it fails, the stream reader starts again with the same bytes.
+  const QByteArray bytes = device.readAll();
+  {
+    WaypointXmlScanner scanner(bytes, fieldNames);
+    std::vector<Read> elements;
+    while (scanner.next()) {
+      Fields fields;
+      for (int f = 0; f < FieldCount; ++f) {
+        fields.present[f] = scanner.has(f);
+        fields.value[f] = scanner.value(f);
+      }
+      bool inRange = false;
+      auto waypoint = waypointOf(fields, inRange);
+      elements.push_back({std::move(waypoint), inRange});
+    }
+    if (!scanner.failed()) {
+      insertRead(elements, catalog, report);
+      return true;
+    }
+  }
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return readAnyLayout(buffer, fileName, catalog, report);
+}
+
+bool WaypointXmlFile::readAnyLayout(QIODevice &device, const QString &fileName, WaypointCatalog &catalog,
+                                    WaypointCatalog::ReadReport &report)
 {
   QWidget *parent = UserInteraction::parentWindow();
   // The whole document is read before the first waypoint goes in: a file
@@ -159,11 +213,6 @@ bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointC
   bool typeSeen = false;
   bool rootSeen = false;
   QString error;
-  struct Read
-  {
-    std::unique_ptr<Waypoint> waypoint;
-    bool inRange;
-  };
   std::vector<Read> elements;
   while (error.isEmpty() && !reader.atEnd()) {
     switch (reader.readNext()) {
@@ -181,7 +230,7 @@ bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointC
       rootSeen = true;
       if (reader.qualifiedName() == QLatin1String("Waypoint")) {
         bool inRange = false;
-        auto waypoint = waypointOf(reader.attributes(), inRange);
+        auto waypoint = waypointOf(fieldsOf(reader.attributes()), inRange);
         elements.push_back({std::move(waypoint), inRange});
       }
       break;
@@ -211,18 +260,7 @@ bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointC
     return false;
   }
 
-  report.records = true;
-  report.emptyFile = elements.empty();
-  for (Read &element : elements) {
-    if (!element.inRange) {
-      qWarning().noquote() << "WaypointCatalog::readXml:" << element.waypoint->name
-                           << "has a position out of range, ignoring it";
-      ++report.skipped;
-      continue;
-    }
-    if (!catalog.insertWaypoint(element.waypoint.release()))
-      break;
-  }
+  insertRead(elements, catalog, report);
   return true;
 }
 

@@ -28,8 +28,13 @@ public:
   // Adds the waypoints of the document through insertWaypoint; report
   // counts the elements of an impossible position. False with a message
   // for a document that is no well-formed XML or of another type.
+  // The document is read whole; one in the layout written goes through
+  // WaypointXmlScanner, any other through readAnyLayout.
   static bool read(QIODevice &device, const QString &fileName, WaypointCatalog &catalog,
                    WaypointCatalog::ReadReport &report);
+  // The same through a full XML reader alone.
+  static bool readAnyLayout(QIODevice &device, const QString &fileName, WaypointCatalog &catalog,
+                            WaypointCatalog::ReadReport &report);
 
   // The whole document; creator goes into the root element. False when the
   // device fails.

@@ -8,6 +8,7 @@
 
 #include "waypoints/waypointvaluecheck.h"
 #include "waypoints/waypointxmlfile.h"
+#include "waypoints/waypointxmlscanner.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -224,7 +225,11 @@ const char *const oddValues[] = {"",       "0",        "-1",        "12",       
                                  "nan",    "inf",      "-inf",      "0x10",     " 5",       "5 ",
                                  "1,5",    "2.5",      "54000001",  "-54000000", "108000001", "-108000000",
                                  "99999999999", "70000", "-32769",  "65535",    "2331",     "&lt;&amp;",
-                                 "&#233;", "&#x1F600;", "\xC3\xA9", "abc", "edxy", "\t\n x"};
+                                 "&#233;", "&#x1F600;", "\xC3\xA9", "abc", "edxy", "\t\n x",
+                                 "+5",     "+-5",      "-0",        "0012",     ".5",       "5.",
+                                 "1e-320", "4.9e-324", "1e999",     "2147483648", "-2147483649", "0.1",
+                                 "1.7976931348623157e308", "8848.000000000000001", "1E3", "12abc", "\302\2405",
+                                 "&#x35;", "&#53;&#x30;"};
 const char *const attributeNames[] = {"Name",      "Description", "ICAO",    "Type",       "Latitude",
                                       "Longitude", "Elevation",   "Frequency", "Comment",   "Importance",
                                       "Country",   "Landable",    "Runway",  "Length",     "Surface"};
@@ -271,6 +276,8 @@ private slots:
   void writerMatchesDocumentModel();
   void readerMatchesDocumentModel_data();
   void readerMatchesDocumentModel();
+  void scannerMatchesStreamReader_data();
+  void scannerMatchesStreamReader();
 
 private:
   QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
@@ -628,4 +635,204 @@ void TestWaypointXmlFile::readerMatchesDocumentModel()
   const QStringList plain = transcript(&DomWaypointXmlReader::read, bytes);
   const QStringList fast = transcript(&WaypointXmlFile::read, bytes);
   QCOMPARE(fast.join("\n"), plain.join("\n"));
+}
+
+namespace {
+
+// A catalogue at the ends of every range.
+QList<Waypoint *> extremeCatalogue()
+{
+  QList<Waypoint *> waypoints;
+  const std::pair<int, int> corners[] = {{54000000, 108000000}, {-54000000, -108000000}, {0, 0}, {1, -1}};
+  const float reals[] = {-1000.0f, 9000.0f, std::numeric_limits<float>::denorm_min(),
+                         std::numeric_limits<float>::max(), -0.0f, 1000.0f};
+  int i = 0;
+  for (const auto &[lat, lon] : corners) {
+    for (const float real : reals) {
+      ++i;
+      auto *wp = new Waypoint(QStringLiteral("X%1").arg(i), WGSPoint(lat, lon), i % 2 ? -1 : 70);
+      wp->elevation = real;
+      wp->frequency = real;
+      wp->importance = i % 2 ? std::numeric_limits<short>::min() : std::numeric_limits<short>::max();
+      wp->runways.append(Runway(real, 255, 0, -1, true, false, 0.0f));
+      waypoints.append(wp);
+    }
+  }
+  return waypoints;
+}
+
+const QLatin1StringView scannedNames[] = {
+  QLatin1StringView("Name"),      QLatin1StringView("Description"), QLatin1StringView("ICAO"),
+  QLatin1StringView("Type"),      QLatin1StringView("Latitude"),    QLatin1StringView("Longitude"),
+  QLatin1StringView("Elevation"), QLatin1StringView("Frequency"),   QLatin1StringView("Comment"),
+  QLatin1StringView("Importance"), QLatin1StringView("Country"),    QLatin1StringView("Landable"),
+  QLatin1StringView("Runway"),    QLatin1StringView("Length"),      QLatin1StringView("Surface")};
+
+} // namespace
+
+// The scanner gives what the stream reader gives on every input, reading
+// the written layout itself and leaving the rest to the stream reader.
+void TestWaypointXmlFile::scannerMatchesStreamReader_data()
+{
+  QTest::addColumn<QByteArray>("bytes");
+  // 1: the scanner reads it itself, 0: it leaves it, -1: either.
+  QTest::addColumn<int>("scanned");
+  const QDate date(2026, 7, 14);
+  const QTime time(9, 5, 3);
+  for (const auto &[seed, count] : {std::pair{31u, 0}, {32u, 1}, {33u, 2}, {34u, 300}, {35u, 3000}}) {
+    const QList<Waypoint *> waypoints = oddCatalogue(seed, count);
+    QTest::addRow("written %d", count)
+      << WaypointXmlFile::document(waypoints, QStringLiteral("A <b>\"pilot\"</b>\t]]>"), date, time) << 1;
+    if (count == 300) {
+      QTest::newRow("written by the document model") << domDocument(waypoints, QStringLiteral("P"), date, time) << 1;
+      QByteArray declared = WaypointXmlFile::document(waypoints, QStringLiteral("P"), date, time);
+      QTest::newRow("declaration") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + declared << 1;
+      QTest::newRow("declaration without encoding") << "<?xml version='1.0' ?>" + declared << 1;
+      QTest::newRow("line ends of another system") << QByteArray(declared).replace("\n", "\r\n") << 1;
+    }
+    qDeleteAll(waypoints);
+  }
+  const QList<Waypoint *> extremes = extremeCatalogue();
+  QTest::newRow("written extremes") << WaypointXmlFile::document(extremes, QString(), date, time) << 1;
+  qDeleteAll(extremes);
+
+  const QByteArray head = "<!DOCTYPE TevraWaypoint>\n<TevraWaypoint>\n";
+  const QByteArray tail = "</TevraWaypoint>\n";
+  for (quint32 seed = 1; seed <= 60; ++seed) {
+    QRandomGenerator random(seed + 100);
+    QByteArray body;
+    for (int i = random.bounded(1, 30); i > 0; --i)
+      body += "  " + oddElement(random) + '\n';
+    QTest::addRow("odd attributes %u", seed) << head + body + tail << -1;
+  }
+
+  // Cut short and changed anywhere.
+  const QList<Waypoint *> few = oddCatalogue(41u, 3);
+  const QByteArray whole = WaypointXmlFile::document(few, QStringLiteral("P"), date, time);
+  qDeleteAll(few);
+  for (qsizetype at = 0; at < whole.size(); at += 3)
+    QTest::addRow("cut at %lld", qlonglong(at)) << whole.left(at) << -1;
+  const char *const inserts[] = {"<", ">", "&", "\"", "'", " ", "\n", "\t", "/", "=", ";", "#", "x", "\xff",
+                                 "\xef\xbf\xbd", "]]>", "<!-- -->", "&amp;", "&#x41;", "A"};
+  QRandomGenerator random(42);
+  for (int i = 0; i < 400; ++i) {
+    QByteArray changed = whole;
+    const qsizetype at = random.bounded(int(whole.size()));
+    const char *insert = inserts[random.bounded(int(std::size(inserts)))];
+    if (random.bounded(2))
+      changed.insert(at, insert);
+    else
+      changed.replace(at, 1, insert);
+    QTest::addRow("changed %d", i) << changed << -1;
+  }
+
+  const QByteArray doctype = "<!DOCTYPE TevraWaypoint>";
+  const QByteArray root = "<TevraWaypoint>";
+  const QByteArray end = "</TevraWaypoint>";
+  const QByteArray one = R"(<Waypoint Name="A" Latitude="1" Longitude="2"/>)";
+  auto in = [&](const QByteArray &content) { return doctype + root + content + end; };
+  const std::tuple<const char *, QByteArray, int> odd[] = {
+    {"empty file", QByteArray(), 0},
+    {"blanks only", " \n", 0},
+    {"smallest", doctype + "<TevraWaypoint/>", 1},
+    {"blanks everywhere", " \r\n<!DOCTYPE\tTevraWaypoint \n>\n\t<TevraWaypoint\n>" + one +
+                            "\r\n<Waypoint\tName = 'B'\r\nLatitude\n=\t\"3\"\n/>\n</TevraWaypoint\t>\r\n ", 1},
+    {"attributes reordered", in(R"(<Waypoint Surface="3" Length="800" Latitude="5" Name="R" Country="" Type="4"/>)"),
+     1},
+    {"unknown attributes", in(R"(<Waypoint Extra="1" Name="U" extra="&amp;" Latitude="7" a-b.c_d="x"/>)"), 1},
+    {"root attributes", doctype + R"(<TevraWaypoint Application="T" Other='&lt;' Entries="9">)" + one + end, 1},
+    {"references", in(R"(<Waypoint Name="&#65;&#x42;&#X43;" Description="&amp;&lt;&gt;&quot;&apos;&#x9;&#xA;)"
+                      R"(&#13;&#x1F600;&#0000000065;"/>)"),
+     0},
+    {"references the writer gives", in(R"(<Waypoint Name="&#65;&#x42;&#x00043;" Description="&amp;&lt;&gt;)"
+                                       R"(&quot;&apos;&#x9;&#xA;&#13;&#x1F600;&#xFFFD;' >"/>)"),
+     1},
+    {"quotes inside quotes", in(R"(<Waypoint Name='"q"' Description="it's"/>)"), 1},
+    {"empty and absent values", in(R"(<Waypoint Name="" Description="" ICAO="" Comment="" Country=""/><Waypoint/>)"),
+     1},
+    {"non-Latin text", in("<Waypoint Name=\"\xe6\x9d\xb1\" Description=\"\xc5\x81\xc3\xb3" "d\xc5\xba "
+                          "\xf0\x9f\x98\x80\"/>"),
+     1},
+    {"comment", in("<!-- c -->" + one), 0},
+    {"comment in the prolog", "<!-- c -->" + in(one), 0},
+    {"CDATA", in("<![CDATA[<Waypoint/>]]>" + one), 0},
+    {"instruction", in("<?pi x?>" + one), 0},
+    {"instruction named like a declaration", "<?xml-stylesheet href='a'?>" + in(one), 0},
+    {"text", in("x" + one), 0},
+    {"nested element", in("<Group>" + one + "</Group>"), 0},
+    {"waypoint with content", in(R"(<Waypoint Name="A"></Waypoint>)"), 0},
+    {"waypoint holding a waypoint", in(R"(<Waypoint Name="A">)" + one + "</Waypoint>"), 0},
+    {"byte order mark", "\xef\xbb\xbf" + in(one), 0},
+    {"latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + in("<Waypoint Name=\"Z\xfc\"/>"), 0},
+    {"encoding in other case", "<?xml version=\"1.0\" encoding=\"Utf-8\"?>" + in(one), 0},
+    {"standalone", "<?xml version=\"1.0\" standalone=\"yes\"?>" + in(one), 0},
+    {"version 1.1", "<?xml version=\"1.1\"?>" + in(one), 0},
+    {"declaration after blanks", " <?xml version=\"1.0\"?>" + in(one), 0},
+    {"invalid UTF-8", in("<Waypoint Name=\"\xff\xfe\"/>"), 0},
+    {"encoded surrogate", in("<Waypoint Name=\"\xed\xa0\x80\"/>"), 0},
+    {"overlong UTF-8", in("<Waypoint Name=\"\xc0\xae\"/>"), 0},
+    {"replacement character", in("<Waypoint Name=\"\xef\xbf\xbd\"/>"), 1},
+    {"non-character", in("<Waypoint Name=\"\xef\xbf\xbe\"/>"), 0},
+    {"UTF-16", QByteArray("\xff\xfe", 2) + QByteArray(reinterpret_cast<const char *>(u"<!DOCTYPE TevraWaypoint>"
+                                                                                      u"<TevraWaypoint/>"),
+                                                       2 * 40),
+     0},
+    {"raw tab", in("<Waypoint Name=\"a\tb\"/>"), 0},
+    {"raw line end", in("<Waypoint Name=\"a\r\nb\"/>"), 0},
+    {"control character", in("<Waypoint Name=\"a\x01\"/>"), 0},
+    {"NUL byte", in(QByteArray("<Waypoint Name=\"a\0\"/>", 19)), 0},
+    {"unknown entity", in(R"(<Waypoint Name="&nbsp;"/>)"), 0},
+    {"entity without end", in(R"(<Waypoint Name="&amp"/>)"), 0},
+    {"empty reference", in(R"(<Waypoint Name="&#;"/>)"), 0},
+    {"reference beyond Unicode", in(R"(<Waypoint Name="&#x110000;"/>)"), 0},
+    {"huge reference", in(R"(<Waypoint Name="&#99999999999999999999;"/>)"), 0},
+    {"control character reference", in(R"(<Waypoint Name="&#1;"/>)"), 0},
+    {"surrogate reference", in(R"(<Waypoint Name="&#xDC00;"/>)"), 0},
+    {"raw less-than", in(R"(<Waypoint Name="<"/>)"), 0},
+    {"duplicate attribute", in(R"(<Waypoint Name="A" Name="B"/>)"), 0},
+    {"duplicate unknown attribute", in(R"(<Waypoint Odd="A" Odd="B"/>)"), 0},
+    {"duplicate root attribute", doctype + R"(<TevraWaypoint Entries="1" Entries="2">)" + end, 0},
+    {"no blank between attributes", in(R"(<Waypoint Name="A"Latitude="3"/>)"), 0},
+    {"unquoted value", in(R"(<Waypoint Name=A/>)"), 0},
+    {"namespace declaration", in(R"(<Waypoint xmlns="urn:x" Name="A"/>)"), 0},
+    {"prefixed attribute", in(R"(<Waypoint t:Name="Q" Name="R"/>)"), 0},
+    {"prefixed element", in(R"(<t:Waypoint Name="P"/>)"), 0},
+    {"element of a longer name", in(R"(<Waypoints Name="P"/>)"), 0},
+    {"no document type", root + one + end, 0},
+    {"other document type", "<!DOCTYPE Other>" + root + one + end, 0},
+    {"document type of a longer name", "<!DOCTYPE TevraWaypoints>" + root + one + end, 0},
+    {"external document type", "<!DOCTYPE TevraWaypoint SYSTEM \"t.dtd\">" + root + one + end, 0},
+    {"declared entity", "<!DOCTYPE TevraWaypoint [<!ENTITY h \"H\">]>" + root + R"(<Waypoint Name="&h;"/>)" + end,
+     0},
+    {"two document types", doctype + in(one), 0},
+    {"root of another name", doctype + "<Other>" + one + "</Other>", 0},
+    {"root is a waypoint", doctype + one, 0},
+    {"unclosed root", doctype + root + one, 0},
+    {"mismatched end tag", doctype + root + one + "</TevraWaypoints>", 0},
+    {"second root", in(one) + root + end, 0},
+    {"text after the root", in(one) + "junk", 0},
+    {"comment after the root", in(one) + "<!-- c -->", 0},
+    {"name clashes", in(one + R"(<Waypoint Name="A" Latitude="3"/><Waypoint Name="a"/><Waypoint Name="A" Latitude="4"/>)"
+                        R"(<Waypoint Name="A" Latitude="5"/><Waypoint Name="A" Latitude="6"/>)" + one),
+     1},
+    {"positions out of range", in(R"(<Waypoint Name="F" Latitude="54000001"/><Waypoint Name="G" Longitude="-1e9"/>)"),
+     1},
+  };
+  for (const auto &[name, bytes, scanned] : odd)
+    QTest::newRow(name) << bytes << scanned;
+}
+
+void TestWaypointXmlFile::scannerMatchesStreamReader()
+{
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, scanned);
+  const QStringList plain = transcript(&WaypointXmlFile::readAnyLayout, bytes);
+  const QStringList fast = transcript(&WaypointXmlFile::read, bytes);
+  QCOMPARE(fast.join("\n"), plain.join("\n"));
+  if (scanned < 0)
+    return;
+  WaypointXmlScanner scanner(bytes, scannedNames);
+  while (scanner.next()) {
+  }
+  QCOMPARE(!scanner.failed(), scanned == 1);
 }
