@@ -202,15 +202,23 @@ void LayerBands::start(const QRect &area, Job job, const std::vector<double> &ro
 
 void LayerBands::startOne(std::function<void()> task)
 {
+  startPieces(1, [task = std::move(task)](size_t) { task(); });
+}
+
+void LayerBands::startPieces(size_t count, std::function<void(size_t)> work)
+{
   wait();
+  if (count == 0)
+    return;
   if (bandCount() <= 1) {
-    task();
+    for (size_t piece = 0; piece < count; ++piece)
+      work(piece);
     return;
   }
   run = std::make_shared<Run>();
-  run->pieces = 1;
-  run->work = [task = std::move(task)](size_t) { task(); };
-  startHelpers(run, 1);
+  run->pieces = count;
+  run->work = std::move(work);
+  startHelpers(run, std::min<size_t>(count, workers().size()));
 }
 
 void LayerBands::wait()

@@ -38,6 +38,10 @@ public:
   // Starts one piece of work on a worker (here with one band), without
   // bands: for a layer drawn as a whole beside the banded ones.
   void startOne(std::function<void()> task);
+  // Starts work(0) to work(count - 1) on the workers (here with one band):
+  // pieces of work of their own beside the bands, taken when a worker is
+  // free.
+  void startPieces(size_t count, std::function<void(size_t piece)> work);
   // Does the pieces no worker has taken yet, then waits for the others.
   void wait();
 

@@ -3,6 +3,7 @@
 #include "tasks/baseflightelement.h"
 
 #include <QHash>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -384,6 +385,11 @@ private:
 
   QSet<int> loadedTiles;               // all three files read
   QMap<int, quint8> tileLoadState;     // TileFlag bits of partly read tiles
+  // Tile files found missing, not looked for again while the landscape
+  // folder keeps the time of its last change, two seconds or more ago (a
+  // download or a copy into it changes that).
+  QSet<QString> missingTileFiles;
+  QDateTime landscapeModified;
 
   QString selectedMapDirectory;
 

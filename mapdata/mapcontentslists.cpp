@@ -321,6 +321,7 @@ void MapContents::slotReloadMapData()
   ++contourGeneration;
   loadedTiles.clear();
   tileLoadState.clear();
+  missingTileFiles.clear();
   downloadHelper->forgetFailedTiles();
   pointsReloadPending = true;
   airspacesReloadPending = true;

@@ -90,17 +90,37 @@ void MapContents::proofeSection(bool isPrint)
 
   emit loadingMessage(tr("Loading map data ..."));
 
+  const QString landscape = getMapRootDirectory() + QStringLiteral("/landscape/");
+  // File times are coarse: a folder changed in the last two seconds may
+  // change again without a new time, so its missing files are looked for.
+  const QDateTime modified = QFileInfo(landscape).lastModified();
+  if (modified != landscapeModified || modified.msecsTo(QDateTime::currentDateTime()) < 2000) {
+    missingTileFiles.clear();
+    landscapeModified = modified;
+  }
+  // A file found missing is remembered, so that the next redraws neither
+  // look for it nor warn again.
+  auto read = [this, &landscape](int tile, char letter, int flag) {
+    const QString name = tileFileName(tile, letter);
+    if (missingTileFiles.contains(name))
+      return;
+    const bool done = letter == MapTile ? __readBinaryFile(tile, letter) : readTerrainFile(tile, letter);
+    if (done)
+      markTileRead(tile, flag);
+    else if (!QFileInfo::exists(landscape + name))
+      missingTileFiles.insert(name);
+  };
   const QList<int> tiles = tilesOfBorder(border);
   for (const int tile : tiles) {
     // The flags are looked up before each file and stored right after it:
     // a reload started from a question in between empties them.
     auto unread = [this, tile](int flag) { return !loadedTiles.contains(tile) && !(tileLoadFlags(tile) & flag); };
-    if (unread(GroundRead) && readTerrainFile(tile, GroundTile))
-      markTileRead(tile, GroundRead);
-    if (unread(TerrainRead) && readTerrainFile(tile, TerrainTile))
-      markTileRead(tile, TerrainRead);
-    if (unread(MapRead) && __readBinaryFile(tile, MapTile))
-      markTileRead(tile, MapRead);
+    if (unread(GroundRead))
+      read(tile, GroundTile, GroundRead);
+    if (unread(TerrainRead))
+      read(tile, TerrainTile, TerrainRead);
+    if (unread(MapRead))
+      read(tile, MapTile, MapRead);
   }
 
   if (airspacesReloadPending || airspaceList->isEmpty()) {

@@ -14,7 +14,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class Airspace;
 class LayerBands;
 class BaseMapElement;
 class Flight;
@@ -173,12 +175,15 @@ private:
   void redrawMap();
 
   // Drawing steps of a redraw, each on its layer. startMapLayers maps what
-  // the terrain, map line and airspace layers show (and the pop-up regions
-  // of the airspaces), starts drawing those three in bands and draws the
-  // points and the grid meanwhile; finishMapLayers waits for the bands and
-  // adds the spots and the city labels.
-  void startMapLayers(LayerBands &bands);
-  void finishMapLayers(LayerBands &bands);
+  // the terrain, map line and airspace layers show, starts drawing those
+  // three in bands and draws the points and the grid meanwhile;
+  // finishMapLayers waits for the bands and adds the spots and the city
+  // labels.
+  // The pop-up regions of the airspaces shown and the elevation look-up
+  // list are made on the workers beside the bands (sideWork); startMapLayers
+  // gives the airspaces whose regions finishMapLayers lists.
+  std::vector<Airspace *> startMapLayers(LayerBands &bands, LayerBands &sideWork);
+  void finishMapLayers(LayerBands &bands, LayerBands &sideWork, const std::vector<Airspace *> &shown);
   void drawCityLabels(QPaintDevice *device);
   void drawFlights();
   void drawWaypoints();

@@ -164,11 +164,12 @@ void Map::redrawMap()
       globalMapContents->drawList(&painter, MapContents::FlightList, scratch);
     });
     LayerBands bands;
-    startMapLayers(bands);
+    LayerBands sideWork;
+    const std::vector<Airspace *> shown = startMapLayers(bands, sideWork);
     timer.mark("map layers started, points, grid drawn");
     drawWaypoints();
     timer.mark("waypoints");
-    finishMapLayers(bands);
+    finishMapLayers(bands, sideWork, shown);
     timer.mark("map layers");
     flights.wait();
     timer.mark("flights");
@@ -186,7 +187,7 @@ void Map::redrawMap()
   redrawBusy = false;
 }
 
-void Map::startMapLayers(LayerBands &bands)
+std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideWork)
 {
   QList<BaseMapElement *> scratch;
   const QSize size = layerSize;
@@ -196,7 +197,6 @@ void Map::startMapLayers(LayerBands &bands)
   // they only read the elements, the matrix and the map configuration.
   drawnCities = contents->prepareMapLayers();
 
-  // The pop-up tests these outlines, so they always match the last picture.
   contents->airspaceRegionList.clear();
   struct Shown
   {
@@ -252,11 +252,24 @@ void Map::startMapLayers(LayerBands &bands)
     }
   }, rowCosts);
   emit setStatusBarProgress(50);
-  // Made while the bands draw: the bands read only the pixels of the
-  // outlines, not their paths.
+
+  // The regions' paths (the bands read only the pixels of the outlines) and
+  // the elevation look-up list, taken by workers as they come free.
+  std::vector<Airspace *> regions;
+  regions.reserve(shown.size());
   for (const Shown &s : shown)
-    contents->airspaceRegionList.append({s.airspace->createRegion(), s.airspace});
-  contents->rebuildIsoList();
+    regions.push_back(s.airspace);
+  constexpr size_t RegionSlices = 16;
+  sideWork.startPieces(RegionSlices + 1, [regions, contents](size_t piece) {
+    if (piece == RegionSlices) {
+      contents->rebuildIsoList();
+      return;
+    }
+    const size_t first = regions.size() * piece / RegionSlices;
+    const size_t last = regions.size() * (piece + 1) / RegionSlices;
+    for (size_t i = first; i < last; ++i)
+      regions[i]->createRegion();
+  });
 
   // Points, the most important last.
   {
@@ -270,11 +283,16 @@ void Map::startMapLayers(LayerBands &bands)
   }
   emit setStatusBarProgress(70);
   drawGrid();
+  return regions;
 }
 
-void Map::finishMapLayers(LayerBands &bands)
+void Map::finishMapLayers(LayerBands &bands, LayerBands &sideWork, const std::vector<Airspace *> &shown)
 {
   bands.wait();
+  sideWork.wait();
+  // The pop-up tests these outlines, so they always match the last picture.
+  for (Airspace *airspace : shown)
+    globalMapContents->airspaceRegionList.append({airspace->createRegion(), airspace});
   QList<BaseMapElement *> scratch;
   {
     QPainter lines(&mapLinesLayer);

@@ -27,7 +27,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -127,6 +131,7 @@ private slots:
   void partialLoadAndReload();
   void missingTilesAskOnce_data();
   void missingTilesAskOnce();
+  void missingFilesAreLookedForOnce();
   void reentryDuringTheDownloadQuestion();
   void reentryDuringTheFolderQuestion();
   void airspacesRetriedWhileEmpty();
@@ -589,6 +594,26 @@ void TestMapContents::missingTilesAskOnce()
   contents->proofeSection(false);
   QCOMPARE(contents->tileLoadFlags(3694), int(MapContents::GroundRead));
   QCOMPARE(scripted->asked.size(), 1);
+}
+
+// In a landscape folder that has not changed for a while, a missing file is
+// looked for once (one warning); a file put there later is read.
+void TestMapContents::missingFilesAreLookedForOnce()
+{
+  globalSettings->setValue("/Internet/AutomaticMapDownload", 2);
+  matrix->setMapCenter(deg(48.0, 10.0).x(), deg(48.0, 10.0).y());
+  matrix->createMatrix(ViewSize);
+  const QString folder = tilePath(3694, 'G').section(QLatin1Char('/'), 0, -2);
+  std::filesystem::last_write_time(folder.toStdString(),
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Can not open Terrain file .*G_03694"));
+  contents->proofeSection(false);
+  QTest::failOnWarning(QRegularExpression("Can not open Terrain file .*G_03694"));
+  contents->proofeSection(false);
+
+  save(TileWriter('G', 3694).contour(500, TileWriter::square(deg(48.2, 9.8), 0.1)), 3694, 'G');
+  contents->proofeSection(false);
+  QCOMPARE(contents->tileLoadFlags(3694), int(MapContents::GroundRead));
 }
 
 void TestMapContents::reentryDuringTheDownloadQuestion()
