@@ -179,7 +179,7 @@ int LayerBands::bandCount()
 {
   const int chosen = chosenBands;
   const int cores = QThread::idealThreadCount();
-  return chosen > 0 ? chosen : (cores <= 1 ? 1 : std::min(2 * cores, MaxBands));
+  return chosen > 0 ? chosen : (cores <= 1 ? 1 : std::min(cores, MaxBands));
 }
 
 void LayerBands::start(const QRect &area, Job job, const std::vector<double> &rowCosts)

@@ -23,9 +23,10 @@ public:
   LayerBands(const LayerBands &) = delete;
   LayerBands &operator=(const LayerBands &) = delete;
 
-  // Bands to draw in: 0 (the default) two a core, so that the threads that
-  // finish early take the next band, at most MaxBands; 1 runs every job at
-  // once on the calling thread, over the whole area.
+  // Bands to draw in: 0 (the default) one a core (the bands are cut to
+  // about equal cost, and more bands repeat more of the work of the
+  // outlines that cross them), at most MaxBands; 1 runs every job at once
+  // on the calling thread, over the whole area.
   static void setBandCount(int count);
   static int bandCount();
   static constexpr int MaxBands = 64;
