@@ -40,11 +40,8 @@ bool Isohypse::paintRegion(QPainter *painter, const QRect &clipRect) const
   if (this->outline.isEmpty() || !isVisible())
     return false;
   const QPolygon &mapped = projection.pixels(*mapMatrix, this->outline);
-  const QRect &bounds = projection.bounds(*mapMatrix, this->outline);
-  if (bounds.isNull())
+  if (projection.bounds(*mapMatrix, this->outline).isNull())
     return false;
-  if (!bounds.adjusted(-2, -2, 2, 2).intersects(clipRect))
-    return true;
   painter->setClipRegion(QRegion(clipRect));
   painter->drawPolygon(mapped, Qt::OddEvenFill);
   return true;
@@ -68,6 +65,11 @@ QPainterPath *Isohypse::drawRegion(QPainter *painter, const QRect &clipRect, boo
       painter->drawPolyline(mapped);
   }
 
+  return regionPath();
+}
+
+QPainterPath *Isohypse::regionPath() const
+{
   auto *path = new QPainterPath;
   path->addPolygon(QPolygonF(this->outline));
   path->closeSubpath();

@@ -32,13 +32,16 @@ public:
                            bool outline = false) const;
 
   // Fills the contour as drawRegion does, with the outline mapped by
-  // project(): only reads, so the bands of the terrain layer may paint it at
-  // once. False for a contour outside the view or without points.
+  // paintedReach: only reads, so the bands of the terrain layer may paint it
+  // at once. False for a contour outside the view or without points.
   bool paintRegion(QPainter *painter, const QRect &clipRect) const;
   // The widget pixels paintRegion may paint, mapping the outline first when
   // needed; null when drawRegion gives no path (no points or outside the
   // view).
-  QRect paintedReach() const;
+  QRect paintedReach() const override;
+  // The closed outline in projected map coordinates, owned by the caller:
+  // the path drawRegion gives.
+  QPainterPath *regionPath() const;
 
   short getElevation() const { return elevation; }
   unsigned char getElevationIndex() const { return elevationIndex; }

@@ -99,11 +99,6 @@ QRect LineElement::paintedReach() const
   return bounds.adjusted(-reach, -reach, reach, reach);
 }
 
-void LineElement::project() const
-{
-  projection.pixels(*mapMatrix, outline);
-}
-
 bool LineElement::drawMapElement(QPainter *painter)
 {
   const int type = getTypeID();

@@ -39,13 +39,11 @@ public:
   // drawMapElement draws the element: its type is shown at the scale index
   // and it lies in the view.
   bool isDrawn() const;
-  // Maps the outline for the current matrix, unless it is mapped already;
-  // afterwards drawMapElement only reads the element, so the bands of a
-  // layer may draw it at once.
-  void project() const;
   // The widget pixels the element drawn with its screen pen may paint;
-  // maps the outline first when needed. Null for no points.
-  QRect paintedReach() const;
+  // maps the outline for the current matrix first when needed (afterwards
+  // drawMapElement only reads the element, so the bands of a layer may draw
+  // it at once). Null for no points.
+  virtual QRect paintedReach() const;
 
   virtual bool getTileFlag() const;
   // The bounding rectangle meets the view and is not too large on screen.

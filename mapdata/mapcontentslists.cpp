@@ -378,16 +378,11 @@ QList<BaseMapElement *> MapContents::prepareMapLayers()
           cities.append(line.get());
       }
   // Mapped on the workers, each element by one of them.
-  auto project = [](std::vector<PaintedElement> &painted, bool contours) {
-    LayerBands::forEachSlice(qsizetype(painted.size()), [&painted, contours](qsizetype first, qsizetype last) {
-      for (qsizetype i = first; i < last; ++i) {
-        PaintedElement &p = painted[size_t(i)];
-        p.reach = contours ? static_cast<const Isohypse *>(p.element)->paintedReach() : p.element->paintedReach();
-      }
+  for (std::vector<PaintedElement> *painted : {&paintedContours, &paintedLines})
+    LayerBands::forEachSlice(qsizetype(painted->size()), [painted](qsizetype first, qsizetype last) {
+      for (qsizetype i = first; i < last; ++i)
+        (*painted)[size_t(i)].reach = (*painted)[size_t(i)].element->paintedReach();
     });
-  };
-  project(paintedContours, true);
-  project(paintedLines, false);
   for (ElementList<SinglePoint> *list : {&villageList, &landmarkList, &spotList})
     for (const auto &point : *list)
       if (point->placeOnMap() && list != &spotList && point->paintsWithoutIcon())
@@ -413,10 +408,7 @@ void MapContents::rebuildIsoList()
   isoList->clear();
   for (const LineElement *element : contours) {
     const auto *iso = static_cast<const Isohypse *>(element);
-    auto *path = new QPainterPath;
-    path->addPolygon(QPolygonF(iso->outline));
-    path->closeSubpath();
-    isoList->append(IsoListEntry(path, iso->getElevation()));
+    isoList->append(IsoListEntry(iso->regionPath(), iso->getElevation()));
   }
   isoList->sort();
   isoListBusy = false;
