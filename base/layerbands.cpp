@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -294,4 +295,34 @@ void LayerBands::forEachSlice(qsizetype count, const std::function<void(qsizetyp
   // helper wakes, and a late helper finds nothing left.
   startHelpers(sliced, std::min<size_t>(sliced->pieces, workers().size()) - 1);
   sliced->finish();
+}
+
+void LayerBands::forEachItem(qsizetype count, const std::function<double(qsizetype)> &cost,
+                             const std::function<void(qsizetype)> &each)
+{
+  if (count <= 0)
+    return;
+  if (bandCount() <= 1) {
+    for (qsizetype i = 0; i < count; ++i)
+      each(i);
+    return;
+  }
+  std::vector<double> costs(static_cast<size_t>(count));
+  for (qsizetype i = 0; i < count; ++i)
+    costs[size_t(i)] = cost(i);
+  std::vector<qsizetype> order(static_cast<size_t>(count));
+  std::iota(order.begin(), order.end(), qsizetype(0));
+  std::stable_sort(order.begin(), order.end(),
+                   [&costs](qsizetype a, qsizetype b) { return costs[size_t(a)] > costs[size_t(b)]; });
+  // Pieces claimed one after the other: the dearest items go first, the
+  // cheap ones fill in at the end.
+  const size_t pieces = std::min<size_t>(size_t(count), size_t(bandCount()) * 8);
+  auto run = std::make_shared<Run>();
+  run->pieces = pieces;
+  run->work = [&order, &each, count, pieces](size_t piece) {
+    for (size_t k = piece; k < size_t(count); k += pieces)
+      each(order[k]);
+  };
+  startHelpers(run, std::min<size_t>(pieces, workers().size()) - 1);
+  run->finish();
 }

@@ -82,6 +82,12 @@ public:
   // their own.
   static void forEachSlice(qsizetype count, const std::function<void(qsizetype first, qsizetype last)> &each);
 
+  // Calls each(i) for every i of [0, count) on the workers and here (only
+  // here with one band), and waits: the dearest items (by cost) first, dealt
+  // out in turn, so that the threads finish about together.
+  static void forEachItem(qsizetype count, const std::function<double(qsizetype)> &cost,
+                          const std::function<void(qsizetype)> &each);
+
   struct Run;
 
 private:

@@ -185,6 +185,26 @@ QString Airspace::getInfoText(bool longForm) const
          "<FONT SIZE=-1>" + limits + "</FONT>";
 }
 
+QPen Airspace::outlinePen() const
+{
+  QPen pen = mapConfig->getDrawPen(getTypeID());
+  pen.setJoinStyle(Qt::RoundJoin);
+  return pen;
+}
+
+QRect Airspace::paintedReach() const
+{
+  // The stroke is kept for a view drawn again: after a zoom or a move the
+  // bands stroke their parts of the outline themselves, which costs less
+  // than stroking it whole first.
+  const bool drawnBefore = projection.isCurrent(*mapMatrix, outline);
+  const QRect reach = LineElement::paintedReach();
+  const QPen pen = outlinePen();
+  if (drawnBefore && !reach.isNull() && ProjectedOutline::strokesAsFill(pen))
+    projection.stroke(*mapMatrix, outline, pen, QRect(QPoint(0, 0), mapMatrix->getViewSize()));
+  return reach;
+}
+
 void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
 {
   const int type = getTypeID();
@@ -194,8 +214,7 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
   const QPolygon &mapped = projection.pixels(*mapMatrix, outline);
 
   const QBrush brush = mapConfig->getDrawBrush(type);
-  QPen pen = mapConfig->getDrawPen(type);
-  pen.setJoinStyle(Qt::RoundJoin);
+  const QPen pen = outlinePen();
   // An outline whose pen (round joins, at most square caps) stays beyond the
   // clip paints nothing in it.
   const int reach = int(std::ceil(pen.widthF())) + 2;
@@ -220,7 +239,6 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
     return raster ? ProjectedOutline::drawable(projection.simplifiedPixels(*mapMatrix, outline), view, margin)
                   : mapped;
   };
-  const QPolygon outlined = drawable(ProjectedOutline::cutMargin(pen));
 
   if (brush.style() == Qt::SolidPattern) {
     const int opacity = mapConfig->getAsOpacity(type);
@@ -236,7 +254,7 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
         painter->drawPolygon(drawable(2), Qt::OddEvenFill);
         painter->setPen(pen);
       } else {
-        painter->drawPolygon(outlined, Qt::OddEvenFill);
+        painter->drawPolygon(drawable(ProjectedOutline::cutMargin(pen)), Qt::OddEvenFill);
       }
       painter->setBrush(Qt::NoBrush);
       painter->setOpacity(1.0);
@@ -247,8 +265,20 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
   }
 
   // With a solid brush the opaque outline over the translucent fill; with a
-  // pattern the only drawing.
-  painter->drawPolygon(outlined, Qt::OddEvenFill);
+  // pattern the only drawing. A solid pen's stroke that paintedReach made
+  // for the matrix is filled, cut to the clip: the pixels of stroking the
+  // outline, stroked once for all clips.
+  if (raster && ProjectedOutline::strokesAsFill(pen) && !painter->testRenderHint(QPainter::Antialiasing)) {
+    if (projection.hasStroke(*mapMatrix, outline, pen, view)) {
+      if (painter->brush().style() != Qt::NoBrush) {
+        painter->setPen(Qt::NoPen);
+        painter->drawPolygon(drawable(2), Qt::OddEvenFill);
+      }
+      painter->fillPath(projection.strokeWithin(view, 2), pen.brush());
+      return;
+    }
+  }
+  painter->drawPolygon(drawable(ProjectedOutline::cutMargin(pen)), Qt::OddEvenFill);
 }
 
 QPainterPath Airspace::createRegion() const

@@ -6,6 +6,7 @@
 #include "geo/altitude.h"
 
 #include <QPainterPath>
+#include <QPen>
 #include <QPolygon>
 #include <QString>
 
@@ -48,6 +49,10 @@ public:
   // Draws the area, clipped to clipRect, with the configured pen, brush and
   // opacity of the current scale index.
   void drawRegion(QPainter *painter, const QRect &clipRect);
+  // LineElement's reach; also strokes the outline for the matrix when its
+  // pen is drawn as the fill of a stroke, so that drawRegion then only reads
+  // the airspace.
+  QRect paintedReach() const override;
 
   // The outline in widget pixels of the current world matrix, closed; the
   // same points drawRegion draws.
@@ -74,6 +79,8 @@ public:
   int airspaceId = -1;      // id of the source record, -1 when it has none
 
 private:
+  // The screen pen of the type at the scale, with round joins.
+  QPen outlinePen() const;
   QString lowerLimitText() const;
   QString upperLimitText() const;
 };

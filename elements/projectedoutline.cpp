@@ -2,8 +2,10 @@
 
 #include "geo/mapmatrix.h"
 
+#include <QPainterPathStroker>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 
 #include <utility>
@@ -20,7 +22,8 @@ bool sameMatrix(const QTransform &a, const QTransform &b)
 
 enum Side : unsigned { Left = 1, Right = 2, Above = 4, Below = 8 };
 
-unsigned sides(const QPoint &p, const QRect &area)
+template <typename Point>
+unsigned sides(const Point &p, const QRect &area)
 {
   unsigned code = 0;
   if (p.x() < area.left())
@@ -55,6 +58,21 @@ double segmentDistance2(const QPoint &p, const QPoint &a, const QPoint &b)
   return ex * ex + ey * ey;
 }
 
+// A vertex of a path: the element (or, for a curve, the three elements)
+// arriving at a point.
+struct Vertex
+{
+  int first;
+  int last;
+};
+
+Vertex vertexAt(const QPainterPath &path, int i)
+{
+  if (path.elementAt(i).type == QPainterPath::CurveToElement)
+    return {i, std::min(i + 2, path.elementCount() - 1)};
+  return {i, i};
+}
+
 } // namespace
 
 bool ProjectedOutline::isCurrent(const MapMatrix &matrix, const QPolygon &outline) const
@@ -75,6 +93,8 @@ const QPolygon &ProjectedOutline::pixels(const MapMatrix &matrix, const QPolygon
     sourceSize = outline.size();
     hasPath = false;
     path = QPainterPath();
+    strokeMade = false;
+    strokePath = QPainterPath();
   }
   return mapped;
 }
@@ -101,6 +121,274 @@ const QPainterPath &ProjectedOutline::region(const MapMatrix &matrix, const QPol
     hasPath = true;
   }
   return path;
+}
+
+bool ProjectedOutline::strokesAsFill(const QPen &pen)
+{
+  return pen.style() == Qt::SolidLine && !pen.isCosmetic() && pen.widthF() > 1.0;
+}
+
+const QPainterPath &ProjectedOutline::stroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen,
+                                             const QRect &view)
+{
+  pixels(matrix, outline);
+  if (!strokeMade || strokeWidth != pen.widthF() || strokeCap != pen.capStyle() || strokeJoin != pen.joinStyle() ||
+      strokeMiter != pen.miterLimit() || strokeView != view) {
+    strokePath = strokeOf(drawable(simple, view, cutMargin(pen)), pen);
+    strokeView = view;
+    indexStroke();
+    strokeWidth = pen.widthF();
+    strokeCap = pen.capStyle();
+    strokeJoin = pen.joinStyle();
+    strokeMiter = pen.miterLimit();
+    strokeMade = true;
+  }
+  return strokePath;
+}
+
+void ProjectedOutline::indexStroke()
+{
+  strokeStretches.clear();
+  strokeBounds = QRectF();
+  // Stretches of 16 vertices, each within a subpath after its move.
+  constexpr int StretchVertices = 16;
+  const int n = strokePath.elementCount();
+  Stretch current{-1, -1, -1, 0.0, 0.0, 0.0, 0.0};
+  int vertices = 0;
+  auto close = [&](int end) {
+    if (current.begin >= 0) {
+      current.end = end;
+      strokeStretches.push_back(current);
+    }
+    current.begin = -1;
+    vertices = 0;
+  };
+  double left = 0.0, top = 0.0, right = -1.0, bottom = -1.0;
+  for (int i = 0; i < n;) {
+    const QPainterPath::Element &e = strokePath.elementAt(i);
+    if (i == 0 || e.x < left)
+      left = e.x;
+    if (i == 0 || e.x > right)
+      right = e.x;
+    if (i == 0 || e.y < top)
+      top = e.y;
+    if (i == 0 || e.y > bottom)
+      bottom = e.y;
+    if (e.isMoveTo()) {
+      close(i);
+      ++i;
+      continue;
+    }
+    const Vertex v = vertexAt(strokePath, i);
+    if (current.begin < 0) {
+      current.begin = i;
+      current.left = current.right = e.x;
+      current.top = current.bottom = e.y;
+    }
+    for (int k = v.first; k <= v.last; ++k) {
+      const QPainterPath::Element &p = strokePath.elementAt(k);
+      current.left = std::min(current.left, p.x);
+      current.right = std::max(current.right, p.x);
+      current.top = std::min(current.top, p.y);
+      current.bottom = std::max(current.bottom, p.y);
+      left = std::min(left, p.x);
+      right = std::max(right, p.x);
+      top = std::min(top, p.y);
+      bottom = std::max(bottom, p.y);
+    }
+    current.lastFirst = v.first;
+    i = v.last + 1;
+    if (++vertices == StretchVertices)
+      close(i);
+  }
+  close(n);
+  if (n > 0)
+    strokeBounds = QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+bool ProjectedOutline::hasStroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen,
+                                 const QRect &view) const
+{
+  return strokeMade && isCurrent(matrix, outline) && strokeView.contains(view) && strokeWidth == pen.widthF() &&
+         strokeCap == pen.capStyle() && strokeJoin == pen.joinStyle() && strokeMiter == pen.miterLimit() &&
+         !strokePath.isEmpty();
+}
+
+QPainterPath ProjectedOutline::strokeOf(const QPolygon &points, const QPen &pen)
+{
+  if (points.size() < 3)
+    return QPainterPath();
+  // The points as the raster engine strokes a polygon: to the last point and
+  // back to the first.
+  QPainterPath closed;
+  closed.reserve(int(points.size()) + 1);
+  closed.moveTo(points.first());
+  for (qsizetype i = 1; i < points.size(); ++i)
+    closed.lineTo(points.at(i));
+  closed.lineTo(points.first());
+  return QPainterPathStroker(pen).createStroke(closed);
+}
+
+QPainterPath ProjectedOutline::fillable(const QPainterPath &path, const QRect &view, int margin)
+{
+  return cutRuns(path, nullptr, view, margin);
+}
+
+QPainterPath ProjectedOutline::strokeWithin(const QRect &view, int margin) const
+{
+  const QRect area = view.adjusted(-margin, -margin, margin, margin);
+  if (strokeBounds.left() >= area.left() && strokeBounds.right() <= area.right() &&
+      strokeBounds.top() >= area.top() && strokeBounds.bottom() <= area.bottom())
+    return strokePath; // no point beyond
+  if (strokePath.isEmpty())
+    return strokePath;
+  return cutRuns(strokePath, &strokeStretches, view, margin);
+}
+
+namespace {
+
+// The sides that all points of the vertex lie beyond.
+unsigned vertexCode(const QPainterPath &path, const Vertex &v, const QRect &area)
+{
+  unsigned code = sides(QPointF(path.elementAt(v.last)), area);
+  for (int k = v.first; k < v.last; ++k)
+    code &= sides(QPointF(path.elementAt(k)), area);
+  return code;
+}
+
+// The sides that all points of a stretch lie beyond.
+unsigned stretchCode(double left, double top, double right, double bottom, const QRect &area)
+{
+  unsigned code = 0;
+  if (right < area.left())
+    code |= Left;
+  else if (left > area.right())
+    code |= Right;
+  if (bottom < area.top())
+    code |= Above;
+  else if (top > area.bottom())
+    code |= Below;
+  return code;
+}
+
+// Runs of vertices beyond a side, cut to their first and last vertex.
+class RunCutter
+{
+public:
+  RunCutter(const QPainterPath &path, QPainterPath &result) : path(path), result(result) {}
+
+  void startSubpath(const Vertex &move, unsigned code)
+  {
+    start = move;
+    previous = move;
+    common = code;
+  }
+
+  // Whether the vertices with these sides all beyond continue the run.
+  bool continues(unsigned code) const { return (common & code) != 0; }
+
+  // Adds a vertex, or a stretch of vertices ending in last whose points
+  // together lie beyond code's sides, when continues(code).
+  void extend(const Vertex &last, unsigned code)
+  {
+    common &= code;
+    previous = last;
+  }
+
+  // Ends the run and starts one at v.
+  void restart(const Vertex &v, unsigned code)
+  {
+    finish();
+    start = v;
+    previous = v;
+    common = code;
+  }
+
+  void finish()
+  {
+    emitVertex(start);
+    if (previous.last != start.last) {
+      // The run's last vertex: as it came when it follows the first, else
+      // straight from the first.
+      if (previous.first == start.last + 1)
+        emitVertex(previous);
+      else
+        result.lineTo(QPointF(path.elementAt(previous.last)));
+    }
+  }
+
+private:
+  void emitVertex(const Vertex &v)
+  {
+    const QPainterPath::Element &e = path.elementAt(v.last);
+    if (e.isMoveTo())
+      result.moveTo(e.x, e.y);
+    else if (v.first < v.last)
+      result.cubicTo(QPointF(path.elementAt(v.first)), QPointF(path.elementAt(v.first + 1)), QPointF(e));
+    else
+      result.lineTo(e.x, e.y);
+  }
+
+  const QPainterPath &path;
+  QPainterPath &result;
+  Vertex start{0, 0};
+  Vertex previous{0, 0};
+  unsigned common = 0;
+};
+
+} // namespace
+
+QPainterPath ProjectedOutline::cutRuns(const QPainterPath &path, const std::vector<Stretch> *stretches,
+                                       const QRect &view, int margin)
+{
+  const QRect area = view.adjusted(-margin, -margin, margin, margin);
+  const int n = path.elementCount();
+  if (!stretches) {
+    bool beyond = false;
+    for (int i = 0; i < n && !beyond; ++i)
+      beyond = sides(QPointF(path.elementAt(i)), area) != 0;
+    if (!beyond)
+      return path;
+  }
+
+  QPainterPath result;
+  result.setFillRule(path.fillRule());
+  result.reserve(n);
+  RunCutter cutter(path, result);
+  size_t stretch = 0;
+  int i = 0;
+  while (i < n) {
+    // A subpath: from its move to the next move.
+    const Vertex move{i, i};
+    cutter.startSubpath(move, vertexCode(path, move, area));
+    int j = i + 1;
+    while (j < n && !path.elementAt(j).isMoveTo()) {
+      if (stretches) {
+        while (stretch < stretches->size() && (*stretches)[stretch].begin < j)
+          ++stretch;
+        if (stretch < stretches->size() && (*stretches)[stretch].begin == j) {
+          const Stretch &s = (*stretches)[stretch];
+          const unsigned code = stretchCode(s.left, s.top, s.right, s.bottom, area);
+          if (cutter.continues(code)) {
+            // Each of its vertices would continue the run.
+            cutter.extend({s.lastFirst, s.end - 1}, code);
+            j = s.end;
+            continue;
+          }
+        }
+      }
+      const Vertex v = vertexAt(path, j);
+      const unsigned code = vertexCode(path, v, area);
+      if (cutter.continues(code))
+        cutter.extend(v, code);
+      else
+        cutter.restart(v, code);
+      j = v.last + 1;
+    }
+    cutter.finish();
+    i = j;
+  }
+  return result;
 }
 
 QPolygon ProjectedOutline::drawable(const QPolygon &pixels, const QRect &view, int margin)

@@ -4,7 +4,10 @@
 #include <QPen>
 #include <QPolygon>
 #include <QRect>
+#include <QRectF>
 #include <QTransform>
+
+#include <vector>
 
 class MapMatrix;
 
@@ -17,6 +20,9 @@ class MapMatrix;
 class ProjectedOutline
 {
 public:
+  // Whether the pixels are those of this matrix (pixels() would not map
+  // them again).
+  bool isCurrent(const MapMatrix &matrix, const QPolygon &outline) const;
   // The outline's pixels under the matrix's world matrix, as
   // MapMatrix::map(QPolygon) gives them.
   const QPolygon &pixels(const MapMatrix &matrix, const QPolygon &outline);
@@ -44,20 +50,71 @@ public:
   // next to a clip depend on the points beyond it.
   static int cutMargin(const QPen &pen);
 
+  // Whether stroke() serves pen: a solid pen wider than a pixel, which a
+  // raster painter draws by filling the outline of its stroke (thinner pens
+  // take the cosmetic stroker).
+  static bool strokesAsFill(const QPen &pen);
+  // The closed polygon of simplifiedPixels() stroked with pen (see
+  // strokesAsFill), cut first to view by the pen's margin (drawable), kept
+  // like the pixels for the matrix, the view and the pen's width, cap, join
+  // and miter limit: filled with the pen's brush on a raster picture
+  // without a transformation or antialiasing, it sets within view the
+  // pixels drawing that polygon with the pen sets. Empty for fewer than
+  // three points (draw those as polygons). Made at the first call for a
+  // matrix, view and pen; from then on calls with them only read.
+  const QPainterPath &stroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &view);
+  // Whether stroke() made the stroke for this matrix and pen and a view
+  // holding view, and it holds something. Only reads.
+  bool hasStroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &view) const;
+  // That stroke of the closed polygon of points (empty for fewer than three).
+  static QPainterPath strokeOf(const QPolygon &points, const QPen &pen);
+  // A path that fills the same pixels inside view as path (either rule):
+  // each run of a subpath's elements whose points, control points
+  // included, all lie beyond one side of view by more than margin (at
+  // least 2) is cut to a line from its first to its last point. The path
+  // itself when no point lies beyond.
+  static QPainterPath fillable(const QPainterPath &path, const QRect &view, int margin);
+  // fillable of the kept stroke (hasStroke() for this matrix and pen),
+  // quicker: stretches of the stroke that lie wholly beyond a side are
+  // passed over at once. Only reads.
+  QPainterPath strokeWithin(const QRect &view, int margin) const;
+
   // The points without those that lie less than half a pixel from the line
   // between the points kept on either side (Douglas-Peucker): the outline
   // moves by less than half a pixel. The first and last point stay.
   static QPolygon simplified(const QPolygon &points);
 
 private:
-  bool isCurrent(const MapMatrix &matrix, const QPolygon &outline) const;
+  // A stretch of the stroke's elements, within one subpath and after its
+  // move, and the bounds of their points.
+  struct Stretch
+  {
+    int begin;
+    int end;
+    int lastFirst; // the first element of its last vertex
+    double left, top, right, bottom;
+  };
+  // The stretches and bounds of the kept stroke.
+  void indexStroke();
+  static QPainterPath cutRuns(const QPainterPath &path, const std::vector<Stretch> *stretches, const QRect &view,
+                              int margin);
+
 
   QPolygon mapped;
   QPolygon simple;
   QRect pixelBounds;
   QPainterPath path;
+  QPainterPath strokePath;
+  std::vector<Stretch> strokeStretches;
+  QRectF strokeBounds;
+  QRect strokeView;
+  qreal strokeWidth = -1.0;
+  qreal strokeMiter = 0.0;
+  Qt::PenCapStyle strokeCap = Qt::SquareCap;
+  Qt::PenJoinStyle strokeJoin = Qt::BevelJoin;
   QTransform transform;
   const QPoint *source = nullptr;
   qsizetype sourceSize = -1;
   bool hasPath = false;
+  bool strokeMade = false;
 };

@@ -379,10 +379,10 @@ QList<BaseMapElement *> MapContents::prepareMapLayers()
       }
   // Mapped on the workers, each element by one of them.
   for (std::vector<PaintedElement> *painted : {&paintedContours, &paintedLines})
-    LayerBands::forEachSlice(qsizetype(painted->size()), [painted](qsizetype first, qsizetype last) {
-      for (qsizetype i = first; i < last; ++i)
-        (*painted)[size_t(i)].reach = (*painted)[size_t(i)].element->paintedReach();
-    });
+    LayerBands::forEachItem(
+      qsizetype(painted->size()),
+      [painted](qsizetype i) { return double((*painted)[size_t(i)].element->outline.size()); },
+      [painted](qsizetype i) { (*painted)[size_t(i)].reach = (*painted)[size_t(i)].element->paintedReach(); });
   for (ElementList<SinglePoint> *list : {&villageList, &landmarkList, &spotList})
     for (const auto &point : *list)
       if (point->placeOnMap() && list != &spotList && point->paintsWithoutIcon())

@@ -49,6 +49,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -131,20 +132,8 @@ void Map::redrawMap()
   emit setStatusBarProgress(0);
 
   // The cursor overlay keeps its contents; slotDrawCursor refills it. The
-  // bands clear the terrain, map line and airspace layers, the other layers
-  // are cleared here, on the workers too.
-  {
-    std::vector<LayerBands::Pixels> cleared;
-    for (QImage *layer : {&aeronauticalLayer, &gridLayer, &flightLayer, &taskLayer, &waypointLayer})
-      cleared.emplace_back(*layer);
-    const int width = size.width();
-    LayerBands::forEachSlice(size.height(), [&cleared, width](qsizetype first, qsizetype last) {
-      for (const LayerBands::Pixels &pixels : cleared) {
-        QImage view = pixels.view();
-        LayerBands::fillRows(view, QRect(0, int(first), width, int(last - first)), Qt::transparent);
-      }
-    });
-  }
+  // bands clear the terrain, map line and airspace layers, the flight
+  // worker its layer, and the main thread the others while the bands draw.
   timer.mark("layers cleared");
 
   // May show questions and run an event loop (see redrawBusy).
@@ -159,6 +148,7 @@ void Map::redrawMap()
     const LayerBands::Pixels flightPixels(flightLayer);
     flights.startOne([flightPixels]() {
       QImage view = flightPixels.view();
+      LayerBands::fillRows(view, view.rect(), Qt::transparent);
       QPainter painter(&view);
       QList<BaseMapElement *> scratch;
       globalMapContents->drawList(&painter, MapContents::FlightList, scratch);
@@ -209,10 +199,9 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
     if (airspace && globalMapConfig->isBorder(airspace->getTypeID()) && airspace->isVisible())
       shown.push_back({airspace, QRect()});
   }
-  LayerBands::forEachSlice(qsizetype(shown.size()), [&shown](qsizetype first, qsizetype last) {
-    for (qsizetype i = first; i < last; ++i)
-      shown[size_t(i)].reach = shown[size_t(i)].airspace->paintedReach();
-  });
+  LayerBands::forEachItem(
+    qsizetype(shown.size()), [&shown](qsizetype i) { return double(shown[size_t(i)].airspace->outline.size()); },
+    [&shown](qsizetype i) { shown[size_t(i)].reach = shown[size_t(i)].airspace->paintedReach(); });
   emit setStatusBarProgress(10);
 
   // Terrain (the water colour below the contours), the map lines from the
@@ -270,6 +259,9 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
     for (size_t i = first; i < last; ++i)
       regions[i]->createRegion();
   });
+
+  for (QImage *layer : {&aeronauticalLayer, &gridLayer, &taskLayer, &waypointLayer})
+    LayerBands::fillRows(*layer, layer->rect(), Qt::transparent);
 
   // Points, the most important last.
   {
@@ -424,13 +416,18 @@ void Map::showLayers()
     bands.start(composedImage.rect(), [this, composed](const QRect &band) {
       QImage target = composed.view();
       const qsizetype bytes = qsizetype(topographyLayer.bytesPerLine());
-      for (int y = band.top(); y <= band.bottom(); ++y)
-        std::memcpy(target.scanLine(y), topographyLayer.constScanLine(y), size_t(bytes));
       QPainter painter(&target);
-      painter.setClipRect(band);
-      for (const QImage *layer : {&mapLinesLayer, &airspaceLayer, &flightLayer, &taskLayer, &aeronauticalLayer,
-                                  &waypointLayer, &gridLayer})
-        painter.drawImage(0, 0, *layer);
+      // A few rows at a time, all layers over them while they are in the
+      // cache: each pixel is blended as over the whole band.
+      constexpr int StripRows = 8;
+      for (int top = band.top(); top <= band.bottom(); top += StripRows) {
+        const QRect strip(band.left(), top, band.width(), std::min(StripRows, band.bottom() + 1 - top));
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+          std::memcpy(target.scanLine(y), topographyLayer.constScanLine(y), size_t(bytes));
+        for (const QImage *layer : {&mapLinesLayer, &airspaceLayer, &flightLayer, &taskLayer, &aeronauticalLayer,
+                                    &waypointLayer, &gridLayer})
+          painter.drawImage(strip.topLeft(), *layer, strip);
+      }
     });
   }
   // The gliders of a running or paused animation stay on the picture.

@@ -269,6 +269,10 @@ private slots:
       // The pixels within the pen's reach and a pixel and a half of the plain
       // outlines.
       QImage outlines = map->blankImage();
+      // The reach maps the outlines; asked again at the same matrix (the
+      // second pass) it strokes them, and the drawing fills those strokes.
+      for (const Airspace &airspace : std::as_const(airspaces))
+        airspace.paintedReach();
       {
         QPainter a(&fast);
         QPainter b(&plain);
@@ -417,6 +421,96 @@ private slots:
       b.end();
       QCOMPARE(cut, plain);
     }
+  }
+
+  // A closed outline stroked once, cut to the whole view and then to a band
+  // of it, and filled with the pen's brush, sets the pixels that drawing it
+  // with the pen sets, in the band and on the whole picture.
+  void strokeFillsAsDrawn_data()
+  {
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<int>("join");
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<bool>("band");
+    for (const bool band : {false, true}) {
+      const char *where = band ? ", in a band" : "";
+      QTest::addRow("width 2, round%s", where) << qreal(2) << int(Qt::RoundJoin) << int(Qt::SquareCap) << band;
+      QTest::addRow("width 3, round%s", where) << qreal(3) << int(Qt::RoundJoin) << int(Qt::SquareCap) << band;
+      QTest::addRow("width 4, round, flat caps%s", where) << qreal(4) << int(Qt::RoundJoin) << int(Qt::FlatCap) << band;
+      QTest::addRow("width 1.5, bevel%s", where) << qreal(1.5) << int(Qt::BevelJoin) << int(Qt::SquareCap) << band;
+      QTest::addRow("width 5, miter%s", where) << qreal(5) << int(Qt::MiterJoin) << int(Qt::RoundCap) << band;
+    }
+  }
+
+  void strokeFillsAsDrawn()
+  {
+    QFETCH(qreal, width);
+    QFETCH(int, join);
+    QFETCH(int, cap);
+    QFETCH(bool, band);
+    const QPen pen(QBrush(Qt::darkBlue), width, Qt::SolidLine, Qt::PenCapStyle(cap), Qt::PenJoinStyle(join));
+    QVERIFY(ProjectedOutline::strokesAsFill(pen));
+    const QRect whole(QPoint(0, 0), viewSize);
+    QRandomGenerator random(17);
+    for (int round = 0; round < 3; ++round) {
+      const QRect view = band ? QRect(0, random.bounded(viewSize.height() - 40), viewSize.width(), 1 + random.bounded(40))
+                              : whole;
+      QImage filled = map->blankImage();
+      QImage drawn = map->blankImage();
+      QPainter a(&filled);
+      QPainter b(&drawn);
+      for (QPainter *p : {&a, &b})
+        if (band)
+          p->setClipRect(view);
+      b.setPen(pen);
+      b.setBrush(Qt::NoBrush);
+      int strokes = 0;
+      for (int i = 0; i < 120; ++i) {
+        const QPolygon pixels = generatedPixels(random, i);
+        b.drawPolygon(pixels, Qt::OddEvenFill);
+        const QPainterPath stroke = ProjectedOutline::strokeOf(
+          ProjectedOutline::drawable(pixels, whole, ProjectedOutline::cutMargin(pen)), pen);
+        if (stroke.isEmpty()) {
+          a.setPen(pen);
+          a.setBrush(Qt::NoBrush);
+          a.drawPolygon(pixels, Qt::OddEvenFill);
+          continue;
+        }
+        ++strokes;
+        a.fillPath(ProjectedOutline::fillable(stroke, view, 2), pen.brush());
+      }
+      a.end();
+      b.end();
+      QCOMPARE(filled, drawn);
+      QVERIFY2(strokes > 50, qPrintable(QString::number(strokes)));
+    }
+  }
+
+  // The kept stroke cut to a view by its stretches is the stroke cut point
+  // by point: for views inside, across, beside and far from the outlines.
+  void strokeWithinIsFillable()
+  {
+    const QPen pen(QBrush(Qt::darkBlue), 3.0, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin);
+    const QRect whole(QPoint(0, 0), viewSize);
+    QRandomGenerator random(23);
+    int cut = 0;
+    for (int i = 0; i < 300; ++i) {
+      const QPolygon outline = map->mapPolygon(generatedPixels(random, i));
+      ProjectedOutline projection;
+      const QPainterPath &stroke = projection.stroke(*globalMapMatrix, outline, pen, whole);
+      QCOMPARE(projection.hasStroke(*globalMapMatrix, outline, pen, whole), !stroke.isEmpty());
+      for (int k = 0; k < 6; ++k) {
+        const int top = random.bounded(-100, viewSize.height() + 100);
+        const QRect view = k == 0 ? whole
+                           : k == 5 ? QRect(random.bounded(-3000, 3000), top, random.bounded(1, 400), random.bounded(1, 60))
+                                    : QRect(0, top, viewSize.width(), random.bounded(1, 80));
+        const QPainterPath fast = projection.strokeWithin(view, 2);
+        const QPainterPath plain = ProjectedOutline::fillable(stroke, view, 2);
+        QVERIFY2(samePath(fast, plain), qPrintable(QStringLiteral("outline %1, view %2").arg(i).arg(k)));
+        cut += plain.elementCount() < stroke.elementCount() ? 1 : 0;
+      }
+    }
+    QVERIFY(cut > 300);
   }
 
   // A simplified outline keeps its ends and its order, and every point it

@@ -517,10 +517,25 @@ void TestMap::bandsDrawAsOne()
   QVERIFY(globalMapContents->getListLength(MapContents::VillageList) == 60);
   const QImage whole = shown(*f.map);
   LayerBands::setBandCount(bands);
+  // The outlines were mapped for this view, so now they are stroked once for
+  // the bands, and the third redraw takes the strokes kept.
   f.map->slotRedrawMap();
   const QImage inBands = shown(*f.map);
+  f.map->slotRedrawMap();
+  const QImage again = shown(*f.map);
+  // After a move the bands stroke their parts themselves; the redraw in one
+  // band after it fills the strokes kept.
+  globalMapMatrix->slotCenterTo(globalMapMatrix->getMapCenter(false).lat() + 1200,
+                                globalMapMatrix->getMapCenter(false).lon());
+  f.map->slotRedrawMap();
+  const QImage movedInBands = shown(*f.map);
+  LayerBands::setBandCount(1);
+  f.map->slotRedrawMap();
+  const QImage movedWhole = shown(*f.map);
   LayerBands::setBandCount(0);
   QCOMPARE(inBands, whole);
+  QCOMPARE(again, whole);
+  QCOMPARE(movedInBands, movedWhole);
 }
 
 // The elevation look-up list is kept while the redraws show the same
