@@ -95,6 +95,27 @@ private slots:
         QCOMPARE(n.load(), 1);
     }
   }
+
+  // Items dealt out by cost are each done once, with one band and many,
+  // whatever their costs (alike, rising, a few dear ones).
+  void itemsAreEachDoneOnce()
+  {
+    for (const int bands : {1, 3, 15}) {
+      LayerBands::setBandCount(bands);
+      for (const int count : {1, 7, 500}) {
+        for (int shape = 0; shape < 3; ++shape) {
+          std::vector<std::atomic<int>> seen(static_cast<size_t>(count));
+          LayerBands::forEachItem(
+            count,
+            [shape](qsizetype i) { return shape == 0 ? 1.0 : (shape == 1 ? double(i) : (i % 97 == 0 ? 1e6 : 1.0)); },
+            [&seen](qsizetype i) { ++seen[size_t(i)]; });
+          for (const std::atomic<int> &n : seen)
+            QCOMPARE(n.load(), 1);
+        }
+      }
+    }
+    LayerBands::setBandCount(0);
+  }
 };
 
 TEVRA_TEST_GUILESS_MAIN(TestLayerBands)
