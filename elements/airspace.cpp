@@ -198,10 +198,10 @@ QRect Airspace::paintedReach() const
   // bands stroke their parts of the outline themselves, which costs less
   // than stroking it whole first.
   const bool drawnBefore = projection.isCurrent(*mapMatrix, outline);
-  const QRect reach = LineElement::paintedReach();
+  const QRect reach = penReach();
   const QPen pen = outlinePen();
   if (drawnBefore && !reach.isNull() && ProjectedOutline::strokesAsFill(pen))
-    projection.stroke(*mapMatrix, outline, pen, QRect(QPoint(0, 0), mapMatrix->getViewSize()));
+    projection.stroke(*mapMatrix, outline, pen, QRect(QPoint(0, 0), mapMatrix->getViewSize()), true);
   return reach;
 }
 
@@ -269,7 +269,7 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
   // for the matrix is filled, cut to the clip: the pixels of stroking the
   // outline, stroked once for all clips.
   if (raster && ProjectedOutline::strokesAsFill(pen) && !painter->testRenderHint(QPainter::Antialiasing)) {
-    if (projection.hasStroke(*mapMatrix, outline, pen, view)) {
+    if (projection.hasStroke(*mapMatrix, outline, pen, view, true)) {
       if (painter->brush().style() != Qt::NoBrush) {
         painter->setPen(Qt::NoPen);
         painter->drawPolygon(drawable(2), Qt::OddEvenFill);

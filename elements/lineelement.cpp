@@ -87,7 +87,7 @@ bool LineElement::isDrawn() const
   return mapConfig->isBorder(getTypeID()) && isVisible();
 }
 
-QRect LineElement::paintedReach() const
+QRect LineElement::penReach() const
 {
   const QRect &bounds = projection.bounds(*mapMatrix, outline);
   if (bounds.isNull())
@@ -97,6 +97,19 @@ QRect LineElement::paintedReach() const
   // wide pen included), and for the white centre line of highways.
   const int reach = int(std::ceil(pen.widthF() * 2.0)) + 3;
   return bounds.adjusted(-reach, -reach, reach, reach);
+}
+
+QRect LineElement::paintedReach() const
+{
+  // As for airspaces, a line's stroke is kept for a view drawn again.
+  const bool drawnBefore = projection.isCurrent(*mapMatrix, outline);
+  const QRect reach = penReach();
+  if (drawnBefore && !isArea && !reach.isNull()) {
+    const QPen pen = mapConfig->getDrawPen(getTypeID());
+    if (ProjectedOutline::strokesAsFill(pen))
+      projection.stroke(*mapMatrix, outline, pen, QRect(QPoint(0, 0), mapMatrix->getViewSize()), false);
+  }
+  return reach;
 }
 
 bool LineElement::drawMapElement(QPainter *painter)
@@ -109,7 +122,7 @@ bool LineElement::drawMapElement(QPainter *painter)
                        ? painter->clipBoundingRect().toAlignedRect()
                        : QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
   // Nothing of an element whose line stays beyond the clip lands in it.
-  if (painter->hasClipping() && !paintedReach().intersects(clip))
+  if (painter->hasClipping() && !penReach().intersects(clip))
     return true;
 
   if (type == int(MapElementType::City)) {
@@ -134,7 +147,16 @@ bool LineElement::drawMapElement(QPainter *painter)
     }
     painter->drawPolygon(drawnOutline(painter, clip, true), Qt::OddEvenFill);
   } else {
-    painter->drawPolyline(drawnOutline(painter, clip, false));
+    // A solid pen's stroke that paintedReach made is filled, cut to the clip.
+    const bool raster = painter->paintEngine() != nullptr &&
+                        painter->paintEngine()->type() == QPaintEngine::Raster && painter->transform().isIdentity() &&
+                        !painter->testRenderHint(QPainter::Antialiasing);
+    const QRect view =
+      clip.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height())));
+    if (raster && ProjectedOutline::strokesAsFill(pen) && projection.hasStroke(*mapMatrix, outline, pen, view, false))
+      painter->fillPath(projection.strokeWithin(view, 2), pen.brush());
+    else
+      painter->drawPolyline(drawnOutline(painter, clip, false));
     if (type == int(MapElementType::Highway) && pen.widthF() > 4.0) {
       // A thin white centre line on wide highways, on points of its own: a
       // pen of a pixel keeps the runs beyond the clip.

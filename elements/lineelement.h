@@ -40,9 +40,10 @@ public:
   // and it lies in the view.
   bool isDrawn() const;
   // The widget pixels the element drawn with its screen pen may paint;
-  // maps the outline for the current matrix first when needed (afterwards
-  // drawMapElement only reads the element, so the bands of a layer may draw
-  // it at once). Null for no points.
+  // maps the outline for the current matrix first when needed and, for a
+  // line drawn again at that matrix, strokes it (afterwards drawMapElement
+  // only reads the element, so the bands of a layer may draw it at once).
+  // Null for no points.
   virtual QRect paintedReach() const;
 
   virtual bool getTileFlag() const;
@@ -69,4 +70,7 @@ protected:
   // less than half a pixel and cut to the clip (a dashed pen or an area
   // keeps the points it needs); elsewhere every point as mapped.
   QPolygon drawnOutline(const QPainter *painter, const QRect &clip, bool forFill) const;
+  // The widget pixels the outline drawn with the screen pen may paint,
+  // mapped for the current matrix first when needed; null for no points.
+  QRect penReach() const;
 };

@@ -129,13 +129,14 @@ bool ProjectedOutline::strokesAsFill(const QPen &pen)
 }
 
 const QPainterPath &ProjectedOutline::stroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen,
-                                             const QRect &view)
+                                             const QRect &view, bool closed)
 {
   pixels(matrix, outline);
   if (!strokeMade || strokeWidth != pen.widthF() || strokeCap != pen.capStyle() || strokeJoin != pen.joinStyle() ||
-      strokeMiter != pen.miterLimit() || strokeView != view) {
-    strokePath = strokeOf(drawable(simple, view, cutMargin(pen)), pen);
+      strokeMiter != pen.miterLimit() || strokeView != view || strokeClosed != closed) {
+    strokePath = strokeOf(drawable(simple, view, cutMargin(pen)), pen, closed);
     strokeView = view;
+    strokeClosed = closed;
     indexStroke();
     strokeWidth = pen.widthF();
     strokeCap = pen.capStyle();
@@ -207,26 +208,27 @@ void ProjectedOutline::indexStroke()
 }
 
 bool ProjectedOutline::hasStroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen,
-                                 const QRect &view) const
+                                 const QRect &view, bool closed) const
 {
-  return strokeMade && isCurrent(matrix, outline) && strokeView.contains(view) && strokeWidth == pen.widthF() &&
+  return strokeMade && strokeClosed == closed && isCurrent(matrix, outline) && strokeView.contains(view) && strokeWidth == pen.widthF() &&
          strokeCap == pen.capStyle() && strokeJoin == pen.joinStyle() && strokeMiter == pen.miterLimit() &&
          !strokePath.isEmpty();
 }
 
-QPainterPath ProjectedOutline::strokeOf(const QPolygon &points, const QPen &pen)
+QPainterPath ProjectedOutline::strokeOf(const QPolygon &points, const QPen &pen, bool closed)
 {
-  if (points.size() < 3)
+  if (points.size() < (closed ? 3 : 2) || (!closed && points.first() == points.last()))
     return QPainterPath();
-  // The points as the raster engine strokes a polygon: to the last point and
-  // back to the first.
-  QPainterPath closed;
-  closed.reserve(int(points.size()) + 1);
-  closed.moveTo(points.first());
+  // The points as the raster engine strokes them: a polygon to the last
+  // point and back to the first.
+  QPainterPath line;
+  line.reserve(int(points.size()) + 1);
+  line.moveTo(points.first());
   for (qsizetype i = 1; i < points.size(); ++i)
-    closed.lineTo(points.at(i));
-  closed.lineTo(points.first());
-  return QPainterPathStroker(pen).createStroke(closed);
+    line.lineTo(points.at(i));
+  if (closed)
+    line.lineTo(points.first());
+  return QPainterPathStroker(pen).createStroke(line);
 }
 
 QPainterPath ProjectedOutline::fillable(const QPainterPath &path, const QRect &view, int margin)
@@ -236,12 +238,19 @@ QPainterPath ProjectedOutline::fillable(const QPainterPath &path, const QRect &v
 
 QPainterPath ProjectedOutline::strokeWithin(const QRect &view, int margin) const
 {
+  if (strokePath.isEmpty())
+    return QPainterPath();
   const QRect area = view.adjusted(-margin, -margin, margin, margin);
   if (strokeBounds.left() >= area.left() && strokeBounds.right() <= area.right() &&
-      strokeBounds.top() >= area.top() && strokeBounds.bottom() <= area.bottom())
-    return strokePath; // no point beyond
-  if (strokePath.isEmpty())
-    return strokePath;
+      strokeBounds.top() >= area.top() && strokeBounds.bottom() <= area.bottom()) {
+    // No point beyond. A copy of its own: filling a path keeps data in it,
+    // and other threads may fill the kept one at the same time.
+    QPainterPath whole = strokePath;
+    // Setting another rule detaches the copy.
+    whole.setFillRule(strokePath.fillRule() == Qt::WindingFill ? Qt::OddEvenFill : Qt::WindingFill);
+    whole.setFillRule(strokePath.fillRule());
+    return whole;
+  }
   return cutRuns(strokePath, &strokeStretches, view, margin);
 }
 

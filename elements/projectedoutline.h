@@ -54,20 +54,24 @@ public:
   // raster painter draws by filling the outline of its stroke (thinner pens
   // take the cosmetic stroker).
   static bool strokesAsFill(const QPen &pen);
-  // The closed polygon of simplifiedPixels() stroked with pen (see
-  // strokesAsFill), cut first to view by the pen's margin (drawable), kept
-  // like the pixels for the matrix, the view and the pen's width, cap, join
-  // and miter limit: filled with the pen's brush on a raster picture
-  // without a transformation or antialiasing, it sets within view the
-  // pixels drawing that polygon with the pen sets. Empty for fewer than
-  // three points (draw those as polygons). Made at the first call for a
-  // matrix, view and pen; from then on calls with them only read.
-  const QPainterPath &stroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &view);
+  // The polygon (closed) or line (open) of simplifiedPixels() stroked with
+  // pen (see strokesAsFill), cut first to view by the pen's margin
+  // (drawable), kept like the pixels for the matrix, the view, closed and
+  // the pen's width, cap, join and miter limit: filled with the pen's brush
+  // on a raster picture without a transformation or antialiasing, it sets
+  // within view the pixels drawing that polygon or line with the pen sets.
+  // Empty where strokeOf is (draw those as they are). Made at the first
+  // call for a matrix, view and pen; from then on calls with them only read.
+  const QPainterPath &stroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &view,
+                             bool closed);
   // Whether stroke() made the stroke for this matrix and pen and a view
   // holding view, and it holds something. Only reads.
-  bool hasStroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &view) const;
-  // That stroke of the closed polygon of points (empty for fewer than three).
-  static QPainterPath strokeOf(const QPolygon &points, const QPen &pen);
+  bool hasStroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &view,
+                 bool closed) const;
+  // That stroke of the closed polygon of points (empty for fewer than three)
+  // or of the line through them (empty for fewer than two, or when it ends
+  // where it starts: a painter strokes that as a closed one).
+  static QPainterPath strokeOf(const QPolygon &points, const QPen &pen, bool closed);
   // A path that fills the same pixels inside view as path (either rule):
   // each run of a subpath's elements whose points, control points
   // included, all lie beyond one side of view by more than margin (at
@@ -76,7 +80,8 @@ public:
   static QPainterPath fillable(const QPainterPath &path, const QRect &view, int margin);
   // fillable of the kept stroke (hasStroke() for this matrix and pen),
   // quicker: stretches of the stroke that lie wholly beyond a side are
-  // passed over at once. Only reads.
+  // passed over at once. Only reads, and gives a path of its own, which
+  // this thread may fill while others fill theirs.
   QPainterPath strokeWithin(const QRect &view, int margin) const;
 
   // The points without those that lie less than half a pixel from the line
@@ -117,4 +122,5 @@ private:
   qsizetype sourceSize = -1;
   bool hasPath = false;
   bool strokeMade = false;
+  bool strokeClosed = true;
 };

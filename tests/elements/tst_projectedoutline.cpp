@@ -431,14 +431,18 @@ private slots:
     QTest::addColumn<qreal>("width");
     QTest::addColumn<int>("join");
     QTest::addColumn<int>("cap");
+    QTest::addColumn<bool>("open");
     QTest::addColumn<bool>("band");
     for (const bool band : {false, true}) {
       const char *where = band ? ", in a band" : "";
-      QTest::addRow("width 2, round%s", where) << qreal(2) << int(Qt::RoundJoin) << int(Qt::SquareCap) << band;
-      QTest::addRow("width 3, round%s", where) << qreal(3) << int(Qt::RoundJoin) << int(Qt::SquareCap) << band;
-      QTest::addRow("width 4, round, flat caps%s", where) << qreal(4) << int(Qt::RoundJoin) << int(Qt::FlatCap) << band;
-      QTest::addRow("width 1.5, bevel%s", where) << qreal(1.5) << int(Qt::BevelJoin) << int(Qt::SquareCap) << band;
-      QTest::addRow("width 5, miter%s", where) << qreal(5) << int(Qt::MiterJoin) << int(Qt::RoundCap) << band;
+      QTest::addRow("width 2, round%s", where) << qreal(2) << int(Qt::RoundJoin) << int(Qt::SquareCap) << false << band;
+      QTest::addRow("width 3, round%s", where) << qreal(3) << int(Qt::RoundJoin) << int(Qt::SquareCap) << false << band;
+      QTest::addRow("width 4, round, flat caps%s", where) << qreal(4) << int(Qt::RoundJoin) << int(Qt::FlatCap) << false << band;
+      QTest::addRow("width 1.5, bevel%s", where) << qreal(1.5) << int(Qt::BevelJoin) << int(Qt::SquareCap) << false << band;
+      QTest::addRow("width 5, miter%s", where) << qreal(5) << int(Qt::MiterJoin) << int(Qt::RoundCap) << false << band;
+      QTest::addRow("open, width 2, bevel%s", where) << qreal(2) << int(Qt::BevelJoin) << int(Qt::SquareCap) << true << band;
+      QTest::addRow("open, width 3, round, flat caps%s", where) << qreal(3) << int(Qt::RoundJoin) << int(Qt::FlatCap) << true << band;
+      QTest::addRow("open, width 5, miter, round caps%s", where) << qreal(5) << int(Qt::MiterJoin) << int(Qt::RoundCap) << true << band;
     }
   }
 
@@ -447,6 +451,7 @@ private slots:
     QFETCH(qreal, width);
     QFETCH(int, join);
     QFETCH(int, cap);
+    QFETCH(bool, open);
     QFETCH(bool, band);
     const QPen pen(QBrush(Qt::darkBlue), width, Qt::SolidLine, Qt::PenCapStyle(cap), Qt::PenJoinStyle(join));
     QVERIFY(ProjectedOutline::strokesAsFill(pen));
@@ -462,18 +467,24 @@ private slots:
       for (QPainter *p : {&a, &b})
         if (band)
           p->setClipRect(view);
-      b.setPen(pen);
-      b.setBrush(Qt::NoBrush);
+      for (QPainter *p : {&a, &b}) {
+        p->setPen(pen);
+        p->setBrush(Qt::NoBrush);
+      }
+      auto draw = [open](QPainter &p, const QPolygon &points) {
+        if (open)
+          p.drawPolyline(points);
+        else
+          p.drawPolygon(points, Qt::OddEvenFill);
+      };
       int strokes = 0;
       for (int i = 0; i < 120; ++i) {
         const QPolygon pixels = generatedPixels(random, i);
-        b.drawPolygon(pixels, Qt::OddEvenFill);
+        draw(b, pixels);
         const QPainterPath stroke = ProjectedOutline::strokeOf(
-          ProjectedOutline::drawable(pixels, whole, ProjectedOutline::cutMargin(pen)), pen);
+          ProjectedOutline::drawable(pixels, whole, ProjectedOutline::cutMargin(pen)), pen, !open);
         if (stroke.isEmpty()) {
-          a.setPen(pen);
-          a.setBrush(Qt::NoBrush);
-          a.drawPolygon(pixels, Qt::OddEvenFill);
+          draw(a, pixels);
           continue;
         }
         ++strokes;
@@ -482,7 +493,7 @@ private slots:
       a.end();
       b.end();
       QCOMPARE(filled, drawn);
-      QVERIFY2(strokes > 50, qPrintable(QString::number(strokes)));
+      QVERIFY2(strokes > 40, qPrintable(QString::number(strokes)));
     }
   }
 
@@ -497,8 +508,10 @@ private slots:
     for (int i = 0; i < 300; ++i) {
       const QPolygon outline = map->mapPolygon(generatedPixels(random, i));
       ProjectedOutline projection;
-      const QPainterPath &stroke = projection.stroke(*globalMapMatrix, outline, pen, whole);
-      QCOMPARE(projection.hasStroke(*globalMapMatrix, outline, pen, whole), !stroke.isEmpty());
+      const bool closed = i % 3 != 0;
+      const QPainterPath &stroke = projection.stroke(*globalMapMatrix, outline, pen, whole, closed);
+      QCOMPARE(projection.hasStroke(*globalMapMatrix, outline, pen, whole, closed), !stroke.isEmpty());
+      QVERIFY(!projection.hasStroke(*globalMapMatrix, outline, pen, whole, !closed));
       for (int k = 0; k < 6; ++k) {
         const int top = random.bounded(-100, viewSize.height() + 100);
         const QRect view = k == 0 ? whole
