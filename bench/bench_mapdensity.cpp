@@ -34,8 +34,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -389,6 +391,12 @@ int main(int argc, char **argv)
   if (!writeAirspaces(root + QStringLiteral("/airspaces")))
     return 1;
   writeTiles(root + QStringLiteral("/landscape/"));
+  // A pilot's landscape folder was written long before: its missing tiles
+  // are remembered from the first redraw on, not only two seconds after
+  // the folder last changed.
+  std::error_code ignored;
+  std::filesystem::last_write_time((root + QStringLiteral("/landscape")).toStdString(),
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(1), ignored);
   addWaypoints();
   const QList<FlightPoint> fixes = LongFlight::route(*matrix);
   contents->appendFlight(Flight::create(QStringLiteral("bench.igc"), fixes, LongFlight::header(fixes)));

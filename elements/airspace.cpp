@@ -194,13 +194,14 @@ QPen Airspace::outlinePen() const
 
 QRect Airspace::paintedReach() const
 {
-  // The stroke is kept for a view drawn again: after a zoom or a move the
-  // bands stroke their parts of the outline themselves, which costs less
-  // than stroking it whole first.
+  // A solid stroke is kept for a view drawn again: after a zoom or a move
+  // the bands stroke their parts of the outline themselves, which costs
+  // less than stroking it whole first. A dashed one is made at once, as
+  // every band would dash the whole outline.
   const bool drawnBefore = projection.isCurrent(*mapMatrix, outline);
   const QRect reach = penReach();
   const QPen pen = outlinePen();
-  if (drawnBefore && !reach.isNull() && ProjectedOutline::strokesAsFill(pen))
+  if ((drawnBefore || pen.style() != Qt::SolidLine) && !reach.isNull() && ProjectedOutline::strokesAsFill(pen))
     projection.stroke(*mapMatrix, outline, pen, QRect(QPoint(0, 0), mapMatrix->getViewSize()), true);
   return reach;
 }
@@ -233,8 +234,8 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
   const bool raster = painter->paintEngine() != nullptr &&
                       painter->paintEngine()->type() == QPaintEngine::Raster &&
                       painter->transform().isIdentity();
-  const QRect view = clipRect.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(),
-                                                                    painter->device()->height())));
+  const QRect device(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
+  const QRect view = clipRect.intersected(device);
   auto drawable = [&](int margin) {
     return raster ? ProjectedOutline::drawable(projection.simplifiedPixels(*mapMatrix, outline), view, margin)
                   : mapped;
@@ -269,7 +270,7 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
   // for the matrix is filled, cut to the clip: the pixels of stroking the
   // outline, stroked once for all clips.
   if (raster && ProjectedOutline::strokesAsFill(pen) && !painter->testRenderHint(QPainter::Antialiasing)) {
-    if (projection.hasStroke(*mapMatrix, outline, pen, view, true)) {
+    if (projection.hasStroke(*mapMatrix, outline, pen, view, true, device)) {
       if (painter->brush().style() != Qt::NoBrush) {
         painter->setPen(Qt::NoPen);
         painter->drawPolygon(drawable(2), Qt::OddEvenFill);

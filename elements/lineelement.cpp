@@ -101,12 +101,13 @@ QRect LineElement::penReach() const
 
 QRect LineElement::paintedReach() const
 {
-  // As for airspaces, a line's stroke is kept for a view drawn again.
+  // As for airspaces: a solid stroke kept for a view drawn again, a dashed
+  // one made at once.
   const bool drawnBefore = projection.isCurrent(*mapMatrix, outline);
   const QRect reach = penReach();
-  if (drawnBefore && !isArea && !reach.isNull()) {
+  if (!isArea && !reach.isNull()) {
     const QPen pen = mapConfig->getDrawPen(getTypeID());
-    if (ProjectedOutline::strokesAsFill(pen))
+    if ((drawnBefore || pen.style() != Qt::SolidLine) && ProjectedOutline::strokesAsFill(pen))
       projection.stroke(*mapMatrix, outline, pen, QRect(QPoint(0, 0), mapMatrix->getViewSize()), false);
   }
   return reach;
@@ -151,9 +152,10 @@ bool LineElement::drawMapElement(QPainter *painter)
     const bool raster = painter->paintEngine() != nullptr &&
                         painter->paintEngine()->type() == QPaintEngine::Raster && painter->transform().isIdentity() &&
                         !painter->testRenderHint(QPainter::Antialiasing);
-    const QRect view =
-      clip.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height())));
-    if (raster && ProjectedOutline::strokesAsFill(pen) && projection.hasStroke(*mapMatrix, outline, pen, view, false))
+    const QRect device(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
+    const QRect view = clip.intersected(device);
+    if (raster && ProjectedOutline::strokesAsFill(pen) &&
+        projection.hasStroke(*mapMatrix, outline, pen, view, false, device))
       painter->fillPath(projection.strokeWithin(view, 2), pen.brush());
     else
       painter->drawPolyline(drawnOutline(painter, clip, false));

@@ -125,23 +125,25 @@ const QPainterPath &ProjectedOutline::region(const MapMatrix &matrix, const QPol
 
 bool ProjectedOutline::strokesAsFill(const QPen &pen)
 {
-  return pen.style() == Qt::SolidLine && !pen.isCosmetic() && pen.widthF() > 1.0;
+  return pen.style() >= Qt::SolidLine && pen.style() <= Qt::DashDotDotLine && !pen.isCosmetic() &&
+         pen.widthF() > 1.0;
 }
 
 const QPainterPath &ProjectedOutline::stroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen,
                                              const QRect &view, bool closed)
 {
   pixels(matrix, outline);
-  if (!strokeMade || strokeWidth != pen.widthF() || strokeCap != pen.capStyle() || strokeJoin != pen.joinStyle() ||
-      strokeMiter != pen.miterLimit() || strokeView != view || strokeClosed != closed) {
-    strokePath = strokeOf(drawable(simple, view, cutMargin(pen)), pen, closed);
+  if (!strokeMade || !sameStrokePen(pen) || strokeView != view || strokeClosed != closed) {
+    // A painter dashes the parts of a line beyond its picture in a shorter
+    // way, which can shift the dashes after them: a dashed stroke is made
+    // only for outlines wholly within view.
+    const bool dashed = pen.style() != Qt::SolidLine;
+    strokePath = dashed && !view.contains(pixelBounds) ? QPainterPath()
+                                                       : strokeOf(drawable(simple, view, cutMargin(pen)), pen, closed);
     strokeView = view;
     strokeClosed = closed;
     indexStroke();
-    strokeWidth = pen.widthF();
-    strokeCap = pen.capStyle();
-    strokeJoin = pen.joinStyle();
-    strokeMiter = pen.miterLimit();
+    strokePen = pen;
     strokeMade = true;
   }
   return strokePath;
@@ -207,11 +209,18 @@ void ProjectedOutline::indexStroke()
     strokeBounds = QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
-bool ProjectedOutline::hasStroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen,
-                                 const QRect &view, bool closed) const
+bool ProjectedOutline::sameStrokePen(const QPen &pen) const
 {
-  return strokeMade && strokeClosed == closed && isCurrent(matrix, outline) && strokeView.contains(view) && strokeWidth == pen.widthF() &&
-         strokeCap == pen.capStyle() && strokeJoin == pen.joinStyle() && strokeMiter == pen.miterLimit() &&
+  return strokePen.widthF() == pen.widthF() && strokePen.style() == pen.style() &&
+         strokePen.capStyle() == pen.capStyle() && strokePen.joinStyle() == pen.joinStyle() &&
+         strokePen.miterLimit() == pen.miterLimit() && strokePen.dashOffset() == pen.dashOffset();
+}
+
+bool ProjectedOutline::hasStroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen,
+                                 const QRect &view, bool closed, const QRect &device) const
+{
+  return strokeMade && strokeClosed == closed && isCurrent(matrix, outline) && strokeView.contains(view) &&
+         sameStrokePen(pen) && (pen.style() == Qt::SolidLine || device.contains(strokeView)) &&
          !strokePath.isEmpty();
 }
 
@@ -291,6 +300,7 @@ public:
     start = move;
     previous = move;
     common = code;
+    wholeSubpath = true;
   }
 
   // Whether the vertices with these sides all beyond continue the run.
@@ -307,6 +317,7 @@ public:
   // Ends the run and starts one at v.
   void restart(const Vertex &v, unsigned code)
   {
+    wholeSubpath = false;
     finish();
     start = v;
     previous = v;
@@ -315,6 +326,9 @@ public:
 
   void finish()
   {
+    // A subpath wholly beyond a side adds nothing to the fill within.
+    if (wholeSubpath && common != 0)
+      return;
     emitVertex(start);
     if (previous.last != start.last) {
       // The run's last vertex: as it came when it follows the first, else
@@ -343,6 +357,7 @@ private:
   Vertex start{0, 0};
   Vertex previous{0, 0};
   unsigned common = 0;
+  bool wholeSubpath = true;
 };
 
 } // namespace

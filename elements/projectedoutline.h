@@ -50,24 +50,27 @@ public:
   // next to a clip depend on the points beyond it.
   static int cutMargin(const QPen &pen);
 
-  // Whether stroke() serves pen: a solid pen wider than a pixel, which a
-  // raster painter draws by filling the outline of its stroke (thinner pens
-  // take the cosmetic stroker).
+  // Whether stroke() serves pen: a solid or dashed pen (of the named
+  // dashes) wider than a pixel, which a raster painter draws by filling the
+  // outline of its stroke (thinner pens take the cosmetic stroker).
   static bool strokesAsFill(const QPen &pen);
   // The polygon (closed) or line (open) of simplifiedPixels() stroked with
   // pen (see strokesAsFill), cut first to view by the pen's margin
   // (drawable), kept like the pixels for the matrix, the view, closed and
-  // the pen's width, cap, join and miter limit: filled with the pen's brush
-  // on a raster picture without a transformation or antialiasing, it sets
-  // within view the pixels drawing that polygon or line with the pen sets.
-  // Empty where strokeOf is (draw those as they are). Made at the first
-  // call for a matrix, view and pen; from then on calls with them only read.
+  // the pen's width, style, cap, join, miter limit and dash offset: filled
+  // with the pen's brush on a raster picture without a transformation or
+  // antialiasing, it sets within view the pixels drawing that polygon or
+  // line with the pen sets. Empty where strokeOf is, and for a dashed pen
+  // unless all pixels lie within view (draw those as they are). Made at the
+  // first call for a matrix, view and pen; from then on calls with them
+  // only read.
   const QPainterPath &stroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &view,
                              bool closed);
   // Whether stroke() made the stroke for this matrix and pen and a view
-  // holding view, and it holds something. Only reads.
-  bool hasStroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &view,
-                 bool closed) const;
+  // holding view, and it holds something; a dashed one only for a painter
+  // whose device holds that view. Only reads.
+  bool hasStroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &view, bool closed,
+                 const QRect &device) const;
   // That stroke of the closed polygon of points (empty for fewer than three)
   // or of the line through them (empty for fewer than two, or when it ends
   // where it starts: a painter strokes that as a closed one).
@@ -99,6 +102,7 @@ private:
     int lastFirst; // the first element of its last vertex
     double left, top, right, bottom;
   };
+  bool sameStrokePen(const QPen &pen) const;
   // The stretches and bounds of the kept stroke.
   void indexStroke();
   static QPainterPath cutRuns(const QPainterPath &path, const std::vector<Stretch> *stretches, const QRect &view,
@@ -113,10 +117,7 @@ private:
   std::vector<Stretch> strokeStretches;
   QRectF strokeBounds;
   QRect strokeView;
-  qreal strokeWidth = -1.0;
-  qreal strokeMiter = 0.0;
-  Qt::PenCapStyle strokeCap = Qt::SquareCap;
-  Qt::PenJoinStyle strokeJoin = Qt::BevelJoin;
+  QPen strokePen;
   QTransform transform;
   const QPoint *source = nullptr;
   qsizetype sourceSize = -1;

@@ -423,40 +423,51 @@ private slots:
     }
   }
 
-  // A closed outline stroked once, cut to the whole view and then to a band
-  // of it, and filled with the pen's brush, sets the pixels that drawing it
-  // with the pen sets, in the band and on the whole picture.
+  // An outline stroked once for the view, cut to the view and then to a
+  // band of it, and filled with the pen's brush, sets the pixels that
+  // drawing it with the pen sets, in the band and on the whole picture:
+  // polygons and lines, solid and dashed (those only when the view holds
+  // them; the others are drawn as before).
   void strokeFillsAsDrawn_data()
   {
     QTest::addColumn<qreal>("width");
+    QTest::addColumn<int>("style");
     QTest::addColumn<int>("join");
     QTest::addColumn<int>("cap");
     QTest::addColumn<bool>("open");
     QTest::addColumn<bool>("band");
     for (const bool band : {false, true}) {
       const char *where = band ? ", in a band" : "";
-      QTest::addRow("width 2, round%s", where) << qreal(2) << int(Qt::RoundJoin) << int(Qt::SquareCap) << false << band;
-      QTest::addRow("width 3, round%s", where) << qreal(3) << int(Qt::RoundJoin) << int(Qt::SquareCap) << false << band;
-      QTest::addRow("width 4, round, flat caps%s", where) << qreal(4) << int(Qt::RoundJoin) << int(Qt::FlatCap) << false << band;
-      QTest::addRow("width 1.5, bevel%s", where) << qreal(1.5) << int(Qt::BevelJoin) << int(Qt::SquareCap) << false << band;
-      QTest::addRow("width 5, miter%s", where) << qreal(5) << int(Qt::MiterJoin) << int(Qt::RoundCap) << false << band;
-      QTest::addRow("open, width 2, bevel%s", where) << qreal(2) << int(Qt::BevelJoin) << int(Qt::SquareCap) << true << band;
-      QTest::addRow("open, width 3, round, flat caps%s", where) << qreal(3) << int(Qt::RoundJoin) << int(Qt::FlatCap) << true << band;
-      QTest::addRow("open, width 5, miter, round caps%s", where) << qreal(5) << int(Qt::MiterJoin) << int(Qt::RoundCap) << true << band;
+      const int solid = int(Qt::SolidLine);
+      QTest::addRow("width 2, round%s", where) << qreal(2) << solid << int(Qt::RoundJoin) << int(Qt::SquareCap) << false << band;
+      QTest::addRow("width 3, round%s", where) << qreal(3) << solid << int(Qt::RoundJoin) << int(Qt::SquareCap) << false << band;
+      QTest::addRow("width 4, round, flat caps%s", where) << qreal(4) << solid << int(Qt::RoundJoin) << int(Qt::FlatCap) << false << band;
+      QTest::addRow("width 1.5, bevel%s", where) << qreal(1.5) << solid << int(Qt::BevelJoin) << int(Qt::SquareCap) << false << band;
+      QTest::addRow("width 5, miter%s", where) << qreal(5) << solid << int(Qt::MiterJoin) << int(Qt::RoundCap) << false << band;
+      QTest::addRow("open, width 2, bevel%s", where) << qreal(2) << solid << int(Qt::BevelJoin) << int(Qt::SquareCap) << true << band;
+      QTest::addRow("open, width 3, round, flat caps%s", where) << qreal(3) << solid << int(Qt::RoundJoin) << int(Qt::FlatCap) << true << band;
+      QTest::addRow("open, width 5, miter, round caps%s", where) << qreal(5) << solid << int(Qt::MiterJoin) << int(Qt::RoundCap) << true << band;
+      QTest::addRow("dots, width 3, round%s", where) << qreal(3) << int(Qt::DotLine) << int(Qt::RoundJoin) << int(Qt::SquareCap) << false << band;
+      QTest::addRow("dashes, width 2, round%s", where) << qreal(2) << int(Qt::DashLine) << int(Qt::RoundJoin) << int(Qt::SquareCap) << false << band;
+      QTest::addRow("dash dot, width 4, bevel%s", where) << qreal(4) << int(Qt::DashDotLine) << int(Qt::BevelJoin) << int(Qt::FlatCap) << false << band;
+      QTest::addRow("open, dashes, width 2%s", where) << qreal(2) << int(Qt::DashLine) << int(Qt::BevelJoin) << int(Qt::SquareCap) << true << band;
+      QTest::addRow("open, dash dot dot, width 3%s", where) << qreal(3) << int(Qt::DashDotDotLine) << int(Qt::RoundJoin) << int(Qt::RoundCap) << true << band;
     }
   }
 
   void strokeFillsAsDrawn()
   {
     QFETCH(qreal, width);
+    QFETCH(int, style);
     QFETCH(int, join);
     QFETCH(int, cap);
     QFETCH(bool, open);
     QFETCH(bool, band);
-    const QPen pen(QBrush(Qt::darkBlue), width, Qt::SolidLine, Qt::PenCapStyle(cap), Qt::PenJoinStyle(join));
+    const QPen pen(QBrush(Qt::darkBlue), width, Qt::PenStyle(style), Qt::PenCapStyle(cap), Qt::PenJoinStyle(join));
     QVERIFY(ProjectedOutline::strokesAsFill(pen));
     const QRect whole(QPoint(0, 0), viewSize);
     QRandomGenerator random(17);
+    int strokes = 0;
     for (int round = 0; round < 3; ++round) {
       const QRect view = band ? QRect(0, random.bounded(viewSize.height() - 40), viewSize.width(), 1 + random.bounded(40))
                               : whole;
@@ -464,10 +475,9 @@ private slots:
       QImage drawn = map->blankImage();
       QPainter a(&filled);
       QPainter b(&drawn);
-      for (QPainter *p : {&a, &b})
+      for (QPainter *p : {&a, &b}) {
         if (band)
           p->setClipRect(view);
-      for (QPainter *p : {&a, &b}) {
         p->setPen(pen);
         p->setBrush(Qt::NoBrush);
       }
@@ -477,24 +487,29 @@ private slots:
         else
           p.drawPolygon(points, Qt::OddEvenFill);
       };
-      int strokes = 0;
       for (int i = 0; i < 120; ++i) {
-        const QPolygon pixels = generatedPixels(random, i);
-        draw(b, pixels);
-        const QPainterPath stroke = ProjectedOutline::strokeOf(
-          ProjectedOutline::drawable(pixels, whole, ProjectedOutline::cutMargin(pen)), pen, !open);
-        if (stroke.isEmpty()) {
-          draw(a, pixels);
+        // Rings and walks within the view come more often than the
+        // generator gives them, for the dashed pens.
+        QPolygon pixels = generatedPixels(random, i);
+        if (i % 3 == 0)
+          pixels.translate(-pixels.boundingRect().center() + whole.center());
+        const QPolygon outline = map->mapPolygon(pixels);
+        ProjectedOutline projection;
+        projection.stroke(*globalMapMatrix, outline, pen, whole, !open);
+        const QPolygon simple = projection.simplifiedPixels(*globalMapMatrix, outline);
+        draw(b, simple);
+        if (!projection.hasStroke(*globalMapMatrix, outline, pen, view, !open, whole)) {
+          draw(a, simple);
           continue;
         }
         ++strokes;
-        a.fillPath(ProjectedOutline::fillable(stroke, view, 2), pen.brush());
+        a.fillPath(projection.strokeWithin(view, 2), pen.brush());
       }
       a.end();
       b.end();
       QCOMPARE(filled, drawn);
-      QVERIFY2(strokes > 40, qPrintable(QString::number(strokes)));
     }
+    QVERIFY2(strokes > (style == Qt::SolidLine ? 150 : 10), qPrintable(QString::number(strokes)));
   }
 
   // The kept stroke cut to a view by its stretches is the stroke cut point
@@ -510,8 +525,8 @@ private slots:
       ProjectedOutline projection;
       const bool closed = i % 3 != 0;
       const QPainterPath &stroke = projection.stroke(*globalMapMatrix, outline, pen, whole, closed);
-      QCOMPARE(projection.hasStroke(*globalMapMatrix, outline, pen, whole, closed), !stroke.isEmpty());
-      QVERIFY(!projection.hasStroke(*globalMapMatrix, outline, pen, whole, !closed));
+      QCOMPARE(projection.hasStroke(*globalMapMatrix, outline, pen, whole, closed, whole), !stroke.isEmpty());
+      QVERIFY(!projection.hasStroke(*globalMapMatrix, outline, pen, whole, !closed, whole));
       for (int k = 0; k < 6; ++k) {
         const int top = random.bounded(-100, viewSize.height() + 100);
         const QRect view = k == 0 ? whole
