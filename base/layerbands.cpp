@@ -230,15 +230,27 @@ void LayerBands::wait()
   }
 }
 
-void LayerBands::addRowCost(std::vector<double> &rowCosts, const QRect &view, const QRect &reach, double points,
+void LayerBands::addRowCost(std::vector<double> &rowSteps, const QRect &view, const QRect &reach, double points,
                             double fillWeight)
 {
   const QRect shown = reach.intersected(view);
-  if (shown.isEmpty() || rowCosts.size() != size_t(view.height()))
+  if (shown.isEmpty() || rowSteps.size() != size_t(view.height()) + 1)
     return;
   const double perRow = points / double(std::max(reach.height(), 1)) + fillWeight * shown.width();
-  for (int y = shown.top(); y <= shown.bottom(); ++y)
-    rowCosts[size_t(y - view.top())] += perRow;
+  rowSteps[size_t(shown.top() - view.top())] += perRow;
+  rowSteps[size_t(shown.bottom() + 1 - view.top())] -= perRow;
+}
+
+std::vector<double> LayerBands::rowCostsOfSteps(const std::vector<double> &rowSteps)
+{
+  std::vector<double> costs(rowSteps.empty() ? 0 : rowSteps.size() - 1);
+  double cost = 0.0;
+  for (size_t y = 0; y < costs.size(); ++y) {
+    cost += rowSteps[y];
+    // Rounding leaves no negative cost.
+    costs[y] = std::max(cost, 0.0);
+  }
+  return costs;
 }
 
 LayerBands::Pixels::Pixels(QImage &image)

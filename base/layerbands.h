@@ -46,12 +46,15 @@ public:
   // Does the pieces no worker has taken yet, then waits for the others.
   void wait();
 
-  // Adds the cost of drawing an element to rowCosts (one entry a row of
-  // view): its points spread over the rows of reach it covers in view, and
-  // its fill, per pixel of those rows, weighed by fillWeight (the cost of a
-  // pixel against a point).
-  static void addRowCost(std::vector<double> &rowCosts, const QRect &view, const QRect &reach, double points,
+  // Adds the cost of drawing an element to rowSteps (one entry a row of
+  // view and one more: the change of the cost a row from the row before):
+  // its points spread over the rows of reach it covers in view, and its
+  // fill, per pixel of those rows, weighed by fillWeight (the cost of a
+  // pixel against a point). Does not depend on the rows covered.
+  static void addRowCost(std::vector<double> &rowSteps, const QRect &view, const QRect &reach, double points,
                          double fillWeight);
+  // The cost of each row from those steps.
+  static std::vector<double> rowCostsOfSteps(const std::vector<double> &rowSteps);
   static constexpr double OpaqueFill = 1.0 / 8000.0;
   static constexpr double TranslucentFill = 1.0 / 2000.0;
 

@@ -43,21 +43,6 @@ void appendNew(QPolygon &polygon, const QPoint &p)
     polygon.append(p);
 }
 
-// Squared distance of p from the segment from a to b.
-double segmentDistance2(const QPoint &p, const QPoint &a, const QPoint &b)
-{
-  const double dx = b.x() - a.x();
-  const double dy = b.y() - a.y();
-  const double px = p.x() - a.x();
-  const double py = p.y() - a.y();
-  const double length2 = dx * dx + dy * dy;
-  double t = length2 > 0.0 ? (px * dx + py * dy) / length2 : 0.0;
-  t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
-  const double ex = px - t * dx;
-  const double ey = py - t * dy;
-  return ex * ex + ey * ey;
-}
-
 // A vertex of a path: the element (or, for a curve, the three elements)
 // arriving at a point.
 struct Vertex
@@ -421,12 +406,19 @@ QPolygon ProjectedOutline::drawable(const QPolygon &pixels, const QRect &view, i
   const qsizetype n = pixels.size();
   if (n == 0)
     return result;
-  result.reserve(n);
   if (margin < 0) {
-    for (const QPoint &p : pixels)
-      appendNew(result, p);
+    // Only the repeated points go.
+    result.resize(n);
+    QPoint *out = result.data();
+    const QPoint *in = pixels.constData();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < n; ++i)
+      if (kept == 0 || in[i] != out[kept - 1])
+        out[kept++] = in[i];
+    result.resize(kept);
     return result;
   }
+  result.reserve(n);
 
   // A chain of points all beyond one side lies in that half-plane, and so
   // does the line from its first to its last point: the two together cross
@@ -463,17 +455,30 @@ QPolygon ProjectedOutline::simplified(const QPolygon &points)
   const qsizetype n = points.size();
   if (n < 3)
     return points;
-  std::vector<bool> keep(size_t(n), false);
-  keep.front() = true;
-  keep.back() = true;
+  const QPoint *p = points.constData();
+  std::vector<char> keep(size_t(n), 0);
+  keep.front() = 1;
+  keep.back() = 1;
   std::vector<std::pair<qsizetype, qsizetype>> spans{{0, n - 1}};
   while (!spans.empty()) {
     const auto [first, last] = spans.back();
     spans.pop_back();
+    // The farthest point from the segment (the first of equals), by its
+    // squared distance from the segment.
+    const QPoint a = p[first];
+    const double dx = p[last].x() - a.x();
+    const double dy = p[last].y() - a.y();
+    const double length2 = dx * dx + dy * dy;
     double farthest = -1.0;
     qsizetype at = -1;
     for (qsizetype i = first + 1; i < last; ++i) {
-      const double d = segmentDistance2(points.at(i), points.at(first), points.at(last));
+      const double px = p[i].x() - a.x();
+      const double py = p[i].y() - a.y();
+      double t = length2 > 0.0 ? (px * dx + py * dy) / length2 : 0.0;
+      t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+      const double ex = px - t * dx;
+      const double ey = py - t * dy;
+      const double d = ex * ex + ey * ey;
       if (d > farthest) {
         farthest = d;
         at = i;
@@ -481,14 +486,17 @@ QPolygon ProjectedOutline::simplified(const QPolygon &points)
     }
     if (at < 0 || farthest < 0.25)
       continue;
-    keep[size_t(at)] = true;
+    keep[size_t(at)] = 1;
     spans.emplace_back(first, at);
     spans.emplace_back(at, last);
   }
-  QPolygon result;
-  result.reserve(n);
+  qsizetype count = 0;
+  for (const char k : keep)
+    count += k;
+  QPolygon result(count);
+  QPoint *out = result.data();
   for (qsizetype i = 0; i < n; ++i)
     if (keep[size_t(i)])
-      result.append(points.at(i));
+      *out++ = p[i];
   return result;
 }

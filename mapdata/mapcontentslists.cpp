@@ -358,7 +358,7 @@ void MapContents::drawIsoList(QPainter *painter, const QRect &rect)
   isoListBusy = false;
 }
 
-QList<BaseMapElement *> MapContents::prepareMapLayers()
+QList<BaseMapElement *> MapContents::prepareMapLayers(const std::vector<std::pair<const LineElement *, QRect *>> &also)
 {
   QList<BaseMapElement *> cities;
   paintedContours.clear();
@@ -378,11 +378,15 @@ QList<BaseMapElement *> MapContents::prepareMapLayers()
           cities.append(line.get());
       }
   // Mapped on the workers, each element by one of them.
+  std::vector<std::pair<const LineElement *, QRect *>> mapped;
+  mapped.reserve(paintedContours.size() + paintedLines.size() + also.size());
   for (std::vector<PaintedElement> *painted : {&paintedContours, &paintedLines})
-    LayerBands::forEachItem(
-      qsizetype(painted->size()),
-      [painted](qsizetype i) { return double((*painted)[size_t(i)].element->outline.size()); },
-      [painted](qsizetype i) { (*painted)[size_t(i)].reach = (*painted)[size_t(i)].element->paintedReach(); });
+    for (PaintedElement &p : *painted)
+      mapped.emplace_back(p.element, &p.reach);
+  mapped.insert(mapped.end(), also.begin(), also.end());
+  LayerBands::forEachItem(
+    qsizetype(mapped.size()), [&mapped](qsizetype i) { return double(mapped[size_t(i)].first->outline.size()); },
+    [&mapped](qsizetype i) { *mapped[size_t(i)].second = mapped[size_t(i)].first->paintedReach(); });
   for (ElementList<SinglePoint> *list : {&villageList, &landmarkList, &spotList})
     for (const auto &point : *list)
       if (point->placeOnMap() && list != &spotList && point->paintsWithoutIcon())
@@ -416,12 +420,12 @@ void MapContents::rebuildIsoList()
   isoListGeneration = contourGeneration;
 }
 
-void MapContents::addRowCosts(std::vector<double> &rowCosts, const QRect &view) const
+void MapContents::addRowCosts(std::vector<double> &rowSteps, const QRect &view) const
 {
   for (const PaintedElement &p : paintedContours)
-    LayerBands::addRowCost(rowCosts, view, p.reach, double(p.element->outline.size()), LayerBands::OpaqueFill);
+    LayerBands::addRowCost(rowSteps, view, p.reach, double(p.element->outline.size()), LayerBands::OpaqueFill);
   for (const PaintedElement &p : paintedLines)
-    LayerBands::addRowCost(rowCosts, view, p.reach, double(p.element->outline.size()),
+    LayerBands::addRowCost(rowSteps, view, p.reach, double(p.element->outline.size()),
                            p.element->isArea ? LayerBands::OpaqueFill : 0.0);
 }
 

@@ -185,8 +185,6 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
 
   // What the bands draw is mapped here, once for all of them; from then on
   // they only read the elements, the matrix and the map configuration.
-  drawnCities = contents->prepareMapLayers();
-
   contents->airspaceRegionList.clear();
   struct Shown
   {
@@ -199,9 +197,12 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
     if (airspace && globalMapConfig->isBorder(airspace->getTypeID()) && airspace->isVisible())
       shown.push_back({airspace, QRect()});
   }
-  LayerBands::forEachItem(
-    qsizetype(shown.size()), [&shown](qsizetype i) { return double(shown[size_t(i)].airspace->outline.size()); },
-    [&shown](qsizetype i) { shown[size_t(i)].reach = shown[size_t(i)].airspace->paintedReach(); });
+  // The airspaces are mapped with the contours and lines, the dearest first.
+  std::vector<std::pair<const LineElement *, QRect *>> airspaceReaches;
+  airspaceReaches.reserve(shown.size());
+  for (Shown &s : shown)
+    airspaceReaches.emplace_back(s.airspace, &s.reach);
+  drawnCities = contents->prepareMapLayers(airspaceReaches);
   emit setStatusBarProgress(10);
 
   // Terrain (the water colour below the contours), the map lines from the
@@ -211,10 +212,11 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
   const LayerBands::Pixels airspaces(airspaceLayer);
   const QColor water = globalMapConfig->getIsoColor(0);
   const QRect view(QPoint(0, 0), size);
-  std::vector<double> rowCosts(size_t(size.height()), 0.0);
-  contents->addRowCosts(rowCosts, view);
+  std::vector<double> rowSteps(size_t(size.height()) + 1, 0.0);
+  contents->addRowCosts(rowSteps, view);
   for (const Shown &s : shown)
-    LayerBands::addRowCost(rowCosts, view, s.reach, double(s.airspace->outline.size()), LayerBands::TranslucentFill);
+    LayerBands::addRowCost(rowSteps, view, s.reach, double(s.airspace->outline.size()), LayerBands::TranslucentFill);
+  const std::vector<double> rowCosts = LayerBands::rowCostsOfSteps(rowSteps);
   bands.start(view, [=](const QRect &band) {
     QImage terrainView = terrain.view();
     LayerBands::fillRows(terrainView, band, water);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -94,6 +95,30 @@ private slots:
       for (const std::atomic<int> &n : seen)
         QCOMPARE(n.load(), 1);
     }
+  }
+
+  // Costs added as steps give each row what adding them row by row gives:
+  // reaches inside, across and beyond the view, empty and one row high.
+  void rowStepsGiveTheRowCosts()
+  {
+    const QRect view(0, 0, 300, 200);
+    QRandomGenerator random(3);
+    std::vector<double> steps(size_t(view.height()) + 1, 0.0);
+    std::vector<double> plain(size_t(view.height()), 0.0);
+    for (int i = 0; i < 500; ++i) {
+      const QRect reach(random.bounded(-100, 350), random.bounded(-100, 250), random.bounded(0, 200),
+                        random.bounded(0, i % 7 == 0 ? 2 : 300));
+      const double points = random.bounded(1000.0);
+      const double weight = i % 2 ? LayerBands::OpaqueFill : LayerBands::TranslucentFill;
+      LayerBands::addRowCost(steps, view, reach, points, weight);
+      const QRect shown = reach.intersected(view);
+      for (int y = shown.top(); !shown.isEmpty() && y <= shown.bottom(); ++y)
+        plain[size_t(y)] += points / double(std::max(reach.height(), 1)) + weight * shown.width();
+    }
+    const std::vector<double> costs = LayerBands::rowCostsOfSteps(steps);
+    QCOMPARE(costs.size(), plain.size());
+    for (size_t y = 0; y < costs.size(); ++y)
+      QVERIFY2(std::abs(costs[y] - plain[y]) <= 1e-9 * std::max(1.0, plain[y]), qPrintable(QString::number(y)));
   }
 
   // Items dealt out by cost are each done once, with one band and many,

@@ -127,6 +127,66 @@ bool samePath(const QPainterPath &a, const QPainterPath &b)
   return true;
 }
 
+// The simplification as it was written first: point by point through a
+// distance function.
+double segmentDistance2(const QPoint &p, const QPoint &a, const QPoint &b)
+{
+  const double dx = b.x() - a.x();
+  const double dy = b.y() - a.y();
+  const double px = p.x() - a.x();
+  const double py = p.y() - a.y();
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0.0 ? (px * dx + py * dy) / length2 : 0.0;
+  t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+  const double ex = px - t * dx;
+  const double ey = py - t * dy;
+  return ex * ex + ey * ey;
+}
+
+QPolygon plainSimplified(const QPolygon &points)
+{
+  const qsizetype n = points.size();
+  if (n < 3)
+    return points;
+  std::vector<bool> keep(size_t(n), false);
+  keep.front() = true;
+  keep.back() = true;
+  std::vector<std::pair<qsizetype, qsizetype>> spans{{0, n - 1}};
+  while (!spans.empty()) {
+    const auto [first, last] = spans.back();
+    spans.pop_back();
+    double farthest = -1.0;
+    qsizetype at = -1;
+    for (qsizetype i = first + 1; i < last; ++i) {
+      const double d = segmentDistance2(points.at(i), points.at(first), points.at(last));
+      if (d > farthest) {
+        farthest = d;
+        at = i;
+      }
+    }
+    if (at < 0 || farthest < 0.25)
+      continue;
+    keep[size_t(at)] = true;
+    spans.emplace_back(first, at);
+    spans.emplace_back(at, last);
+  }
+  QPolygon result;
+  for (qsizetype i = 0; i < n; ++i)
+    if (keep[size_t(i)])
+      result.append(points.at(i));
+  return result;
+}
+
+// Repeated points dropped one by one.
+QPolygon plainWithoutRepeats(const QPolygon &points)
+{
+  QPolygon result;
+  for (const QPoint &p : points)
+    if (result.isEmpty() || result.constLast() != p)
+      result.append(p);
+  return result;
+}
+
 // Outlines in widget pixels of the kinds the airspace files hold and of odd
 // ones: rings small and large, wobbling or zigzagging, reaching far beyond
 // the view or lying wholly outside it, crossing themselves, points repeated,
@@ -573,6 +633,24 @@ private slots:
         }
         QVERIFY2(nearest < 0.5, qPrintable(QStringLiteral("outline %1, point %2").arg(i).arg(j)));
       }
+    }
+  }
+
+  // The quick simplification and dropping of repeats give the points of the
+  // plain ones, on generated outlines of every kind, scaled from a tenth
+  // to ten times (points crowding or far apart).
+  void quickFormsGiveThePlainPoints()
+  {
+    QRandomGenerator random(31);
+    for (int i = 0; i < 2000; ++i) {
+      QPolygon pixels = generatedPixels(random, i);
+      const int scale = i % 3;
+      for (QPoint &p : pixels)
+        p = scale == 0 ? p / 10 : (scale == 1 ? p : p * 10);
+      QCOMPARE(ProjectedOutline::drawable(pixels, QRect(), -1), plainWithoutRepeats(pixels));
+      QCOMPARE(ProjectedOutline::simplified(pixels), plainSimplified(pixels));
+      const QPolygon once = plainWithoutRepeats(pixels);
+      QCOMPARE(ProjectedOutline::simplified(once), plainSimplified(once));
     }
   }
 
