@@ -78,8 +78,9 @@ public:
   // A path that fills the same pixels inside view as path (either rule):
   // each run of a subpath's elements whose points, control points
   // included, all lie beyond one side of view by more than margin (at
-  // least 2) is cut to a line from its first to its last point. The path
-  // itself when no point lies beyond.
+  // least 2) is cut to a line from its first to its last point, and a
+  // subpath wholly beyond a side is left out. The path itself when no point
+  // lies beyond.
   static QPainterPath fillable(const QPainterPath &path, const QRect &view, int margin);
   // fillable of the kept stroke (hasStroke() for this matrix and pen),
   // quicker: stretches of the stroke that lie wholly beyond a side are
@@ -107,7 +108,6 @@ private:
   void indexStroke();
   static QPainterPath cutRuns(const QPainterPath &path, const std::vector<Stretch> *stretches, const QRect &view,
                               int margin);
-
 
   QPolygon mapped;
   QPolygon simple;
