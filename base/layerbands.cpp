@@ -289,26 +289,6 @@ void LayerBands::fillRows(QImage &view, const QRect &band, const QColor &colour)
   }
 }
 
-void LayerBands::forEachSlice(qsizetype count, const std::function<void(qsizetype, qsizetype)> &each)
-{
-  if (count <= 0)
-    return;
-  const int slices = int(std::min<qsizetype>(bandCount(), count));
-  if (slices <= 1) {
-    each(0, count);
-    return;
-  }
-  auto sliced = std::make_shared<Run>();
-  sliced->pieces = size_t(slices);
-  sliced->work = [&each, count, slices](size_t piece) {
-    each(count * qsizetype(piece) / slices, count * qsizetype(piece + 1) / slices);
-  };
-  // The caller takes slices too: with little work it is done before a
-  // helper wakes, and a late helper finds nothing left.
-  startHelpers(sliced, std::min<size_t>(sliced->pieces, workers().size()) - 1);
-  sliced->finish();
-}
-
 void LayerBands::forEachItem(qsizetype count, const std::function<double(qsizetype)> &cost,
                              const std::function<void(qsizetype)> &each)
 {
@@ -327,7 +307,9 @@ void LayerBands::forEachItem(qsizetype count, const std::function<double(qsizety
   std::stable_sort(order.begin(), order.end(),
                    [&costs](qsizetype a, qsizetype b) { return costs[size_t(a)] > costs[size_t(b)]; });
   // Pieces claimed one after the other: the dearest items go first, the
-  // cheap ones fill in at the end.
+  // cheap ones fill in at the end. The caller takes pieces too: with little
+  // work it is done before a helper wakes, and a late helper finds nothing
+  // left.
   const size_t pieces = std::min<size_t>(size_t(count), size_t(bandCount()) * 8);
   auto run = std::make_shared<Run>();
   run->pieces = pieces;

@@ -68,7 +68,6 @@ public:
     // An image on those pixels, for the painters of one band.
     QImage view() const;
 
-
   private:
     uchar *bits = nullptr;
     int width = 0;
@@ -79,11 +78,6 @@ public:
   // Fills the rows of band in image with the pixel value of colour, as
   // QImage::fill gives it.
   static void fillRows(QImage &view, const QRect &band, const QColor &colour);
-
-  // Calls each(first, last) for slices of [0, count) on the workers and
-  // here (only here with one band), and waits: for work on elements of
-  // their own.
-  static void forEachSlice(qsizetype count, const std::function<void(qsizetype first, qsizetype last)> &each);
 
   // Calls each(i) for every i of [0, count) on the workers and here (only
   // here with one band), and waits: the dearest items (by cost) first, dealt

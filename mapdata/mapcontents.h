@@ -172,12 +172,13 @@ public:
   // The terrain and map line layers drawn in bands on several threads:
   // prepareMapLayers maps every shown contour and line, and the elements of
   // also (each reach to its rectangle), spread over the workers, places the
-  // villages, landmarks and spots and returns the cities drawn. Then, until the next change of the matrix or the
-  // lists, paintTerrain and paintMapLines only read, and may run for every
-  // band at once: the same pixels as drawIsoList and drawing the lists from
-  // TopoList to LandmarkList. The spots (icons) are drawn after them with
-  // drawList. rebuildIsoList makes the elevation look-up list of the
-  // contours prepared, as drawIsoList does; the bands may run meanwhile.
+  // villages, landmarks and spots and returns the cities drawn. Then, until
+  // the next change of the matrix or the lists, paintTerrain and
+  // paintMapLines only read, and may run for every band at once: the same
+  // pixels as drawIsoList and drawing the lists from TopoList to
+  // LandmarkList. The spots (icons) are drawn after them with drawList.
+  // rebuildIsoList makes the elevation look-up list of the contours
+  // prepared, as drawIsoList does; the bands may run meanwhile.
   QList<BaseMapElement *> prepareMapLayers(const std::vector<std::pair<const LineElement *, QRect *>> &also = {});
   void rebuildIsoList();
   // Adds what drawing the prepared contours and lines may cost to the row

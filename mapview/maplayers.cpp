@@ -80,6 +80,17 @@ private:
   }();
 };
 
+// The flight layer cleared and drawn anew: the current flight, group or
+// task. It touches only the flight element and reads the matrix and the map
+// configuration, so a worker may draw it beside the bands.
+void paintFlightLayer(QImage &layer)
+{
+  LayerBands::fillRows(layer, layer.rect(), Qt::transparent);
+  QPainter painter(&layer);
+  QList<BaseMapElement *> scratch;
+  globalMapContents->drawList(&painter, MapContents::FlightList, scratch);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -134,24 +145,18 @@ void Map::redrawMap()
   // The cursor overlay keeps its contents; slotDrawCursor refills it. The
   // bands clear the terrain, map line and airspace layers, the flight
   // worker its layer, and the main thread the others while the bands draw.
-  timer.mark("layers cleared");
 
   // May show questions and run an event loop (see redrawBusy).
   globalMapContents->proofeSection(false);
   timer.mark("loading");
 
   {
-    // The flight layer (the current flight, group or task) is drawn on a
-    // worker too: it touches only the flight element, and reads the matrix
-    // and the map configuration as the bands do.
+    // The flight layer is drawn on a worker too.
     LayerBands flights;
     const LayerBands::Pixels flightPixels(flightLayer);
     flights.startOne([flightPixels]() {
       QImage view = flightPixels.view();
-      LayerBands::fillRows(view, view.rect(), Qt::transparent);
-      QPainter painter(&view);
-      QList<BaseMapElement *> scratch;
-      globalMapContents->drawList(&painter, MapContents::FlightList, scratch);
+      paintFlightLayer(view);
     });
     LayerBands bands;
     LayerBands sideWork;
@@ -332,12 +337,8 @@ void Map::paintCityLabels(QPainter &painter)
 
 void Map::drawFlights()
 {
-  if (flightLayer.isNull())
-    return;
-  flightLayer.fill(Qt::transparent);
-  QPainter painter(&flightLayer);
-  QList<BaseMapElement *> scratch;
-  globalMapContents->drawList(&painter, MapContents::FlightList, scratch);
+  if (!flightLayer.isNull())
+    paintFlightLayer(flightLayer);
 }
 
 void Map::drawWaypoints()

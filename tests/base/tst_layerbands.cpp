@@ -82,21 +82,6 @@ private slots:
     QVERIFY(std::all_of(rows.begin(), rows.end(), [](int n) { return n == 1; }));
   }
 
-  // Every element of a slice run is handed out once, for more and fewer
-  // elements than slices.
-  void slicesHandOutEachElementOnce()
-  {
-    for (const int count : {1, 5, 29, 1000}) {
-      std::vector<std::atomic<int>> seen(static_cast<size_t>(count));
-      LayerBands::forEachSlice(count, [&seen](qsizetype first, qsizetype last) {
-        for (qsizetype i = first; i < last; ++i)
-          ++seen[size_t(i)];
-      });
-      for (const std::atomic<int> &n : seen)
-        QCOMPARE(n.load(), 1);
-    }
-  }
-
   // Costs added as steps give each row what adding them row by row gives:
   // reaches inside, across and beyond the view, empty and one row high.
   void rowStepsGiveTheRowCosts()
@@ -122,12 +107,13 @@ private slots:
   }
 
   // Items dealt out by cost are each done once, with one band and many,
-  // whatever their costs (alike, rising, a few dear ones).
+  // for more and fewer items than pieces, whatever their costs (alike,
+  // rising, a few dear ones).
   void itemsAreEachDoneOnce()
   {
     for (const int bands : {1, 3, 15}) {
       LayerBands::setBandCount(bands);
-      for (const int count : {1, 7, 500}) {
+      for (const int count : {1, 5, 7, 29, 500, 1000}) {
         for (int shape = 0; shape < 3; ++shape) {
           std::vector<std::atomic<int>> seen(static_cast<size_t>(count));
           LayerBands::forEachItem(
