@@ -194,15 +194,10 @@ QPen Airspace::outlinePen() const
 
 QRect Airspace::paintedReach() const
 {
-  // A solid stroke is kept for a view drawn again: after a zoom or a move
-  // the bands stroke their parts of the outline themselves, which costs
-  // less than stroking it whole first. A dashed one is made at once, as
-  // every band would dash the whole outline.
   const bool drawnBefore = projection.isCurrent(*mapMatrix, outline);
   const QRect reach = penReach();
-  const QPen pen = outlinePen();
-  if ((drawnBefore || pen.style() != Qt::SolidLine) && !reach.isNull() && ProjectedOutline::strokesAsFill(pen))
-    projection.stroke(*mapMatrix, outline, pen, QRect(QPoint(0, 0), mapMatrix->getViewSize()), true);
+  if (!reach.isNull())
+    keepStroke(outlinePen(), true, drawnBefore);
   return reach;
 }
 
@@ -231,11 +226,9 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
   // as its dashes count along the whole line. The simplification comes
   // first, so that every clip draws the same lines. Other devices (a
   // recording, a page) get the points as they are.
-  const bool raster = painter->paintEngine() != nullptr &&
-                      painter->paintEngine()->type() == QPaintEngine::Raster &&
-                      painter->transform().isIdentity();
-  const QRect device(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
-  const QRect view = clipRect.intersected(device);
+  const bool raster = drawsRaster(painter);
+  const QRect view = clipRect.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(),
+                                                                    painter->device()->height())));
   auto drawable = [&](int margin) {
     return raster ? ProjectedOutline::drawable(projection.simplifiedPixels(*mapMatrix, outline), view, margin)
                   : mapped;
@@ -266,18 +259,16 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
   }
 
   // With a solid brush the opaque outline over the translucent fill; with a
-  // pattern the only drawing. A solid pen's stroke that paintedReach made
-  // for the matrix is filled, cut to the clip: the pixels of stroking the
-  // outline, stroked once for all clips.
-  if (raster && ProjectedOutline::strokesAsFill(pen) && !painter->testRenderHint(QPainter::Antialiasing)) {
-    if (projection.hasStroke(*mapMatrix, outline, pen, view, true, device)) {
-      if (painter->brush().style() != Qt::NoBrush) {
-        painter->setPen(Qt::NoPen);
-        painter->drawPolygon(drawable(2), Qt::OddEvenFill);
-      }
-      painter->fillPath(projection.strokeWithin(view, 2), pen.brush());
-      return;
+  // pattern the only drawing. A stroke that paintedReach kept is filled,
+  // cut to the clip: the pixels of stroking the outline, stroked once for
+  // all clips.
+  if (fillsKeptStroke(painter, pen, view, true)) {
+    if (painter->brush().style() != Qt::NoBrush) {
+      painter->setPen(Qt::NoPen);
+      painter->drawPolygon(drawable(2), Qt::OddEvenFill);
     }
+    painter->fillPath(projection.strokeWithin(view, 2), pen.brush());
+    return;
   }
   painter->drawPolygon(drawable(ProjectedOutline::cutMargin(pen)), Qt::OddEvenFill);
 }

@@ -49,9 +49,8 @@ public:
   // Draws the area, clipped to clipRect, with the configured pen, brush and
   // opacity of the current scale index.
   void drawRegion(QPainter *painter, const QRect &clipRect);
-  // The pen's reach; also strokes the outline for a view drawn again when
-  // its pen is drawn as the fill of a stroke, so that drawRegion then only
-  // reads the airspace.
+  // The pen's reach; also keeps the outline's stroke (keepStroke), so that
+  // drawRegion then only reads the airspace.
   QRect paintedReach() const override;
 
   // The outline in widget pixels of the current world matrix, closed; the

@@ -64,11 +64,15 @@ bool LineElement::isVisible() const
   return mapMatrix->isVisible(outlineBounds);
 }
 
+bool LineElement::drawsRaster(const QPainter *painter)
+{
+  return painter->paintEngine() != nullptr && painter->paintEngine()->type() == QPaintEngine::Raster &&
+         painter->transform().isIdentity();
+}
+
 QPolygon LineElement::drawnOutline(const QPainter *painter, const QRect &clip, bool forFill) const
 {
-  const bool raster = painter->paintEngine() != nullptr && painter->paintEngine()->type() == QPaintEngine::Raster &&
-                      painter->transform().isIdentity();
-  if (!raster)
+  if (!drawsRaster(painter))
     return projection.pixels(*mapMatrix, outline);
   const QRect view =
     clip.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height())));
@@ -99,17 +103,25 @@ QRect LineElement::penReach() const
   return bounds.adjusted(-reach, -reach, reach, reach);
 }
 
+void LineElement::keepStroke(const QPen &pen, bool closed, bool drawnBefore) const
+{
+  if ((drawnBefore || pen.style() != Qt::SolidLine) && ProjectedOutline::strokesAsFill(pen))
+    projection.stroke(*mapMatrix, outline, pen, QRect(QPoint(0, 0), mapMatrix->getViewSize()), closed);
+}
+
+bool LineElement::fillsKeptStroke(const QPainter *painter, const QPen &pen, const QRect &view, bool closed) const
+{
+  const QRect device(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
+  return drawsRaster(painter) && !painter->testRenderHint(QPainter::Antialiasing) &&
+         ProjectedOutline::strokesAsFill(pen) && projection.hasStroke(*mapMatrix, outline, pen, view, closed, device);
+}
+
 QRect LineElement::paintedReach() const
 {
-  // As for airspaces: a solid stroke kept for a view drawn again, a dashed
-  // one made at once.
   const bool drawnBefore = projection.isCurrent(*mapMatrix, outline);
   const QRect reach = penReach();
-  if (!isArea && !reach.isNull()) {
-    const QPen pen = mapConfig->getDrawPen(getTypeID());
-    if ((drawnBefore || pen.style() != Qt::SolidLine) && ProjectedOutline::strokesAsFill(pen))
-      projection.stroke(*mapMatrix, outline, pen, QRect(QPoint(0, 0), mapMatrix->getViewSize()), false);
-  }
+  if (!isArea && !reach.isNull())
+    keepStroke(mapConfig->getDrawPen(getTypeID()), false, drawnBefore);
   return reach;
 }
 
@@ -148,14 +160,10 @@ bool LineElement::drawMapElement(QPainter *painter)
     }
     painter->drawPolygon(drawnOutline(painter, clip, true), Qt::OddEvenFill);
   } else {
-    // A solid pen's stroke that paintedReach made is filled, cut to the clip.
-    const bool raster = painter->paintEngine() != nullptr &&
-                        painter->paintEngine()->type() == QPaintEngine::Raster && painter->transform().isIdentity() &&
-                        !painter->testRenderHint(QPainter::Antialiasing);
-    const QRect device(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
-    const QRect view = clip.intersected(device);
-    if (raster && ProjectedOutline::strokesAsFill(pen) &&
-        projection.hasStroke(*mapMatrix, outline, pen, view, false, device))
+    // A stroke that paintedReach kept is filled, cut to the clip.
+    const QRect view =
+      clip.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height())));
+    if (fillsKeptStroke(painter, pen, view, false))
       painter->fillPath(projection.strokeWithin(view, 2), pen.brush());
     else
       painter->drawPolyline(drawnOutline(painter, clip, false));

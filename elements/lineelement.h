@@ -73,4 +73,17 @@ protected:
   // The widget pixels the outline drawn with the screen pen may paint,
   // mapped for the current matrix first when needed; null for no points.
   QRect penReach() const;
+  // Keeps the stroke of the outline (closed) or line with pen for the
+  // current matrix and view, where a kept stroke serves the pen: a solid
+  // pen's only for a view drawn again (drawnBefore: the outline was mapped
+  // for this matrix before), since after a zoom or a move the bands stroke
+  // their parts themselves for less; a dashed pen's at once, as every band
+  // would dash the whole line.
+  void keepStroke(const QPen &pen, bool closed, bool drawnBefore) const;
+  // Whether painter draws pen within view by filling the kept stroke
+  // (strokeWithin): an unantialiased raster painter without a
+  // transformation, and a stroke keepStroke made for the matrix.
+  bool fillsKeptStroke(const QPainter *painter, const QPen &pen, const QRect &view, bool closed) const;
+  // Whether painter draws on a raster picture without a transformation.
+  static bool drawsRaster(const QPainter *painter);
 };
