@@ -64,6 +64,14 @@ bool WaypointXmlScanner::atText(QLatin1StringView literal) const
   return true;
 }
 
+bool WaypointXmlScanner::take(QLatin1StringView literal)
+{
+  if (!atText(literal))
+    return false;
+  pos += literal.size();
+  return true;
+}
+
 bool WaypointXmlScanner::skipBlanks()
 {
   const qsizetype start = pos;
@@ -75,18 +83,14 @@ bool WaypointXmlScanner::skipBlanks()
 // Through the root's start tag.
 bool WaypointXmlScanner::prolog()
 {
-  if (atText(QLatin1StringView("<?xml")) && !declaration())
+  if (take(QLatin1StringView("<?xml")) && !declaration())
     return false;
   skipBlanks();
   if (!documentType())
     return false;
   skipBlanks();
-  if (!atText(QLatin1StringView("<")))
+  if (!take(QLatin1StringView("<")) || !take(docType))
     return false;
-  ++pos;
-  if (!atText(docType))
-    return false;
-  pos += docType.size();
   bool closed = false;
   if (!attributes(false, closed))
     return false;
@@ -102,15 +106,12 @@ bool WaypointXmlScanner::prolog()
 // <?xml version="1.0" encoding="UTF-8"?>, the encoding optional.
 bool WaypointXmlScanner::declaration()
 {
-  pos += 5;
   auto pseudoAttribute = [this](QLatin1StringView name, std::initializer_list<QLatin1StringView> values) {
-    if (!skipBlanks() || !atText(name))
+    if (!skipBlanks() || !take(name))
       return false;
-    pos += name.size();
     skipBlanks();
-    if (!atText(QLatin1StringView("=")))
+    if (!take(QLatin1StringView("=")))
       return false;
-    ++pos;
     skipBlanks();
     if (pos >= size || (data[pos] != '"' && data[pos] != '\''))
       return false;
@@ -129,26 +130,16 @@ bool WaypointXmlScanner::declaration()
   if (!pseudoAttribute(QLatin1StringView("encoding"), {QLatin1StringView("UTF-8"), QLatin1StringView("utf-8")}))
     pos = beforeEncoding;
   skipBlanks();
-  if (!atText(QLatin1StringView("?>")))
-    return false;
-  pos += 2;
-  return true;
+  return take(QLatin1StringView("?>"));
 }
 
 // <!DOCTYPE TevraWaypoint>, nothing declared.
 bool WaypointXmlScanner::documentType()
 {
-  if (!atText(QLatin1StringView("<!DOCTYPE")))
+  if (!take(QLatin1StringView("<!DOCTYPE")) || !skipBlanks() || !take(docType))
     return false;
-  pos += 9;
-  if (!skipBlanks() || !atText(docType))
-    return false;
-  pos += docType.size();
   skipBlanks();
-  if (!atText(QLatin1StringView(">")))
-    return false;
-  ++pos;
-  return true;
+  return take(QLatin1StringView(">"));
 }
 
 bool WaypointXmlScanner::next()
@@ -156,27 +147,20 @@ bool WaypointXmlScanner::next()
   if (failure || finished)
     return false;
   skipBlanks();
-  if (atText(QLatin1StringView("</"))) {
-    pos += 2;
-    if (!atText(docType))
+  if (take(QLatin1StringView("</"))) {
+    if (!take(docType))
       return fail();
-    pos += docType.size();
     skipBlanks();
-    if (!atText(QLatin1StringView(">")))
+    if (!take(QLatin1StringView(">")))
       return fail();
-    ++pos;
     skipBlanks();
     if (pos != size)
       return fail();
     finished = true;
     return false;
   }
-  if (!atText(QLatin1StringView("<")))
+  if (!take(QLatin1StringView("<")) || !take(elementName))
     return fail();
-  ++pos;
-  if (!atText(elementName))
-    return fail();
-  pos += elementName.size();
   bool closed = false;
   if (!attributes(true, closed) || !closed)
     return fail();
@@ -205,9 +189,8 @@ bool WaypointXmlScanner::attributes(bool element, bool &closed)
       return true;
     }
     if (data[pos] == '/') {
-      if (!atText(QLatin1StringView("/>")))
+      if (!take(QLatin1StringView("/>")))
         return false;
-      pos += 2;
       closed = true;
       return true;
     }
@@ -222,9 +205,8 @@ bool WaypointXmlScanner::attributes(bool element, bool &closed)
     if (name.startsWith(QLatin1StringView("xml"), Qt::CaseInsensitive))
       return false;
     skipBlanks();
-    if (!atText(QLatin1StringView("=")))
+    if (!take(QLatin1StringView("=")))
       return false;
-    ++pos;
     skipBlanks();
 
     int index = -1;
@@ -330,18 +312,14 @@ bool WaypointXmlScanner::reference(QString &decoded)
                {QLatin1StringView("quot;"), '"'},
                {QLatin1StringView("apos;"), '\''}};
   for (const auto &entity : named) {
-    if (atText(entity.name)) {
-      pos += entity.name.size();
+    if (take(entity.name)) {
       decoded.append(QChar(entity.c));
       return true;
     }
   }
-  if (!atText(QLatin1StringView("#")))
+  if (!take(QLatin1StringView("#")))
     return false;
-  ++pos;
-  const bool hex = atText(QLatin1StringView("x"));
-  if (hex)
-    ++pos;
+  const bool hex = take(QLatin1StringView("x"));
   char32_t code = 0;
   int digits = 0;
   for (; pos < size && data[pos] != ';'; ++pos, ++digits) {

@@ -40,6 +40,8 @@ public:
 private:
   bool fail();
   bool atText(QLatin1StringView text) const;
+  // Whether text comes next; passes over it when it does.
+  bool take(QLatin1StringView text);
   bool skipBlanks();
   bool prolog();
   bool declaration();
