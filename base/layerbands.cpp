@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -283,6 +284,12 @@ void LayerBands::fillRows(QImage &view, const QRect &band, const QColor &colour)
     return;
   }
   const quint32 value = *reinterpret_cast<const quint32 *>(one.constScanLine(0));
+  if (value == 0 && rows.left() == 0 && rows.width() == view.width() && !rows.isEmpty() &&
+      view.bytesPerLine() == qsizetype(view.width()) * 4) {
+    // Whole rows of one block, as zero bytes.
+    std::memset(view.scanLine(rows.top()), 0, size_t(view.bytesPerLine()) * size_t(rows.height()));
+    return;
+  }
   for (int y = rows.top(); y <= rows.bottom(); ++y) {
     auto *line = reinterpret_cast<quint32 *>(view.scanLine(y));
     std::fill(line + rows.left(), line + rows.right() + 1, value);

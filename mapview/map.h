@@ -191,6 +191,9 @@ private:
   void drawScale(QPaintDevice *device);
   // Composes the layers into composedImage, in bands.
   void showLayers();
+  // The layers composed over the terrain, bottom to top, without those
+  // nothing was drawn on.
+  std::vector<const QImage *> layersOverTerrain() const;
 
   // The same steps on any painter, for a view of the given size.
   void paintCityLabels(QPainter &painter);
@@ -349,6 +352,10 @@ private:
   // The size the layer pictures were made for; (-1, -1) before the first
   // redraw.
   QSize layerSize{-1, -1};
+  // Layers whose pixels are not part of the picture: neither composed nor
+  // cleared until something is drawn on them (which clears them first).
+  bool taskLayerBlank = true;
+  bool aeronauticalLayerBlank = true;
 };
 
 // The one map widget, set by the main window.

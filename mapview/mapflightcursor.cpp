@@ -338,13 +338,13 @@ void Map::showLayers(const QRegion &area)
   const QRegion region = area & composedImage.rect();
   if (region.isEmpty() || topographyLayer.isNull())
     return;
+  const std::vector<const QImage *> layers = layersOverTerrain();
   QPainter painter(&composedImage);
   for (const QRect &rect : region) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(rect, topographyLayer, rect);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (const QImage *layer : {&mapLinesLayer, &airspaceLayer, &flightLayer, &taskLayer, &aeronauticalLayer,
-                                &waypointLayer, &gridLayer})
+    for (const QImage *layer : layers)
       painter.drawImage(rect, *layer, rect);
   }
 }

@@ -267,18 +267,23 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
       regions[i]->createRegion();
   });
 
-  for (QImage *layer : {&aeronauticalLayer, &gridLayer, &taskLayer, &waypointLayer})
+  for (QImage *layer : {&gridLayer, &waypointLayer})
     LayerBands::fillRows(*layer, layer->rect(), Qt::transparent);
+  // The flight layer shows the current task; what planning drew is left
+  // out, and cleared when it draws again.
+  taskLayerBlank = true;
 
   // Points, the most important last.
-  {
+  constexpr std::array<int, 6> pointLists{MapContents::ReservedList,  MapContents::HotspotList,
+                                          MapContents::RadioList,     MapContents::AirfieldList,
+                                          MapContents::GliderfieldList, MapContents::OutLandingList};
+  aeronauticalLayerBlank = std::all_of(pointLists.begin(), pointLists.end(),
+                                       [contents](int list) { return contents->getListLength(list) == 0; });
+  if (!aeronauticalLayerBlank) {
+    LayerBands::fillRows(aeronauticalLayer, aeronauticalLayer.rect(), Qt::transparent);
     QPainter points(&aeronauticalLayer);
-    contents->drawList(&points, MapContents::ReservedList, scratch);
-    contents->drawList(&points, MapContents::HotspotList, scratch);
-    contents->drawList(&points, MapContents::RadioList, scratch);
-    contents->drawList(&points, MapContents::AirfieldList, scratch);
-    contents->drawList(&points, MapContents::GliderfieldList, scratch);
-    contents->drawList(&points, MapContents::OutLandingList, scratch);
+    for (const int list : pointLists)
+      contents->drawList(&points, list, scratch);
   }
   emit setStatusBarProgress(70);
   drawGrid();
@@ -414,9 +419,10 @@ void Map::showLayers()
   if (composedImage.size() != topographyLayer.size() || composedImage.format() != topographyLayer.format())
     composedImage = QImage(topographyLayer.size(), topographyLayer.format());
   const LayerBands::Pixels composed(composedImage);
+  const std::vector<const QImage *> layers = layersOverTerrain();
   {
     LayerBands bands;
-    bands.start(composedImage.rect(), [this, composed](const QRect &band) {
+    bands.start(composedImage.rect(), [this, composed, &layers](const QRect &band) {
       QImage target = composed.view();
       const qsizetype bytes = qsizetype(topographyLayer.bytesPerLine());
       QPainter painter(&target);
@@ -427,8 +433,7 @@ void Map::showLayers()
         const QRect strip(band.left(), top, band.width(), std::min(StripRows, band.bottom() + 1 - top));
         for (int y = strip.top(); y <= strip.bottom(); ++y)
           std::memcpy(target.scanLine(y), topographyLayer.constScanLine(y), size_t(bytes));
-        for (const QImage *layer : {&mapLinesLayer, &airspaceLayer, &flightLayer, &taskLayer, &aeronauticalLayer,
-                                    &waypointLayer, &gridLayer})
+        for (const QImage *layer : layers)
           painter.drawImage(strip.topLeft(), *layer, strip);
       }
     });
@@ -441,6 +446,18 @@ void Map::showLayers()
   }
   slotDrawCursor(cursor1Pos, cursor2Pos);
   update();
+}
+
+std::vector<const QImage *> Map::layersOverTerrain() const
+{
+  std::vector<const QImage *> layers{&mapLinesLayer, &airspaceLayer, &flightLayer};
+  if (!taskLayerBlank)
+    layers.push_back(&taskLayer);
+  if (!aeronauticalLayerBlank)
+    layers.push_back(&aeronauticalLayer);
+  layers.push_back(&waypointLayer);
+  layers.push_back(&gridLayer);
+  return layers;
 }
 
 void Map::slotRedrawFlight()

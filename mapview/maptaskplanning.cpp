@@ -223,5 +223,6 @@ void Map::drawTaskLayer()
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(QColor(170, 0, 0), 5, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   task->drawMapElement(&painter);
+  taskLayerBlank = false;
   emit showTaskText(task);
 }

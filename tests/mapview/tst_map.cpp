@@ -132,6 +132,7 @@ private slots:
   void resizeRedraws_data();
   void resizeRedraws();
   void layerOrder();
+  void pointsComeAndGo();
   void cityLabels_data();
   void cityLabels();
   void waypointLabels_data();
@@ -299,6 +300,53 @@ void TestMap::layerOrder()
   // The scale bar over the waypoint label; just above the bar, the label.
   QCOMPARE(image.pixel(lowLeftPixel.x() + 21, h - 7), qRgb(255, 255, 255));
   QCOMPARE(image.pixel(lowLeftPixel.x() + 21, h - 5), qRgb(0, 0, 0));
+}
+
+// The points' layer is left alone while no point is loaded; points loaded
+// later show, and once they are gone again the picture is the one before.
+void TestMap::pointsComeAndGo()
+{
+  MapWidgetFixture f;
+  QVERIFY(saveTile(TileWriter('G', ViewTile).contour(500, TileWriter::square(deg(47.0, 11.0), 2.0)), 'G'));
+  QVERIFY(saveTile(TileWriter('T', ViewTile), 'T'));
+  f.map->slotRedrawMap();
+  f.map->slotRedrawMap();
+  const QImage before = shown(*f.map);
+
+  const QString file = QStringLiteral("points/come_hot.aip");
+  auto showPoint = [&](const char *latitude, const char *longitude) {
+    const QByteArray aip = QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OPENAIP VERSION=\"1\" "
+                                      "DATAFORMAT=\"1.1\">\n<HOTSPOTS>\n<HOTSPOT><NAME>ONE</NAME><GEOLOCATION><LAT>") +
+                           latitude + "</LAT><LON>" + longitude +
+                           "</LON><ELEV UNIT=\"M\">900</ELEV></GEOLOCATION></HOTSPOT>\n</HOTSPOTS>\n</OPENAIP>\n";
+    if (!MapWidgetFixture::writeFile(file, aip))
+      return QImage();
+    f.contents->slotReloadPointData();
+    f.map->slotRedrawMap();
+    return shown(*f.map);
+  };
+  // The pixels where a picture differs from the one without points.
+  auto changed = [&before](const QImage &image) {
+    QSet<QPair<int, int>> pixels;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != before.pixel(x, y))
+          pixels.insert({x, y});
+    return pixels;
+  };
+  const QSet<QPair<int, int>> first = changed(showPoint("47.05", "11.10"));
+  QCOMPARE(f.contents->getListLength(MapContents::HotspotList), 1);
+  QVERIFY(!first.isEmpty());
+  // Moved: the icon is drawn on a cleared layer, none is left where it was.
+  const QSet<QPair<int, int>> moved = changed(showPoint("46.95", "11.25"));
+  QVERIFY(!moved.isEmpty());
+  QVERIFY(!moved.intersects(first));
+
+  QVERIFY(QFile::remove(MapWidgetFixture::mapRoot() + QLatin1Char('/') + file));
+  f.contents->slotReloadPointData();
+  f.map->slotRedrawMap();
+  QCOMPARE(f.contents->getListLength(MapContents::HotspotList), 0);
+  QCOMPARE(shown(*f.map), before);
 }
 
 void TestMap::cityLabels_data()

@@ -107,6 +107,7 @@ private slots:
   void appendFromPanel();
   void createWaypointHereTakesTheSentWaypoint_data();
   void createWaypointHereTakesTheSentWaypoint();
+  void redrawClearsThePlannedTask();
 
 private:
   // Shift-left click at a pixel choosing the entry of that text (empty:
@@ -442,6 +443,31 @@ void TestMapTaskPlanning::createWaypointHereTakesTheSentWaypoint()
     QVERIFY(task->waypoints().first() != &created);
     // The task draws its legs from the projected position.
     QCOMPARE(task->waypoints().first()->mapPosition, f.matrix->wgsToMap(created.position));
+  }
+}
+
+// The legs drawn while planning go when the closed task's map is redrawn,
+// also after a redraw that had left the planning layer alone.
+void TestMapTaskPlanning::redrawClearsThePlannedTask()
+{
+  MapWidgetFixture f;
+  const Catalogue c;
+  fillCatalogue(f, c);
+  f.map->slotRedrawMap();
+  const QImage before = f.map->grab().toImage();
+
+  for (int round = 0; round < 2; ++round) {
+    newTask(f);
+    clickAndChoose(*f.map, c.a, "Add waypoint 2x");
+    clickAndChoose(*f.map, c.b, "Add waypoint 1x");
+    clickAndChoose(*f.map, c.c, "Add waypoint 1x");
+    clickAndChoose(*f.map, c.a, "Add waypoint 2x");
+    QVERIFY(f.map->grab().toImage() != before);
+    f.contents->slotCloseFlight();
+    f.map->slotRedrawMap();
+    QCOMPARE(f.map->grab().toImage(), before);
+    f.map->slotRedrawMap();
+    QCOMPARE(f.map->grab().toImage(), before);
   }
 }
 
