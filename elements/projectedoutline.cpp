@@ -80,6 +80,7 @@ const QPolygon &ProjectedOutline::pixels(const MapMatrix &matrix, const QPolygon
     path = QPainterPath();
     strokeMade = false;
     strokePath = QPainterPath();
+    strokeCuts.cuts.reset();
   }
   return mapped;
 }
@@ -100,12 +101,18 @@ const QPainterPath &ProjectedOutline::region(const MapMatrix &matrix, const QPol
 {
   pixels(matrix, outline);
   if (!hasPath) {
-    path = QPainterPath();
-    path.addPolygon(QPolygonF(mapped));
-    path.closeSubpath();
+    path = regionOf(mapped);
     hasPath = true;
   }
   return path;
+}
+
+QPainterPath ProjectedOutline::regionOf(const QPolygon &pixels)
+{
+  QPainterPath region;
+  region.addPolygon(QPolygonF(pixels));
+  region.closeSubpath();
+  return region;
 }
 
 bool ProjectedOutline::strokesAsFill(const QPen &pen)
@@ -128,6 +135,7 @@ const QPainterPath &ProjectedOutline::stroke(const MapMatrix &matrix, const QPol
     strokeView = view;
     strokeClosed = closed;
     indexStroke();
+    strokeCuts.cuts = std::make_unique<Cuts>();
     strokePen = pen;
     strokeMade = true;
   }
@@ -234,18 +242,36 @@ QPainterPath ProjectedOutline::strokeWithin(const QRect &view, int margin) const
 {
   if (strokePath.isEmpty())
     return QPainterPath();
+  Cuts *cuts = strokeCuts.cuts.get();
+  if (cuts) {
+    const std::lock_guard<std::mutex> lock(cuts->mutex);
+    for (const Cut &cut : cuts->cuts)
+      if (cut.view == view && cut.margin == margin)
+        return cut.path;
+  }
+  QPainterPath within;
   const QRect area = view.adjusted(-margin, -margin, margin, margin);
   if (strokeBounds.left() >= area.left() && strokeBounds.right() <= area.right() &&
       strokeBounds.top() >= area.top() && strokeBounds.bottom() <= area.bottom()) {
     // No point beyond. A copy of its own: filling a path keeps data in it,
-    // and other threads may fill the kept one at the same time.
-    QPainterPath whole = strokePath;
+    // and other threads may fill the kept one or other cuts at the same
+    // time.
+    within = strokePath;
     // Setting another rule detaches the copy.
-    whole.setFillRule(strokePath.fillRule() == Qt::WindingFill ? Qt::OddEvenFill : Qt::WindingFill);
-    whole.setFillRule(strokePath.fillRule());
-    return whole;
+    within.setFillRule(strokePath.fillRule() == Qt::WindingFill ? Qt::OddEvenFill : Qt::WindingFill);
+    within.setFillRule(strokePath.fillRule());
+  } else {
+    within = cutRuns(strokePath, &strokeStretches, view, margin);
   }
-  return cutRuns(strokePath, &strokeStretches, view, margin);
+  if (cuts) {
+    // A few redraws' bands at most; another layout of bands starts anew.
+    constexpr size_t MaxCuts = 64;
+    const std::lock_guard<std::mutex> lock(cuts->mutex);
+    if (cuts->cuts.size() >= MaxCuts)
+      cuts->cuts.clear();
+    cuts->cuts.push_back({view, margin, within});
+  }
+  return within;
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
 class MapMatrix;
@@ -31,8 +33,10 @@ public:
   const QPolygon &simplifiedPixels(const MapMatrix &matrix, const QPolygon &outline);
   // The bounding rectangle of those pixels (null for no points).
   const QRect &bounds(const MapMatrix &matrix, const QPolygon &outline);
-  // Those pixels as a closed path.
+  // Those pixels as a closed path (regionOf).
   const QPainterPath &region(const MapMatrix &matrix, const QPolygon &outline);
+  // The closed path of pixels.
+  static QPainterPath regionOf(const QPolygon &pixels);
 
   // A polygon that draws the same pixels inside view as the closed polygon
   // of these pixels: repeated points dropped and, with margin >= 0, each run
@@ -84,8 +88,10 @@ public:
   static QPainterPath fillable(const QPainterPath &path, const QRect &view, int margin);
   // fillable of the kept stroke (hasStroke() for this matrix and pen),
   // quicker: stretches of the stroke that lie wholly beyond a side are
-  // passed over at once. Only reads, and gives a path of its own, which
-  // this thread may fill while others fill theirs.
+  // passed over at once. Kept with the stroke for each view and margin, so
+  // a band of a redraw at the same matrix takes its cut at once. Threads
+  // may call it together for different views; the path given for a view is
+  // filled by one thread at a time.
   QPainterPath strokeWithin(const QRect &view, int margin) const;
 
   // The points without those that lie less than half a pixel from the line
@@ -108,6 +114,35 @@ private:
   void indexStroke();
   static QPainterPath cutRuns(const QPainterPath &path, const std::vector<Stretch> *stretches, const QRect &view,
                               int margin);
+  // The kept stroke's cuts by view and margin, made with the stroke. A copy
+  // of the outline starts without: it cuts its stroke each time.
+  struct Cut
+  {
+    QRect view;
+    int margin;
+    QPainterPath path;
+  };
+  struct Cuts
+  {
+    std::mutex mutex;
+    std::vector<Cut> cuts;
+  };
+  class CutCache
+  {
+  public:
+    CutCache() = default;
+    CutCache(const CutCache &) {}
+    CutCache &operator=(const CutCache &other)
+    {
+      if (this != &other)
+        cuts.reset();
+      return *this;
+    }
+    CutCache(CutCache &&) = default;
+    CutCache &operator=(CutCache &&) = default;
+    ~CutCache() = default;
+    std::unique_ptr<Cuts> cuts;
+  };
 
   QPolygon mapped;
   QPolygon simple;
@@ -116,6 +151,7 @@ private:
   QPainterPath strokePath;
   std::vector<Stretch> strokeStretches;
   QRectF strokeBounds;
+  CutCache strokeCuts;
   QRect strokeView;
   QPen strokePen;
   QTransform transform;

@@ -595,8 +595,17 @@ private slots:
         const QPainterPath fast = projection.strokeWithin(view, 2);
         const QPainterPath plain = ProjectedOutline::fillable(stroke, view, 2);
         QVERIFY2(samePath(fast, plain), qPrintable(QStringLiteral("outline %1, view %2").arg(i).arg(k)));
+        // Asked again (a band of the next redraw): the kept cut.
+        QVERIFY(samePath(projection.strokeWithin(view, 2), plain));
+        QVERIFY(samePath(projection.strokeWithin(view, 3), ProjectedOutline::fillable(stroke, view, 3)));
         cut += plain.elementCount() < stroke.elementCount() ? 1 : 0;
       }
+      // A stroke made anew for another pen is cut anew.
+      const QPen wider(QBrush(Qt::darkBlue), 7.0, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin);
+      const QRect band(0, viewSize.height() / 3, viewSize.width(), 40);
+      (void)projection.strokeWithin(band, 2);
+      const QPainterPath wide = projection.stroke(*globalMapMatrix, outline, wider, whole, closed);
+      QVERIFY(samePath(projection.strokeWithin(band, 2), ProjectedOutline::fillable(wide, band, 2)));
     }
     QVERIFY(cut > 300);
   }
