@@ -278,6 +278,11 @@ QPainterPath Airspace::createRegion() const
   return projection.region(*mapMatrix, outline);
 }
 
+OutlineRegion Airspace::shownRegion() const
+{
+  return OutlineRegion(projection.pixels(*mapMatrix, outline));
+}
+
 AirspaceConflict Airspace::checkConflict(const AltitudeCollection &altitudes,
                                          const AirspaceWarningDistance &distances) const
 {

@@ -3,6 +3,7 @@
 #include "elements/airspaceconflict.h"
 #include "elements/airspacelimittype.h"
 #include "elements/lineelement.h"
+#include "elements/outlineregion.h"
 #include "geo/altitude.h"
 
 #include <QPainterPath>
@@ -56,6 +57,8 @@ public:
   // The outline in widget pixels of the current world matrix, closed; the
   // same points drawRegion draws.
   QPainterPath createRegion() const;
+  // The same region, its path made when it is first tested.
+  OutlineRegion shownRegion() const;
 
   // Vertical conflict of a fix with this airspace's limits.
   AirspaceConflict checkConflict(const AltitudeCollection &altitudes,

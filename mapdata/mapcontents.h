@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elements/outlineregion.h"
 #include "tasks/baseflightelement.h"
 
 #include <QHash>
@@ -250,7 +251,7 @@ public:
   // The outlines of the drawn airspaces, filled by the map view with each
   // drawing of the airspace layer; the pointers name airspaces of the
   // airspace list and do not own them.
-  QList<QPair<QPainterPath, Airspace *>> airspaceRegionList;
+  QList<QPair<OutlineRegion, Airspace *>> airspaceRegionList;
 
   // The waypoints of the current catalogue that the map shows; owned by the
   // holder, refilled by the map view.

@@ -249,23 +249,13 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
   }, rowCosts);
   emit setStatusBarProgress(50);
 
-  // The regions' paths (the bands read only the pixels of the outlines) and
-  // the elevation look-up list, taken by workers as they come free.
+  // The elevation look-up list, taken by a worker as one comes free. The
+  // airspaces' regions make their paths when the pop-up first tests them.
   std::vector<Airspace *> regions;
   regions.reserve(shown.size());
   for (const Shown &s : shown)
     regions.push_back(s.airspace);
-  constexpr size_t RegionSlices = 16;
-  sideWork.startPieces(RegionSlices + 1, [regions, contents](size_t piece) {
-    if (piece == RegionSlices) {
-      contents->rebuildIsoList();
-      return;
-    }
-    const size_t first = regions.size() * piece / RegionSlices;
-    const size_t last = regions.size() * (piece + 1) / RegionSlices;
-    for (size_t i = first; i < last; ++i)
-      regions[i]->createRegion();
-  });
+  sideWork.startOne([contents]() { contents->rebuildIsoList(); });
 
   for (QImage *layer : {&gridLayer, &waypointLayer})
     LayerBands::fillRows(*layer, layer->rect(), Qt::transparent);
@@ -296,7 +286,7 @@ void Map::finishMapLayers(LayerBands &bands, LayerBands &sideWork, const std::ve
   sideWork.wait();
   // The pop-up tests these outlines, so they always match the last picture.
   for (Airspace *airspace : shown)
-    globalMapContents->airspaceRegionList.append({airspace->createRegion(), airspace});
+    globalMapContents->airspaceRegionList.append({airspace->shownRegion(), airspace});
   QList<BaseMapElement *> scratch;
   {
     QPainter lines(&mapLinesLayer);

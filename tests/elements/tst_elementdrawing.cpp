@@ -276,6 +276,16 @@ private slots:
     const QRectF bounds = region.boundingRect();
     QVERIFY(qAbs(bounds.left() - 100) <= 1 && qAbs(bounds.right() - 300) <= 1);
     QVERIFY(qAbs(bounds.top() - 100) <= 1 && qAbs(bounds.bottom() - 200) <= 1);
+
+    // The region kept for the pop-up stays that of the picture it came with
+    // when the outline is mapped for another scale before its first test.
+    const OutlineRegion shown = airspace.shownRegion();
+    map->setScaleIndex(2);
+    QVERIFY(airspace.createRegion() != region);
+    QVERIFY(shown.path() == region);
+    QVERIFY(shown.contains(QPointF(200, 150)));
+    QVERIFY(!shown.contains(QPointF(50, 150)));
+    QVERIFY(!OutlineRegion().contains(QPointF(200, 150)));
   }
 
   // Frame k of the strip shows the runway turned k * 10 degrees; designators

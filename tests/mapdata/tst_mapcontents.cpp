@@ -698,7 +698,7 @@ void TestMapContents::airspacesLoadedSortedAndReloaded()
   QCOMPARE(contents->getListLength(MapContents::AirspaceList), 2);
 
   QSignalSpy changed(contents.get(), &MapContents::contentsChanged);
-  contents->airspaceRegionList.append({QPainterPath(), contents->getAirspace(0)});
+  contents->airspaceRegionList.append({OutlineRegion(), contents->getAirspace(0)});
   contents->slotReloadAirspaceData();
   QCOMPARE(changed.count(), 1);
   QCOMPARE(contents->getListLength(MapContents::AirspaceList), 0);
