@@ -11,7 +11,7 @@
 // release).
 //
 // Run by hand: ./build/bench/bench_mapdensity
-// A look at it: ./build/bench/bench_mapdensity --write-png FILE [--scale M]
+// A look at it: ./build/bench/bench_mapdensity --write-png FILE [--scale M] [--redraws N]
 #include "bench/benchtiles.h"
 #include "bench/longflight.h"
 
@@ -368,13 +368,19 @@ int main(int argc, char **argv)
 {
   QString pngPath;
   double pngScale = 500.0;
+  // Redraws of the view before its picture is taken: from the second on,
+  // with what a redraw at the same matrix keeps.
+  int pngRedraws = 1;
   for (int i = 1; i + 1 < argc; ++i) {
+    const QByteArray value(argv[i + 1]);
     if (std::strcmp(argv[i], "--write-png") == 0)
-      pngPath = QString::fromLocal8Bit(argv[i + 1]);
+      pngPath = QString::fromLocal8Bit(value);
     else if (std::strcmp(argv[i], "--scale") == 0)
-      pngScale = std::atof(argv[i + 1]);
+      pngScale = value.toDouble();
     else if (std::strcmp(argv[i], "--bands") == 0)
-      LayerBands::setBandCount(std::atoi(argv[i + 1]));
+      LayerBands::setBandCount(value.toInt());
+    else if (std::strcmp(argv[i], "--redraws") == 0)
+      pngRedraws = std::max(value.toInt(), 1);
   }
 
   BenchMapObjects objects(argc, argv);
@@ -407,6 +413,8 @@ int main(int argc, char **argv)
 
   if (!pngPath.isEmpty()) {
     setView(pngScale);
+    for (int redraw = 1; redraw < pngRedraws; ++redraw)
+      map->slotRedrawMap();
     const bool saved = map->grab().save(pngPath);
     map.reset();
     return saved ? 0 : 1;

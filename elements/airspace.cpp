@@ -270,6 +270,14 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
     painter->fillPath(projection.strokeWithin(view, 2), pen.brush());
     return;
   }
+  if (fillsDashMask(painter, pen, true)) {
+    if (painter->brush().style() != Qt::NoBrush) {
+      painter->setPen(Qt::NoPen);
+      painter->drawPolygon(drawable(2), Qt::OddEvenFill);
+    }
+    fillDashMask(painter, pen, view);
+    return;
+  }
   painter->drawPolygon(drawable(ProjectedOutline::cutMargin(pen)), Qt::OddEvenFill);
 }
 

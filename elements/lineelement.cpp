@@ -105,8 +105,33 @@ QRect LineElement::penReach() const
 
 void LineElement::keepStroke(const QPen &pen, bool closed, bool drawnBefore) const
 {
+  const QRect view(QPoint(0, 0), mapMatrix->getViewSize());
   if ((drawnBefore || pen.style() != Qt::SolidLine) && ProjectedOutline::strokesAsFill(pen))
-    projection.stroke(*mapMatrix, outline, pen, QRect(QPoint(0, 0), mapMatrix->getViewSize()), closed);
+    projection.stroke(*mapMatrix, outline, pen, view, closed);
+  // Drawing the mask costs what a band's dashing does, and the mapping waits
+  // for it: only for a view drawn again.
+  if (drawnBefore && pen.style() != Qt::SolidLine && closed)
+    projection.keepDashMask(*mapMatrix, outline, pen, view, closed);
+}
+
+bool LineElement::fillsDashMask(const QPainter *painter, const QPen &pen, bool closed) const
+{
+  if (!drawsRaster(painter) || painter->testRenderHint(QPainter::Antialiasing) || painter->opacity() != 1.0 ||
+      painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+      painter->device()->devType() != QInternal::Image)
+    return false;
+  const auto *image = static_cast<const QImage *>(painter->device());
+  return (image->format() == QImage::Format_ARGB32_Premultiplied || image->format() == QImage::Format_RGB32) &&
+         projection.hasDashMask(*mapMatrix, outline, pen, image->rect(), closed);
+}
+
+void LineElement::fillDashMask(QPainter *painter, const QPen &pen, const QRect &view) const
+{
+  auto *image = static_cast<QImage *>(painter->device());
+  // The painter's picture itself, written beside it: the band's own view of
+  // the layer, which nothing else shares.
+  projection.fillDashMask(const_cast<uchar *>(image->constBits()), image->bytesPerLine(), view,
+                          qPremultiply(pen.color().rgba()));
 }
 
 bool LineElement::fillsKeptStroke(const QPainter *painter, const QPen &pen, const QRect &view, bool closed) const

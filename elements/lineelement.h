@@ -78,12 +78,21 @@ protected:
   // pen's only for a view drawn again (drawnBefore: the outline was mapped
   // for this matrix before), since after a zoom or a move the bands stroke
   // their parts themselves for less; a dashed pen's at once, as every band
-  // would dash the whole line.
+  // would dash the whole line. For a view drawn again also the dash mask of
+  // an outline (closed) that reaches beyond it (keepDashMask).
   void keepStroke(const QPen &pen, bool closed, bool drawnBefore) const;
   // Whether painter draws pen within view by filling the kept stroke
   // (strokeWithin): an unantialiased raster painter without a
   // transformation, and a stroke keepStroke made for the matrix.
   bool fillsKeptStroke(const QPainter *painter, const QPen &pen, const QRect &view, bool closed) const;
+  // Whether painter draws pen by setting the pixels of the dash mask that
+  // keepStroke made (ProjectedOutline::keepDashMask): an unantialiased,
+  // opaque raster painter over 32-bit pixels, without a transformation or
+  // another composition, on a picture of the mask's size. Then
+  // fillDashMask sets them within view (after the painter's brush filled
+  // the outline).
+  bool fillsDashMask(const QPainter *painter, const QPen &pen, bool closed) const;
+  void fillDashMask(QPainter *painter, const QPen &pen, const QRect &view) const;
   // Whether painter draws on a raster picture without a transformation.
   static bool drawsRaster(const QPainter *painter);
 };

@@ -2,6 +2,7 @@
 
 #include "geo/mapmatrix.h"
 
+#include <QPainter>
 #include <QPainterPathStroker>
 #include <QPolygonF>
 
@@ -81,6 +82,7 @@ const QPolygon &ProjectedOutline::pixels(const MapMatrix &matrix, const QPolygon
     strokeMade = false;
     strokePath = QPainterPath();
     strokeCuts.cuts.reset();
+    dashMask = QImage();
   }
   return mapped;
 }
@@ -215,6 +217,60 @@ bool ProjectedOutline::hasStroke(const MapMatrix &matrix, const QPolygon &outlin
   return strokeMade && strokeClosed == closed && isCurrent(matrix, outline) && strokeView.contains(view) &&
          sameStrokePen(pen) && (pen.style() == Qt::SolidLine || device.contains(strokeView)) &&
          !strokePath.isEmpty();
+}
+
+void ProjectedOutline::keepDashMask(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen,
+                                    const QRect &view, bool closed)
+{
+  pixels(matrix, outline);
+  if (!dashMask.isNull() && dashMask.size() == view.size() && dashMaskClosed == closed &&
+      dashMaskPen == pen)
+    return;
+  dashMask = QImage();
+  if (pen.style() == Qt::SolidLine || !strokesAsFill(pen) || pen.brush().style() != Qt::SolidPattern ||
+      pen.color().alpha() != 255 || view.topLeft() != QPoint(0, 0) || view.contains(pixelBounds) ||
+      simple.size() < MaskVertices)
+    return;
+  // As the band draws it: every point but the repeats, on a picture of the
+  // view's size, where only the pixels' coverage counts.
+  const QPolygon points = drawable(simple, view, cutMargin(pen));
+  QImage mask(view.size(), QImage::Format_Alpha8);
+  mask.fill(0);
+  {
+    QPainter painter(&mask);
+    QPen opaque = pen;
+    opaque.setColor(Qt::black);
+    painter.setPen(opaque);
+    painter.setBrush(Qt::NoBrush);
+    if (closed)
+      painter.drawPolygon(points, Qt::OddEvenFill);
+    else
+      painter.drawPolyline(points);
+  }
+  const int reach = int(std::ceil(pen.widthF() * 2.0)) + 3;
+  dashMaskBounds = pixelBounds.adjusted(-reach, -reach, reach, reach).intersected(view);
+  dashMask = mask;
+  dashMaskPen = pen;
+  dashMaskClosed = closed;
+}
+
+bool ProjectedOutline::hasDashMask(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen,
+                                   const QRect &device, bool closed) const
+{
+  return !dashMask.isNull() && isCurrent(matrix, outline) && device.topLeft() == QPoint(0, 0) &&
+         dashMask.size() == device.size() && dashMaskClosed == closed && dashMaskPen == pen;
+}
+
+void ProjectedOutline::fillDashMask(uchar *bits, qsizetype bytesPerLine, const QRect &band, quint32 value) const
+{
+  const QRect area = band.intersected(dashMaskBounds);
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const uchar *coverage = dashMask.constScanLine(y);
+    auto *line = reinterpret_cast<quint32 *>(bits + y * bytesPerLine);
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (coverage[x] != 0)
+        line[x] = value;
+  }
 }
 
 QPainterPath ProjectedOutline::strokeOf(const QPolygon &points, const QPen &pen, bool closed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygon>
@@ -94,6 +95,23 @@ public:
   // filled by one thread at a time.
   QPainterPath strokeWithin(const QRect &view, int margin) const;
 
+  // A dashed pen's outline (closed) or line that reaches beyond view: the
+  // pixels a raster painter sets drawing simplifiedPixels() with pen on a
+  // picture of view's size (its dashes beyond that picture come from a
+  // shortcut that a stroke cannot copy). Made for an opaque solid pen
+  // colour and an outline of at least MaskVertices points, kept like the
+  // stroke; then hasDashMask holds for a device of that size. Made at the
+  // first call for a matrix, view and pen.
+  void keepDashMask(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &view,
+                    bool closed);
+  bool hasDashMask(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &device,
+                   bool closed) const;
+  // Sets those pixels within band of a picture of 32-bit pixels to value:
+  // with the pen's opaque colour, what the painter sets there. Only reads
+  // the outline; threads may fill their bands together.
+  void fillDashMask(uchar *bits, qsizetype bytesPerLine, const QRect &band, quint32 value) const;
+  static constexpr int MaskVertices = 256;
+
   // The points without those that lie less than half a pixel from the line
   // between the points kept on either side (Douglas-Peucker): the outline
   // moves by less than half a pixel. The first and last point stay.
@@ -152,6 +170,10 @@ private:
   std::vector<Stretch> strokeStretches;
   QRectF strokeBounds;
   CutCache strokeCuts;
+  QImage dashMask;
+  QRect dashMaskBounds;
+  QPen dashMaskPen;
+  bool dashMaskClosed = true;
   QRect strokeView;
   QPen strokePen;
   QTransform transform;

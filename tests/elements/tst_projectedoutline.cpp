@@ -191,6 +191,40 @@ QPolygon plainWithoutRepeats(const QPolygon &points)
 // ones: rings small and large, wobbling or zigzagging, reaching far beyond
 // the view or lying wholly outside it, crossing themselves, points repeated,
 // one or two points only, all points alike.
+// One set of outlines drawn two ways: painters a and b on blank pictures
+// of the view, with pen and no brush, clipped to view when it is less.
+struct TwoPictures
+{
+  TwoPictures(const MapFixture &map, const QRect &view, const QPen &pen)
+    : filled(map.blankImage()),
+      drawn(map.blankImage()),
+      a(&filled),
+      b(&drawn)
+  {
+    for (QPainter *p : {&a, &b}) {
+      if (view != filled.rect())
+        p->setClipRect(view);
+      p->setPen(pen);
+      p->setBrush(Qt::NoBrush);
+    }
+  }
+  void end()
+  {
+    a.end();
+    b.end();
+  }
+  QImage filled;
+  QImage drawn;
+  QPainter a;
+  QPainter b;
+};
+
+// A band of rows of the view, as the bands of a redraw cut it.
+QRect randomBand(QRandomGenerator &random)
+{
+  return QRect(0, random.bounded(viewSize.height() - 40), viewSize.width(), 1 + random.bounded(40));
+}
+
 QPolygon generatedPixels(QRandomGenerator &random, int kind)
 {
   const QPoint centre(random.bounded(-400, viewSize.width() + 400), random.bounded(-300, viewSize.height() + 300));
@@ -529,18 +563,10 @@ private slots:
     QRandomGenerator random(17);
     int strokes = 0;
     for (int round = 0; round < 3; ++round) {
-      const QRect view = band ? QRect(0, random.bounded(viewSize.height() - 40), viewSize.width(), 1 + random.bounded(40))
-                              : whole;
-      QImage filled = map->blankImage();
-      QImage drawn = map->blankImage();
-      QPainter a(&filled);
-      QPainter b(&drawn);
-      for (QPainter *p : {&a, &b}) {
-        if (band)
-          p->setClipRect(view);
-        p->setPen(pen);
-        p->setBrush(Qt::NoBrush);
-      }
+      const QRect view = band ? randomBand(random) : whole;
+      TwoPictures pictures(*map, view, pen);
+      QPainter &a = pictures.a;
+      QPainter &b = pictures.b;
       auto draw = [open](QPainter &p, const QPolygon &points) {
         if (open)
           p.drawPolyline(points);
@@ -565,11 +591,79 @@ private slots:
         ++strokes;
         a.fillPath(projection.strokeWithin(view, 2), pen.brush());
       }
-      a.end();
-      b.end();
-      QCOMPARE(filled, drawn);
+      pictures.end();
+      QCOMPARE(pictures.filled, pictures.drawn);
     }
     QVERIFY2(strokes > (style == Qt::SolidLine ? 150 : 10), qPrintable(QString::number(strokes)));
+  }
+
+  // A dashed outline reaching beyond the view set from its mask gives the
+  // pixels the painter draws, over the whole view and in a band.
+  void dashMaskSetsThePixelsDrawn_data()
+  {
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<bool>("band");
+    QTest::newRow("dotted 3") << 3.0 << int(Qt::DotLine) << int(Qt::SquareCap) << false;
+    QTest::newRow("dotted 2, band") << 2.0 << int(Qt::DotLine) << int(Qt::FlatCap) << true;
+    QTest::newRow("dashed 1.5") << 1.5 << int(Qt::DashLine) << int(Qt::RoundCap) << false;
+    QTest::newRow("dashed 4, band") << 4.0 << int(Qt::DashLine) << int(Qt::SquareCap) << true;
+    QTest::newRow("dash-dot 2.5") << 2.5 << int(Qt::DashDotLine) << int(Qt::FlatCap) << false;
+    QTest::newRow("dash-dot-dot 2, band") << 2.0 << int(Qt::DashDotDotLine) << int(Qt::RoundCap) << true;
+  }
+
+  void dashMaskSetsThePixelsDrawn()
+  {
+    QFETCH(qreal, width);
+    QFETCH(int, style);
+    QFETCH(int, cap);
+    QFETCH(bool, band);
+    const QPen pen(QBrush(QColor(40, 170, 60)), width, Qt::PenStyle(style), Qt::PenCapStyle(cap), Qt::RoundJoin);
+    const QRect whole(QPoint(0, 0), viewSize);
+    QRandomGenerator random(31);
+    int masks = 0;
+    for (int round = 0; round < 3; ++round) {
+      const QRect view = band ? randomBand(random) : whole;
+      TwoPictures pictures(*map, view, pen);
+      QPainter &a = pictures.a;
+      QPainter &b = pictures.b;
+      for (int i = 0; i < 60; ++i) {
+        const QPolygon outline = map->mapPolygon(generatedPixels(random, i));
+        ProjectedOutline projection;
+        projection.keepDashMask(*globalMapMatrix, outline, pen, whole, true);
+        const QPolygon simple = projection.simplifiedPixels(*globalMapMatrix, outline);
+        b.drawPolygon(simple, Qt::OddEvenFill);
+        if (!projection.hasDashMask(*globalMapMatrix, outline, pen, whole, true)) {
+          a.drawPolygon(simple, Qt::OddEvenFill);
+          continue;
+        }
+        ++masks;
+        QVERIFY(simple.size() >= ProjectedOutline::MaskVertices && !whole.contains(simple.boundingRect()));
+        QVERIFY(!projection.hasDashMask(*globalMapMatrix, outline, pen, whole.adjusted(0, 0, 1, 0), true));
+        QVERIFY(!projection.hasDashMask(*globalMapMatrix, outline, pen, whole, false));
+        projection.fillDashMask(pictures.filled.bits(), pictures.filled.bytesPerLine(), view, pen.color().rgba());
+      }
+      pictures.end();
+      QCOMPARE(pictures.filled, pictures.drawn);
+    }
+    QVERIFY2(masks > 10, qPrintable(QString::number(masks)));
+
+    // A translucent, solid or thin pen draws as it is.
+    QPolygon ring;
+    for (int i = 0; i < 2000; ++i)
+      ring << QPoint(int(std::lround(2000 * std::cos(i * 0.00314))), int(std::lround(1500 * std::sin(i * 0.00314))));
+    const QPolygon outline = map->mapPolygon(ring);
+    for (QPen other : {QPen(QBrush(QColor(40, 170, 60, 128)), width, Qt::PenStyle(style)),
+                       QPen(QBrush(QColor(40, 170, 60)), width, Qt::SolidLine),
+                       QPen(QBrush(QColor(40, 170, 60)), 1.0, Qt::PenStyle(style))}) {
+      ProjectedOutline projection;
+      projection.keepDashMask(*globalMapMatrix, outline, other, whole, true);
+      QVERIFY(!projection.hasDashMask(*globalMapMatrix, outline, other, whole, true));
+    }
+    ProjectedOutline projection;
+    projection.keepDashMask(*globalMapMatrix, outline, pen, whole, true);
+    QVERIFY(projection.hasDashMask(*globalMapMatrix, outline, pen, whole, true));
   }
 
   // The kept stroke cut to a view by its stretches is the stroke cut point

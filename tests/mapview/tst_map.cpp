@@ -540,12 +540,14 @@ void TestMap::bandsDrawAsOne()
     const double lat = 47.0 + (random.generateDouble() - 0.5) * 4.5 * spread;
     const double lon = 11.0 + (random.generateDouble() - 0.5) * 9.0 * spread;
     const double radius = (0.02 + random.generateDouble() * (i % 10 == 0 ? 3.0 : 0.3)) * spread;
-    const int n = 8 + random.bounded(120);
+    // The far ones with the points of a large outline, for the dashed pens.
+    const int n = (i % 10 == 0 ? 400 : 8) + random.bounded(120);
     openAir += "AC " + QByteArray(classes[i % std::size(classes)]) + "\nAN S" + QByteArray::number(i) +
                "\nAL GND\nAH " + (i % 5 == 0 ? "FL245" : "FL95") + "\n";
     for (int k = 0; k < n; ++k) {
       const double a = 2.0 * M_PI * k / n;
-      const double r = radius * (1.0 + 0.2 * std::sin(3.0 * a + i));
+      // The far ones jagged, so that their points stay.
+      const double r = radius * (1.0 + 0.2 * std::sin(3.0 * a + i) + (i % 10 == 0 && k % 2 == 1 ? 0.03 : 0.0));
       const double pLat = lat + r * std::cos(a);
       const double pLon = lon + 1.5 * r * std::sin(a);
       auto dms = [](double v, int width) {
