@@ -264,8 +264,8 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
   taskLayerBlank = true;
 
   // Points, the most important last.
-  constexpr std::array<int, 6> pointLists{MapContents::ReservedList,  MapContents::HotspotList,
-                                          MapContents::RadioList,     MapContents::AirfieldList,
+  constexpr std::array<int, 6> pointLists{MapContents::ReservedList,    MapContents::HotspotList,
+                                          MapContents::RadioList,       MapContents::AirfieldList,
                                           MapContents::GliderfieldList, MapContents::OutLandingList};
   aeronauticalLayerBlank = std::all_of(pointLists.begin(), pointLists.end(),
                                        [contents](int list) { return contents->getListLength(list) == 0; });
