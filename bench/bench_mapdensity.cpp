@@ -308,7 +308,7 @@ void airspaceLayer(benchmark::State &state)
       Airspace *airspace = contents->getAirspace(i);
       if (!airspace->isVisible())
         continue;
-      benchmark::DoNotOptimize(airspace->createRegion());
+      benchmark::DoNotOptimize(airspace->shownRegion());
       painter.save();
       airspace->drawRegion(&painter, view);
       painter.restore();

@@ -262,20 +262,17 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
   // pattern the only drawing. A stroke that paintedReach kept is filled,
   // cut to the clip: the pixels of stroking the outline, stroked once for
   // all clips.
-  if (fillsKeptStroke(painter, pen, view, true)) {
+  // Likewise a dash mask that paintedReach kept sets its pixels.
+  const bool keptStroke = fillsKeptStroke(painter, pen, view, true);
+  if (keptStroke || fillsDashMask(painter, pen, true)) {
     if (painter->brush().style() != Qt::NoBrush) {
       painter->setPen(Qt::NoPen);
       painter->drawPolygon(drawable(2), Qt::OddEvenFill);
     }
-    painter->fillPath(projection.strokeWithin(view, 2), pen.brush());
-    return;
-  }
-  if (fillsDashMask(painter, pen, true)) {
-    if (painter->brush().style() != Qt::NoBrush) {
-      painter->setPen(Qt::NoPen);
-      painter->drawPolygon(drawable(2), Qt::OddEvenFill);
-    }
-    fillDashMask(painter, pen, view);
+    if (keptStroke)
+      painter->fillPath(projection.strokeWithin(view, 2), pen.brush());
+    else
+      fillDashMask(painter, pen, view);
     return;
   }
   painter->drawPolygon(drawable(ProjectedOutline::cutMargin(pen)), Qt::OddEvenFill);
@@ -283,7 +280,7 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
 
 QPainterPath Airspace::createRegion() const
 {
-  return projection.region(*mapMatrix, outline);
+  return shownRegion().path();
 }
 
 OutlineRegion Airspace::shownRegion() const

@@ -54,11 +54,11 @@ public:
   // drawRegion then only reads the airspace.
   QRect paintedReach() const override;
 
-  // The outline in widget pixels of the current world matrix, closed; the
-  // same points drawRegion draws.
-  QPainterPath createRegion() const;
-  // The same region, its path made when it is first tested.
+  // The outline in widget pixels of the current world matrix as the pop-up
+  // tests it, closed: the same points drawRegion draws, its path made when
+  // it is first tested. createRegion gives that path.
   OutlineRegion shownRegion() const;
+  QPainterPath createRegion() const;
 
   // Vertical conflict of a fix with this airspace's limits.
   AirspaceConflict checkConflict(const AltitudeCollection &altitudes,

@@ -10,8 +10,6 @@
 #include <QPainter>
 #include <QPen>
 
-#include <cmath>
-
 namespace {
 
 bool isAreaType(int typeID)
@@ -97,9 +95,8 @@ QRect LineElement::penReach() const
   if (bounds.isNull())
     return QRect();
   const QPen &pen = mapConfig->getDrawPen(getTypeID());
-  // Wide enough for the pen with its caps and joins (the miter limit of a
-  // wide pen included), and for the white centre line of highways.
-  const int reach = int(std::ceil(pen.widthF() * 2.0)) + 3;
+  // Wide enough also for the white centre line of highways.
+  const int reach = ProjectedOutline::reachOf(pen);
   return bounds.adjusted(-reach, -reach, reach, reach);
 }
 

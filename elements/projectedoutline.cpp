@@ -77,8 +77,6 @@ const QPolygon &ProjectedOutline::pixels(const MapMatrix &matrix, const QPolygon
     transform = matrix.getWorldMatrix();
     source = outline.constData();
     sourceSize = outline.size();
-    hasPath = false;
-    path = QPainterPath();
     strokeMade = false;
     strokePath = QPainterPath();
     strokeCuts.cuts.reset();
@@ -99,22 +97,17 @@ const QRect &ProjectedOutline::bounds(const MapMatrix &matrix, const QPolygon &o
   return pixelBounds;
 }
 
-const QPainterPath &ProjectedOutline::region(const MapMatrix &matrix, const QPolygon &outline)
-{
-  pixels(matrix, outline);
-  if (!hasPath) {
-    path = regionOf(mapped);
-    hasPath = true;
-  }
-  return path;
-}
-
 QPainterPath ProjectedOutline::regionOf(const QPolygon &pixels)
 {
   QPainterPath region;
   region.addPolygon(QPolygonF(pixels));
   region.closeSubpath();
   return region;
+}
+
+int ProjectedOutline::reachOf(const QPen &pen)
+{
+  return int(std::ceil(pen.widthF() * 2.0)) + 3;
 }
 
 bool ProjectedOutline::strokesAsFill(const QPen &pen)
@@ -247,7 +240,7 @@ void ProjectedOutline::keepDashMask(const MapMatrix &matrix, const QPolygon &out
     else
       painter.drawPolyline(points);
   }
-  const int reach = int(std::ceil(pen.widthF() * 2.0)) + 3;
+  const int reach = reachOf(pen);
   dashMaskBounds = pixelBounds.adjusted(-reach, -reach, reach, reach).intersected(view);
   dashMask = mask;
   dashMaskPen = pen;

@@ -18,8 +18,7 @@ class MapMatrix;
 // the world matrix it was mapped with: mapped again only when the matrix or
 // the outline changed. The drawing and the pop-up's region take the same
 // points. Once pixels() was called for a matrix, pixels() and
-// simplifiedPixels() only read, so other threads may call them then; the
-// region's path is made on its first call.
+// simplifiedPixels() only read, so other threads may call them then.
 class ProjectedOutline
 {
 public:
@@ -34,10 +33,11 @@ public:
   const QPolygon &simplifiedPixels(const MapMatrix &matrix, const QPolygon &outline);
   // The bounding rectangle of those pixels (null for no points).
   const QRect &bounds(const MapMatrix &matrix, const QPolygon &outline);
-  // Those pixels as a closed path (regionOf).
-  const QPainterPath &region(const MapMatrix &matrix, const QPolygon &outline);
-  // The closed path of pixels.
+  // The closed path of pixels (the pop-up's region of an outline).
   static QPainterPath regionOf(const QPolygon &pixels);
+  // How far beyond its points a line drawn with pen may paint: its caps
+  // and joins, the miter limit of a wide pen included.
+  static int reachOf(const QPen &pen);
 
   // A polygon that draws the same pixels inside view as the closed polygon
   // of these pixels: repeated points dropped and, with margin >= 0, each run
@@ -165,7 +165,6 @@ private:
   QPolygon mapped;
   QPolygon simple;
   QRect pixelBounds;
-  QPainterPath path;
   QPainterPath strokePath;
   std::vector<Stretch> strokeStretches;
   QRectF strokeBounds;
@@ -179,7 +178,6 @@ private:
   QTransform transform;
   const QPoint *source = nullptr;
   qsizetype sourceSize = -1;
-  bool hasPath = false;
   bool strokeMade = false;
   bool strokeClosed = true;
 };
