@@ -7,8 +7,8 @@
 // 300 waypoints and a flight of 36,000 fixes. A 1920 by 1080 map at 200,
 // 500, 1000 and 1500 metres per pixel: one full redraw with the same view,
 // a zoom step (a wheel notch in, then out, each followed by the redraw it
-// asks for), and a drag release (the map moved by a drag, redrawn on the
-// release).
+// asks for), and a drag release (the map moved by a drag from the view,
+// redrawn on the release).
 //
 // Run by hand: ./build/bench/bench_mapdensity
 // A look at it: ./build/bench/bench_mapdensity --write-png FILE [--scale M] [--redraws N]
@@ -284,6 +284,8 @@ void counters(benchmark::State &state)
   state.counters["vertices"] = double(vertexCount);
   state.counters["drawn"] = double(contents->airspaceRegionList.size());
   state.counters["tiles"] = double(contents->loadedTileCount());
+  state.counters["lat"] = matrix->getMapCenter().lat() / 600000.0;
+  state.counters["lon"] = matrix->getMapCenter().lon() / 600000.0;
 }
 
 void fullRedraw(benchmark::State &state)
@@ -334,14 +336,17 @@ void zoomStep(benchmark::State &state)
   counters(state);
 }
 
-// A drag of 300 pixels east and back: the release moves the map and redraws.
+// A drag of 300 pixels from the view, east and west in turn: the release
+// moves the map and redraws. Each drag starts from the view drawn anew, as
+// a drag back would not return to it: on the conic projection a straight
+// line across the screen is no parallel, so the centre would wander south.
 void dragRelease(benchmark::State &state)
 {
-  setView(double(state.range(0)));
   const QPointF start(MapSize.width() / 2, MapSize.height() / 2);
   int shift = 300;
   for (auto _ : state) {
     state.PauseTiming();
+    setView(double(state.range(0)));
     const QPointF end = start + QPointF(shift, 0);
     QMouseEvent press(QEvent::MouseButtonPress, start, map->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
