@@ -44,9 +44,14 @@ WaypointListItem::WaypointListItem(Waypoint *waypoint)
 }
 
 WaypointListItem::WaypointListItem(Waypoint *waypoint, const QIcon &icon, std::shared_ptr<const Units> units)
-  : QTreeWidgetItem(Type), record(waypoint), units(std::move(units))
+  : QTreeWidgetItem(Type), record(waypoint), units(std::move(units)), nameIcon(icon)
 {
-  setIcon(ColName, icon);
+}
+
+void WaypointListItem::setNameRank(int rank)
+{
+  nameRank = rank;
+  rankedName = record->name;
 }
 
 const QStringList &WaypointListItem::cellTexts() const
@@ -84,6 +89,10 @@ QVariant WaypointListItem::data(int column, int role) const
   }
   if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < ColumnCount)
     return cellTexts().at(column);
+  if (role == Qt::DecorationRole && column == ColName && !nameIcon.isNull()) {
+    const QVariant own = QTreeWidgetItem::data(column, role);
+    return own.isValid() ? own : QVariant(nameIcon);
+  }
   return QTreeWidgetItem::data(column, role);
 }
 
@@ -102,8 +111,14 @@ bool WaypointListItem::operator<(const QTreeWidgetItem &other) const
   const auto byValue = [&a, &b](double x, double y) { return x != y ? x < y : a.name < b.name; };
   const auto length = [](const Waypoint &w) { return w.runways.isEmpty() ? 0.0 : double(w.runways.first().length); };
   switch (column) {
-  case ColName:
+  case ColName: {
+    const auto &o = static_cast<const WaypointListItem &>(other);
+    // A renamed record holds another string than the one ranked.
+    if (units == o.units && nameRank >= 0 && o.nameRank >= 0 && a.name.constData() == rankedName.constData() &&
+        b.name.constData() == o.rankedName.constData())
+      return nameRank < o.nameRank;
     return a.name < b.name;
+  }
   case ColLatitude:
     return byValue(a.position.lat(), b.position.lat());
   case ColLongitude:

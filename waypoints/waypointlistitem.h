@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QStringList>
 #include <QTreeWidgetItem>
 
@@ -37,7 +38,8 @@ public:
   // The item type of these rows.
   static constexpr int Type = QTreeWidgetItem::UserType + 1;
 
-  // The texts every row of one fill shares, looked up once.
+  // The texts every row of one fill shares, looked up once; the rows of
+  // one fill share one of them.
   struct Units
   {
     Units();
@@ -51,6 +53,10 @@ public:
   // With the icon of the waypoint's type and the units, made once per fill
   // by the caller and shared by its rows.
   WaypointListItem(Waypoint *waypoint, const QIcon &icon, std::shared_ptr<const Units> units);
+  // The row's place in its fill's name order: rows of equal names share the
+  // place of the first. Rows of one fill then compare by name through their
+  // places, as long as the record keeps the name it had.
+  void setNameRank(int rank);
   ~WaypointListItem() override;
 
   // By name without going through the item's variants (the list is sorted
@@ -75,6 +81,10 @@ private:
 
   Waypoint *record;
   std::shared_ptr<const Units> units;
+  // The icon of the name column, answered by data() unless one is set.
+  QIcon nameIcon;
+  int nameRank = -1;
+  QString rankedName; // the name the rank was given for
   mutable QStringList texts;
   mutable bool textsMade = false;
 };

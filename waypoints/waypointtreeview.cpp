@@ -150,11 +150,17 @@ void WaypointTreeView::slotFillWaypoints()
   rows.reserve(shown.size());
   QHash<int, QIcon> icons;
   const auto units = std::make_shared<const WaypointListItem::Units>();
-  for (const Waypoint *waypoint : shown) {
+  int rank = 0;
+  for (qsizetype i = 0; i < shown.size(); ++i) {
+    const Waypoint *waypoint = shown.at(i);
     auto icon = icons.find(waypoint->type);
     if (icon == icons.end())
       icon = icons.insert(waypoint->type, QIcon(MapConfig::getPixmap(waypoint->type, false, true)));
-    rows.append(new WaypointListItem(const_cast<Waypoint *>(waypoint), *icon, units));
+    auto *row = new WaypointListItem(const_cast<Waypoint *>(waypoint), *icon, units);
+    if (i == 0 || shown.at(i - 1)->name != waypoint->name)
+      rank = int(i);
+    row->setNameRank(rank);
+    rows.append(row);
   }
   waypointTree->setSortingEnabled(false);
   waypointTree->addTopLevelItems(rows);

@@ -48,6 +48,7 @@ private slots:
   void columns();
   void sortByValue_data();
   void sortByValue();
+  void sortByNameAfterRenaming();
   void filters_data();
   void filters();
   void filterDialogRoundTrip();
@@ -145,6 +146,9 @@ void TestWaypointTreeView::columns()
   QCOMPARE(shown, texts);
   QCOMPARE(item->textAlignment(WaypointListItem::ColElevation) & Qt::AlignRight, int(Qt::AlignRight));
   QCOMPARE(item->textAlignment(WaypointListItem::ColCountry) & Qt::AlignHCenter, int(Qt::AlignHCenter));
+  // The type's icon in the name column only.
+  QVERIFY(!item->icon(WaypointListItem::ColName).isNull());
+  QVERIFY(item->icon(WaypointListItem::ColDescription).isNull());
 }
 
 void TestWaypointTreeView::sortByValue_data()
@@ -183,6 +187,29 @@ void TestWaypointTreeView::sortByValue()
   panel.list()->sortItems(column, Qt::DescendingOrder);
   std::reverse(order.begin(), order.end());
   QCOMPARE(rowNames(panel), order);
+}
+
+// Rows of one fill sort by name through their places in it; a record
+// renamed since goes by its new name.
+void TestWaypointTreeView::sortByNameAfterRenaming()
+{
+  Waypoint *b = make("B", Lat47, Lon11);
+  Waypoint *c = make("C", Lat47, Lon11);
+  Waypoint *a = make("A", Lat47, Lon11);
+  Waypoint *d = make("D", Lat47, Lon11);
+  WaypointTreeView panel;
+  panel.slotAddCatalog(catalog("renamed", {b, c, a, d}));
+  QCOMPARE(rowNames(panel), QStringList({"A", "B", "C", "D"}));
+  panel.list()->sortItems(WaypointListItem::ColName, Qt::DescendingOrder);
+  QCOMPARE(rowNames(panel), QStringList({"D", "C", "B", "A"}));
+
+  a->name = QStringLiteral("E");
+  c->name = QStringLiteral("A");
+  panel.list()->sortItems(WaypointListItem::ColName, Qt::AscendingOrder);
+  QList<Waypoint *> records;
+  for (int i = 0; i < panel.list()->topLevelItemCount(); ++i)
+    records << static_cast<WaypointListItem *>(panel.list()->topLevelItem(i))->waypoint();
+  QCOMPARE(records, QList<Waypoint *>({c, b, d, a}));
 }
 
 void TestWaypointTreeView::filters_data()

@@ -6,7 +6,10 @@
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QPixmap>
 #include <QSignalSpy>
+#include <QStyleFactory>
+#include <QStyledItemDelegate>
 
 #include <memory>
 
@@ -126,6 +129,64 @@ private slots:
     widget->addRowSpacing(2);
     QCOMPARE(widget->sizeHintForRow(0), natural + 2);
     QCOMPARE(widget->findChildren<RowDelegate *>().size(), 1);
+  }
+
+  // The kept sizes are those the plain delegate measures, for cells that
+  // differ in each thing that decides a size, asked for twice, after the
+  // font changed and with another style.
+  void rowDelegateSizesAsThePlainOne()
+  {
+    QTreeWidget tree;
+    tree.setColumnCount(3);
+    auto *delegate = new RowDelegate(&tree, 4);
+    tree.setItemDelegate(delegate);
+    QPixmap small(12, 12);
+    small.fill(Qt::red);
+    QPixmap large(30, 20);
+    large.fill(Qt::blue);
+    QFont bold = tree.font();
+    bold.setBold(true);
+    QFont big = tree.font();
+    big.setPointSize(big.pointSize() + 6);
+    const QStringList texts{"", "W", "WWWWWWWW", "iiiiiiii", "two\nlines", "Zürich Kloten 47°27'N"};
+    for (int i = 0; i < 24; ++i) {
+      auto *item = new QTreeWidgetItem(&tree);
+      for (int column = 0; column < 3; ++column)
+        item->setText(column, texts.at((i + column) % texts.size()));
+      if (i % 3 == 1)
+        item->setIcon(0, small);
+      if (i % 3 == 2)
+        item->setIcon(0, large);
+      if (i % 4 == 1)
+        item->setCheckState(1, Qt::Checked);
+      if (i % 5 == 2)
+        item->setFont(2, i % 2 ? bold : big);
+      if (i % 6 == 3)
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    QStyledItemDelegate plain;
+    auto compareAll = [&]() {
+      QStyleOptionViewItem option;
+      option.initFrom(&tree);
+      option.widget = &tree;
+      for (int round = 0; round < 2; ++round)
+        for (int row = 0; row < tree.topLevelItemCount(); ++row)
+          for (int column = 0; column < 3; ++column) {
+            const QModelIndex index = tree.model()->index(row, column);
+            const QSize expected = plain.sizeHint(option, index) + QSize(0, 4);
+            QCOMPARE(delegate->sizeHint(option, index), expected);
+          }
+    };
+    compareAll();
+    QFont larger = tree.font();
+    larger.setPointSize(larger.pointSize() + 3);
+    tree.setFont(larger);
+    compareAll();
+    std::unique_ptr<QStyle> other(QStyleFactory::create(QStringLiteral("Windows")));
+    QVERIFY(other);
+    tree.setStyle(other.get());
+    compareAll();
+    tree.setStyle(nullptr);
   }
 };
 
