@@ -139,13 +139,24 @@ void SinglePoint::paintPlaced(QPainter *painter) const
     return;
   }
 
-  const QPixmap icon = mapConfig->getPixmap(type, true);
-  const int w = icon.width();
-  const int h = icon.height();
+  const QPixmap picture = icon();
+  painter->drawPixmap(iconTopLeft(picture.size()), picture);
+}
+
+QPixmap SinglePoint::icon() const
+{
+  return mapConfig->getPixmap(getTypeID(), true);
+}
+
+QPointF SinglePoint::iconTopLeft(const QSize &iconSize) const
+{
+  const int type = getTypeID();
+  const int w = iconSize.width();
+  const int h = iconSize.height();
   // Turnpoints and thermals stand on the point, the others are centred.
   const bool standing = type == int(MapElementType::Turnpoint) || type == int(MapElementType::Thermal);
   const int dy = standing ? h : h / 2;
-  painter->drawPixmap(QPointF(x - w / 2, y - dy), icon);
+  return QPointF(mapPosition.x() - w / 2, mapPosition.y() - dy);
 }
 
 void SinglePoint::printMapElement(QPainter *painter, bool /*labels*/)

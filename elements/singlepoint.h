@@ -3,7 +3,9 @@
 #include "elements/basemapelement.h"
 #include "geo/wgspoint.h"
 
+#include <QPixmap>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 
 class QPainter;
@@ -35,6 +37,11 @@ public:
   bool placeOnMap();
   void paintPlaced(QPainter *painter) const;
   bool paintsWithoutIcon() const;
+  // The icon paintPlaced draws for a point that has one (the same for every
+  // point of a type), and the widget position of the top left corner of an
+  // icon of that size at the placed point.
+  QPixmap icon() const;
+  QPointF iconTopLeft(const QSize &iconSize) const;
   // A small ring at the point; no icon, no label.
   void printMapElement(QPainter *painter, bool labels) override;
   QString getInfoString() override;

@@ -3,13 +3,15 @@
 #include "elements/outlineregion.h"
 #include "tasks/baseflightelement.h"
 
-#include <QHash>
 #include <QDateTime>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPainterPath>
 #include <QPair>
+#include <QPointF>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -177,7 +179,9 @@ public:
   // the next change of the matrix or the lists, paintTerrain and
   // paintMapLines only read, and may run for every band at once: the same
   // pixels as drawIsoList and drawing the lists from TopoList to
-  // LandmarkList. The spots (icons) are drawn after them with drawList.
+  // LandmarkList. The spots (icons) come after them: paintSpots draws them
+  // from pictures prepareMapLayers took of their icons, so the bands may
+  // draw them too; drawList draws them with the icons themselves.
   // rebuildIsoList makes the elevation look-up list of the contours
   // prepared, as drawIsoList does; the bands may run meanwhile.
   QList<BaseMapElement *> prepareMapLayers(const std::vector<std::pair<const LineElement *, QRect *>> &also = {});
@@ -188,6 +192,7 @@ public:
   void addRowCosts(std::vector<double> &rowSteps, const QRect &view) const;
   void paintTerrain(QPainter *painter, const QRect &clip) const;
   void paintMapLines(QPainter *painter) const;
+  void paintSpots(QPainter *painter) const;
 
   // Terrain elevation (metres) at a projected map point from the contours
   // drawn last, -1 where none lies. With an error band the answer is the
@@ -414,6 +419,15 @@ private:
   std::vector<PaintedElement> paintedContours;
   std::vector<PaintedElement> paintedLines;
   std::vector<const SinglePoint *> paintedRings;
+  // A placed spot with the picture of its icon (null for a ring) and the
+  // widget position of the picture's top left corner.
+  struct PaintedSpot
+  {
+    const SinglePoint *point;
+    QImage icon;
+    QPointF topLeft;
+  };
+  std::vector<PaintedSpot> paintedSpots;
   // The contours the elevation look-up list was last made of by
   // rebuildIsoList, and the state of the contour lists then: counted up
   // whenever contours are read or dropped, or drawIsoList makes the list.

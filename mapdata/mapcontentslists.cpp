@@ -35,6 +35,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPen>
+#include <QPixmap>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -387,10 +388,30 @@ QList<BaseMapElement *> MapContents::prepareMapLayers(const std::vector<std::pai
   LayerBands::forEachItem(
     qsizetype(mapped.size()), [&mapped](qsizetype i) { return double(mapped[size_t(i)].first->outline.size()); },
     [&mapped](qsizetype i) { *mapped[size_t(i)].second = mapped[size_t(i)].first->paintedReach(); });
+  paintedSpots.clear();
+  // The pictures of the icons and the icons' sizes, by type.
+  QHash<int, std::pair<QImage, QSize>> iconPictures;
   for (ElementList<SinglePoint> *list : {&villageList, &landmarkList, &spotList})
-    for (const auto &point : *list)
-      if (point->placeOnMap() && list != &spotList && point->paintsWithoutIcon())
-        paintedRings.push_back(point.get());
+    for (const auto &point : *list) {
+      if (!point->placeOnMap())
+        continue;
+      if (list != &spotList) {
+        if (point->paintsWithoutIcon())
+          paintedRings.push_back(point.get());
+        continue;
+      }
+      PaintedSpot spot{point.get(), QImage(), QPointF()};
+      if (!point->paintsWithoutIcon()) {
+        auto picture = iconPictures.find(point->getTypeID());
+        if (picture == iconPictures.end()) {
+          const QPixmap icon = point->icon();
+          picture = iconPictures.insert(point->getTypeID(), {icon.toImage(), icon.size()});
+        }
+        spot.icon = picture->first;
+        spot.topLeft = point->iconTopLeft(picture->second);
+      }
+      paintedSpots.push_back(std::move(spot));
+    }
 
   return cities;
 }
@@ -458,6 +479,24 @@ void MapContents::paintMapLines(QPainter *painter) const
   for (const SinglePoint *point : paintedRings)
     if (reach.contains(point->getMapPosition()))
       point->paintPlaced(painter);
+}
+
+void MapContents::paintSpots(QPainter *painter) const
+{
+  const QRect clip = painter->hasClipping() ? painter->clipBoundingRect().toAlignedRect()
+                                            : QRect(QPoint(0, 0), QSize(painter->device()->width(),
+                                                                        painter->device()->height()));
+  const QRect ringReach = clip.adjusted(-8, -8, 8, 8);
+  for (const PaintedSpot &spot : paintedSpots) {
+    if (spot.point->paintsWithoutIcon()) {
+      if (ringReach.contains(spot.point->getMapPosition()))
+        spot.point->paintPlaced(painter);
+    } else if (!spot.icon.isNull() &&
+               QRectF(spot.topLeft, spot.icon.deviceIndependentSize()).adjusted(-1, -1, 1, 1).intersects(clip)) {
+      // What drawPixmap draws of the icon.
+      painter->drawImage(spot.topLeft, spot.icon);
+    }
+  }
 }
 
 int MapContents::findElevation(const QPoint &coord, Distance *errorDist)

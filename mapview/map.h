@@ -176,21 +176,33 @@ private:
 
   // Drawing steps of a redraw, each on its layer. startMapLayers maps what
   // the terrain, map line and airspace layers show, starts drawing those
-  // three in bands and draws the points and the grid meanwhile;
-  // finishMapLayers waits for the bands and adds the spots and the city
-  // labels.
-  // The pop-up regions of the airspaces shown and the elevation look-up
-  // list are made on the workers beside the bands (sideWork); startMapLayers
-  // gives the airspaces whose regions finishMapLayers lists.
-  std::vector<Airspace *> startMapLayers(LayerBands &bands, LayerBands &sideWork);
-  void finishMapLayers(LayerBands &bands, LayerBands &sideWork, const std::vector<Airspace *> &shown);
+  // three in bands (with the spots, when drawSpots) and draws the points and
+  // the grid meanwhile; given a latch, each band composes its rows into
+  // composedImage once the latch opens. finishMapLayers lists the airspaces'
+  // pop-up regions, waits for the bands and adds the spots (unless
+  // spotsDrawn) and the city labels.
+  // The elevation look-up list is made on a worker beside the bands
+  // (sideWork); startMapLayers gives the airspaces whose regions
+  // finishMapLayers lists.
+  struct ComposeLatch;
+  std::vector<Airspace *> startMapLayers(LayerBands &bands, LayerBands &sideWork, bool drawSpots,
+                                         const std::shared_ptr<ComposeLatch> &latch);
+  void finishMapLayers(LayerBands &bands, LayerBands &sideWork, const std::vector<Airspace *> &shown,
+                       bool spotsDrawn);
   void drawCityLabels(QPaintDevice *device);
   void drawFlights();
   void drawWaypoints();
   void drawGrid();
   void drawScale(QPaintDevice *device);
-  // Composes the layers into composedImage, in bands.
+  // Composes the layers into composedImage, in bands, and shows it.
   void showLayers();
+  // composedImage of the layers' size and format.
+  void sizeComposedImage();
+  // The rows of band composed into target: the terrain and the layers over
+  // it.
+  void composeRows(QImage &target, const QRect &band, const std::vector<const QImage *> &layers) const;
+  // Shows composedImage, with the gliders of an animation and the cursors.
+  void showComposed();
   // The layers composed over the terrain, bottom to top, without those
   // nothing was drawn on.
   std::vector<const QImage *> layersOverTerrain() const;

@@ -53,6 +53,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -91,7 +92,47 @@ void paintFlightLayer(QImage &layer)
   globalMapContents->drawList(&painter, MapContents::FlightList, scratch);
 }
 
+// The city labels go on the map line layer after the bands, at large scales.
+bool cityLabelsShown()
+{
+  return globalMapMatrix->getScale() <= 100.0;
+}
+
 } // namespace
+
+// Opened by the main thread once the layers that it and the flight worker
+// draw are done, with the layers to compose. A band that ends after that
+// composes its own rows; the rows of the bands that ended before wait for
+// the main thread, which hands them to the workers when it opens the latch.
+struct Map::ComposeLatch
+{
+  // For a band whose rows are drawn: true when it composes them itself.
+  bool arrive(const QRect &band)
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen)
+      waiting.push_back(band);
+    return isOpen;
+  }
+
+  // Gives the rows left to compose.
+  std::vector<QRect> open(std::vector<const QImage *> composed)
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    over = std::move(composed);
+    isOpen = true;
+    return std::move(waiting);
+  }
+
+  // After arrive or open: the layers to compose over the terrain.
+  const std::vector<const QImage *> &layers() const { return over; }
+
+private:
+  std::mutex mutex;
+  bool isOpen = false;
+  std::vector<QRect> waiting;
+  std::vector<const QImage *> over;
+};
 
 // ---------------------------------------------------------------------------
 // Redraw
@@ -150,6 +191,14 @@ void Map::redrawMap()
   globalMapContents->proofeSection(false);
   timer.mark("loading");
 
+  // With the bands on workers they draw the spots too, and each composes
+  // its rows once the other layers are drawn, unless city labels follow.
+  const bool onWorkers = std::min(LayerBands::bandCount(), size.height()) > 1;
+  std::shared_ptr<ComposeLatch> latch;
+  if (onWorkers && !cityLabelsShown()) {
+    latch = std::make_shared<ComposeLatch>();
+    sizeComposedImage();
+  }
   {
     // The flight layer is drawn on a worker too.
     LayerBands flights;
@@ -160,17 +209,31 @@ void Map::redrawMap()
     });
     LayerBands bands;
     LayerBands sideWork;
-    const std::vector<Airspace *> shown = startMapLayers(bands, sideWork);
+    const std::vector<Airspace *> shown = startMapLayers(bands, sideWork, onWorkers, latch);
     timer.mark("map layers started, points, grid drawn");
     drawWaypoints();
     timer.mark("waypoints");
-    finishMapLayers(bands, sideWork, shown);
+    LayerBands composing;
+    if (latch) {
+      flights.wait();
+      const std::vector<QRect> rows = latch->open(layersOverTerrain());
+      const LayerBands::Pixels composed(composedImage);
+      composing.startPieces(rows.size(), [this, rows, latch, composed](size_t piece) {
+        QImage target = composed.view();
+        composeRows(target, rows[piece], latch->layers());
+      });
+    }
+    finishMapLayers(bands, sideWork, shown, onWorkers);
     timer.mark("map layers");
     flights.wait();
+    composing.wait();
     timer.mark("flights");
   }
 
-  showLayers();
+  if (latch)
+    showComposed();
+  else
+    showLayers();
   timer.mark("composing");
 
   emit setStatusBarProgress(100);
@@ -182,7 +245,8 @@ void Map::redrawMap()
   redrawBusy = false;
 }
 
-std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideWork)
+std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideWork, bool drawSpots,
+                                            const std::shared_ptr<ComposeLatch> &latch)
 {
   QList<BaseMapElement *> scratch;
   const QSize size = layerSize;
@@ -222,7 +286,8 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
   for (const Shown &s : shown)
     LayerBands::addRowCost(rowSteps, view, s.reach, double(s.airspace->outline.size()), LayerBands::TranslucentFill);
   const std::vector<double> rowCosts = LayerBands::rowCostsOfSteps(rowSteps);
-  bands.start(view, [=](const QRect &band) {
+  const LayerBands::Pixels composed(composedImage);
+  bands.start(view, [=, this](const QRect &band) {
     QImage terrainView = terrain.view();
     LayerBands::fillRows(terrainView, band, water);
     {
@@ -236,15 +301,27 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
       painter.setClipRect(band);
       contents->paintMapLines(&painter);
     }
+    if (drawSpots) {
+      // With a painter of their own, as drawList gives them.
+      QPainter painter(&linesView);
+      painter.setClipRect(band);
+      contents->paintSpots(&painter);
+    }
     QImage airspaceView = airspaces.view();
     LayerBands::fillRows(airspaceView, band, Qt::transparent);
-    QPainter painter(&airspaceView);
-    for (const Shown &s : shown) {
-      if (!s.reach.intersects(band))
-        continue;
-      painter.save();
-      s.airspace->drawRegion(&painter, band);
-      painter.restore();
+    {
+      QPainter painter(&airspaceView);
+      for (const Shown &s : shown) {
+        if (!s.reach.intersects(band))
+          continue;
+        painter.save();
+        s.airspace->drawRegion(&painter, band);
+        painter.restore();
+      }
+    }
+    if (latch && latch->arrive(band)) {
+      QImage target = composed.view();
+      composeRows(target, band, latch->layers());
     }
   }, rowCosts);
   emit setStatusBarProgress(50);
@@ -280,19 +357,21 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
   return regions;
 }
 
-void Map::finishMapLayers(LayerBands &bands, LayerBands &sideWork, const std::vector<Airspace *> &shown)
+void Map::finishMapLayers(LayerBands &bands, LayerBands &sideWork, const std::vector<Airspace *> &shown,
+                          bool spotsDrawn)
 {
-  bands.wait();
-  sideWork.wait();
   // The pop-up tests these outlines, so they always match the last picture.
+  // Their pixels were mapped before the bands started, which only read them.
   for (Airspace *airspace : shown)
     globalMapContents->airspaceRegionList.append({airspace->shownRegion(), airspace});
-  QList<BaseMapElement *> scratch;
-  {
+  bands.wait();
+  sideWork.wait();
+  if (!spotsDrawn) {
+    QList<BaseMapElement *> scratch;
     QPainter lines(&mapLinesLayer);
     globalMapContents->drawList(&lines, MapContents::SpotList, scratch);
   }
-  if (globalMapMatrix->getScale() <= 100.0)
+  if (cityLabelsShown())
     drawCityLabels(&mapLinesLayer);
   emit setStatusBarProgress(90);
 }
@@ -406,28 +485,43 @@ void Map::showLayers()
 
   // Bottom to top, in bands; the flags, the cross and the zoom frame come in
   // paintEvent.
-  if (composedImage.size() != topographyLayer.size() || composedImage.format() != topographyLayer.format())
-    composedImage = QImage(topographyLayer.size(), topographyLayer.format());
+  sizeComposedImage();
   const LayerBands::Pixels composed(composedImage);
   const std::vector<const QImage *> layers = layersOverTerrain();
   {
     LayerBands bands;
     bands.start(composedImage.rect(), [this, composed, &layers](const QRect &band) {
       QImage target = composed.view();
-      const qsizetype bytes = qsizetype(topographyLayer.bytesPerLine());
-      QPainter painter(&target);
-      // A few rows at a time, all layers over them while they are in the
-      // cache: each pixel is blended as over the whole band.
-      constexpr int StripRows = 8;
-      for (int top = band.top(); top <= band.bottom(); top += StripRows) {
-        const QRect strip(band.left(), top, band.width(), std::min(StripRows, band.bottom() + 1 - top));
-        for (int y = strip.top(); y <= strip.bottom(); ++y)
-          std::memcpy(target.scanLine(y), topographyLayer.constScanLine(y), size_t(bytes));
-        for (const QImage *layer : layers)
-          painter.drawImage(strip.topLeft(), *layer, strip);
-      }
+      composeRows(target, band, layers);
     });
   }
+  showComposed();
+}
+
+void Map::sizeComposedImage()
+{
+  if (composedImage.size() != topographyLayer.size() || composedImage.format() != topographyLayer.format())
+    composedImage = QImage(topographyLayer.size(), topographyLayer.format());
+}
+
+void Map::composeRows(QImage &target, const QRect &band, const std::vector<const QImage *> &layers) const
+{
+  const qsizetype bytes = qsizetype(topographyLayer.bytesPerLine());
+  QPainter painter(&target);
+  // A few rows at a time, all layers over them while they are in the
+  // cache: each pixel is blended as over the whole band.
+  constexpr int StripRows = 8;
+  for (int top = band.top(); top <= band.bottom(); top += StripRows) {
+    const QRect strip(band.left(), top, band.width(), std::min(StripRows, band.bottom() + 1 - top));
+    for (int y = strip.top(); y <= strip.bottom(); ++y)
+      std::memcpy(target.scanLine(y), topographyLayer.constScanLine(y), size_t(bytes));
+    for (const QImage *layer : layers)
+      painter.drawImage(strip.topLeft(), *layer, strip);
+  }
+}
+
+void Map::showComposed()
+{
   // The gliders of a running or paused animation stay on the picture.
   if (animationTimer->isActive() || animationPaused) {
     const QList<Flight *> flights = flightsToAnimate();

@@ -500,7 +500,9 @@ void TestMap::bandsDrawAsOne()
 
   QRandomGenerator random(28);
   // Terrain and map elements of every kind the bands draw, over the tile of
-  // the view, with spots (drawn after the bands) among them.
+  // the view, with spots among them: in one band they are drawn after the
+  // bands with their icons, in several by the bands from pictures of them.
+  // At 80 m/px city labels follow the bands, so the bands do not compose.
   auto somewhere = [&random](double spread) {
     return deg(47.0 + (random.generateDouble() - 0.5) * spread, 11.0 + (random.generateDouble() - 0.5) * spread);
   };
