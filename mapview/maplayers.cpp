@@ -106,6 +106,9 @@ bool cityLabelsShown()
 // the main thread, which hands them to the workers when it opens the latch.
 struct Map::ComposeLatch
 {
+  // Taken on the main thread, before the bands start.
+  explicit ComposeLatch(QImage &composed) : target(composed) {}
+
   // For a band whose rows are drawn: true when it composes them itself.
   bool arrive(const QRect &band)
   {
@@ -124,10 +127,15 @@ struct Map::ComposeLatch
     return std::move(waiting);
   }
 
-  // After arrive or open: the layers to compose over the terrain.
-  const std::vector<const QImage *> &layers() const { return over; }
+  // After arrive or open: composes rows of the picture.
+  void compose(const Map &map, const QRect &rows) const
+  {
+    QImage picture = target.view();
+    map.composeRows(picture, rows, over);
+  }
 
 private:
+  const LayerBands::Pixels target;
   std::mutex mutex;
   bool isOpen = false;
   std::vector<QRect> waiting;
@@ -196,8 +204,8 @@ void Map::redrawMap()
   const bool onWorkers = std::min(LayerBands::bandCount(), size.height()) > 1;
   std::shared_ptr<ComposeLatch> latch;
   if (onWorkers && !cityLabelsShown()) {
-    latch = std::make_shared<ComposeLatch>();
     sizeComposedImage();
+    latch = std::make_shared<ComposeLatch>(composedImage);
   }
   {
     // The flight layer is drawn on a worker too.
@@ -217,11 +225,7 @@ void Map::redrawMap()
     if (latch) {
       flights.wait();
       const std::vector<QRect> rows = latch->open(layersOverTerrain());
-      const LayerBands::Pixels composed(composedImage);
-      composing.startPieces(rows.size(), [this, rows, latch, composed](size_t piece) {
-        QImage target = composed.view();
-        composeRows(target, rows[piece], latch->layers());
-      });
+      composing.startPieces(rows.size(), [this, rows, latch](size_t piece) { latch->compose(*this, rows[piece]); });
     }
     finishMapLayers(bands, sideWork, shown, onWorkers);
     timer.mark("map layers");
@@ -286,7 +290,6 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
   for (const Shown &s : shown)
     LayerBands::addRowCost(rowSteps, view, s.reach, double(s.airspace->outline.size()), LayerBands::TranslucentFill);
   const std::vector<double> rowCosts = LayerBands::rowCostsOfSteps(rowSteps);
-  const LayerBands::Pixels composed(composedImage);
   bands.start(view, [=, this](const QRect &band) {
     QImage terrainView = terrain.view();
     LayerBands::fillRows(terrainView, band, water);
@@ -319,10 +322,8 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
         painter.restore();
       }
     }
-    if (latch && latch->arrive(band)) {
-      QImage target = composed.view();
-      composeRows(target, band, latch->layers());
-    }
+    if (latch && latch->arrive(band))
+      latch->compose(*this, band);
   }, rowCosts);
   emit setStatusBarProgress(50);
 
