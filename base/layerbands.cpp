@@ -186,19 +186,37 @@ int LayerBands::bandCount()
 
 void LayerBands::start(const QRect &area, Job job, const std::vector<double> &rowCosts)
 {
+  startParts(area, 1, [job = std::move(job)](const QRect &band, int) { job(band); }, [](const QRect &) {},
+             rowCosts);
+}
+
+void LayerBands::startParts(const QRect &area, int parts, PartJob part, Job done, const std::vector<double> &rowCosts)
+{
   wait();
-  if (area.isEmpty())
+  if (area.isEmpty() || parts <= 0)
     return;
   const int count = std::min(bandCount(), area.height());
   if (count <= 1) {
-    job(area);
+    for (int k = 0; k < parts; ++k)
+      part(area, k);
+    done(area);
     return;
   }
   std::vector<QRect> bands =
     rowCosts.size() == size_t(area.height()) ? splitByCost(area, count, rowCosts) : split(area, count);
+  const size_t bandsCut = bands.size();
+  // The parts of each band still to draw.
+  auto left = std::make_shared<std::vector<std::atomic<int>>>(bandsCut);
+  for (std::atomic<int> &l : *left)
+    l = parts;
   run = std::make_shared<Run>();
-  run->pieces = bands.size();
-  run->work = [bands = std::move(bands), job = std::move(job)](size_t piece) { job(bands[piece]); };
+  run->pieces = bandsCut * size_t(parts);
+  run->work = [bands = std::move(bands), left, part = std::move(part), done = std::move(done)](size_t piece) {
+    const size_t band = piece % bands.size();
+    part(bands[band], int(piece / bands.size()));
+    if ((*left)[band].fetch_sub(1) == 1)
+      done(bands[band]);
+  };
   startHelpers(run, std::min<size_t>(run->pieces, workers().size()));
 }
 

@@ -36,6 +36,13 @@ public:
   // row) the bands are of about equal cost, else of equal height. What the
   // job reads must not change until wait().
   void start(const QRect &area, Job job, const std::vector<double> &rowCosts = {});
+  // As start, with the job of each band in parts that draw apart (each on
+  // layers of its own): part(band, k) for k in [0, parts), each taken by
+  // the next free worker, part 0 of every band first, then part 1, and so
+  // on, so that the dearest parts should come first. done(band) runs once
+  // all parts of the band are drawn, on the thread that drew the last.
+  using PartJob = std::function<void(const QRect &band, int part)>;
+  void startParts(const QRect &area, int parts, PartJob part, Job done, const std::vector<double> &rowCosts = {});
   // Starts one piece of work on a worker (here with one band), without
   // bands: for a layer drawn as a whole beside the banded ones.
   void startOne(std::function<void()> task);

@@ -290,29 +290,13 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
   for (const Shown &s : shown)
     LayerBands::addRowCost(rowSteps, view, s.reach, double(s.airspace->outline.size()), LayerBands::TranslucentFill);
   const std::vector<double> rowCosts = LayerBands::rowCostsOfSteps(rowSteps);
-  bands.start(view, [=, this](const QRect &band) {
-    QImage terrainView = terrain.view();
-    LayerBands::fillRows(terrainView, band, water);
-    {
-      QPainter painter(&terrainView);
-      contents->paintTerrain(&painter, band);
-    }
-    QImage linesView = lines.view();
-    LayerBands::fillRows(linesView, band, Qt::transparent);
-    {
-      QPainter painter(&linesView);
-      painter.setClipRect(band);
-      contents->paintMapLines(&painter);
-    }
-    if (drawSpots) {
-      // With a painter of their own, as drawList gives them.
-      QPainter painter(&linesView);
-      painter.setClipRect(band);
-      contents->paintSpots(&painter);
-    }
-    QImage airspaceView = airspaces.view();
-    LayerBands::fillRows(airspaceView, band, Qt::transparent);
-    {
+  // Each band's layers are drawn apart, by whichever worker comes free: the
+  // airspaces of every band first, then the map lines, then the terrain.
+  auto drawPart = [=](const QRect &band, int part) {
+    switch (part) {
+    case 0: {
+      QImage airspaceView = airspaces.view();
+      LayerBands::fillRows(airspaceView, band, Qt::transparent);
       QPainter painter(&airspaceView);
       for (const Shown &s : shown) {
         if (!s.reach.intersects(band))
@@ -321,7 +305,34 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
         s.airspace->drawRegion(&painter, band);
         painter.restore();
       }
+      break;
     }
+    case 1: {
+      QImage linesView = lines.view();
+      LayerBands::fillRows(linesView, band, Qt::transparent);
+      {
+        QPainter painter(&linesView);
+        painter.setClipRect(band);
+        contents->paintMapLines(&painter);
+      }
+      if (drawSpots) {
+        // With a painter of their own, as drawList gives them.
+        QPainter painter(&linesView);
+        painter.setClipRect(band);
+        contents->paintSpots(&painter);
+      }
+      break;
+    }
+    default: {
+      QImage terrainView = terrain.view();
+      LayerBands::fillRows(terrainView, band, water);
+      QPainter painter(&terrainView);
+      contents->paintTerrain(&painter, band);
+      break;
+    }
+    }
+  };
+  bands.startParts(view, 3, drawPart, [this, latch](const QRect &band) {
     if (latch && latch->arrive(band))
       latch->compose(*this, band);
   }, rowCosts);

@@ -4,9 +4,12 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <mutex>
+#include <numeric>
 #include <vector>
 
 class TestLayerBands : public QObject
@@ -104,6 +107,45 @@ private slots:
     QCOMPARE(costs.size(), plain.size());
     for (size_t y = 0; y < costs.size(); ++y)
       QVERIFY2(std::abs(costs[y] - plain[y]) <= 1e-9 * std::max(1.0, plain[y]), qPrintable(QString::number(y)));
+  }
+
+  // Every part of every band is drawn once, and a band is done once, after
+  // all its parts: with one band (here, in turn) and with many.
+  void partsOfABandComeBeforeItsDone()
+  {
+    for (const int bands : {1, 2, 7, 15, 64}) {
+      LayerBands::setBandCount(bands);
+      constexpr int Parts = 3;
+      const QRect area(0, 5, 40, 120);
+      std::mutex mutex;
+      std::map<int, std::array<int, Parts>> drawn; // by the band's top row
+      std::map<int, int> done;
+      std::map<int, int> partsAtDone;
+      {
+        LayerBands run;
+        run.startParts(
+          area, Parts,
+          [&](const QRect &band, int part) {
+            QVERIFY(part >= 0 && part < Parts);
+            const std::lock_guard<std::mutex> lock(mutex);
+            ++drawn[band.top()][size_t(part)];
+          },
+          [&](const QRect &band) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            ++done[band.top()];
+            const std::array<int, Parts> &parts = drawn[band.top()];
+            partsAtDone[band.top()] = std::accumulate(parts.begin(), parts.end(), 0);
+          });
+      }
+      QVERIFY(!drawn.empty());
+      QCOMPARE(done.size(), drawn.size());
+      for (const auto &[top, parts] : drawn) {
+        for (int n : parts)
+          QCOMPARE(n, 1);
+        QCOMPARE(done[top], 1);
+        QCOMPARE(partsAtDone[top], Parts);
+      }
+    }
   }
 
   // Items dealt out by cost are each done once, with one band and many,
