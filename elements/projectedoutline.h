@@ -118,6 +118,10 @@ public:
   static QPolygon simplified(const QPolygon &points);
 
 private:
+  // simplified(points without their repeats) into a polygon kept by the
+  // caller, with scratch space kept by the thread.
+  static void simplifyInto(const QPolygon &points, QPolygon &into);
+
   // A stretch of the stroke's elements, within one subpath and after its
   // move, and the bounds of their points.
   struct Stretch

@@ -36,11 +36,19 @@ QPoint roundedMap(const QTransform &matrix, const QPoint &point)
   return QPoint(roundToInt(p.x()), roundToInt(p.y()));
 }
 
+void roundedMap(const QTransform &matrix, const QPolygon &polygon, QPolygon &into)
+{
+  into.resize(polygon.size());
+  QPoint *out = into.data();
+  const QPoint *in = polygon.constData();
+  for (qsizetype i = 0; i < polygon.size(); ++i)
+    out[i] = roundedMap(matrix, in[i]);
+}
+
 QPolygon roundedMap(const QTransform &matrix, const QPolygon &polygon)
 {
-  QPolygon result(polygon.size());
-  for (qsizetype i = 0; i < polygon.size(); ++i)
-    result[i] = roundedMap(matrix, polygon.at(i));
+  QPolygon result;
+  roundedMap(matrix, polygon, result);
   return result;
 }
 
@@ -130,6 +138,11 @@ QPoint MapMatrix::map(const QPoint &point) const
 QPolygon MapMatrix::map(const QPolygon &polygon) const
 {
   return roundedMap(worldMatrix, polygon);
+}
+
+void MapMatrix::map(const QPolygon &polygon, QPolygon &into) const
+{
+  roundedMap(worldMatrix, polygon, into);
 }
 
 QPainterPath MapMatrix::map(const QPainterPath &path) const

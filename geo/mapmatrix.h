@@ -44,6 +44,9 @@ public:
   // Map coordinates to widget pixels (world matrix).
   QPoint map(const QPoint &point) const;
   QPolygon map(const QPolygon &polygon) const;
+  // The same pixels into a polygon kept by the caller, whose storage is
+  // used again where it is its own and large enough.
+  void map(const QPolygon &polygon, QPolygon &into) const;
   QPainterPath map(const QPainterPath &path) const;
 
   // Map coordinates to page coordinates (print matrix).

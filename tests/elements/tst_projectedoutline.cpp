@@ -757,6 +757,39 @@ private slots:
     }
   }
 
+  // Outlines mapped again for other matrices (zooms in and out, moves) reuse
+  // their storage: each time they give the pixels and simplified points of
+  // mapping them anew, and a copy of the last pixels kept elsewhere (as a
+  // pop-up region keeps them) stays what it was.
+  void mappedAgainAsMappedAnew()
+  {
+    QRandomGenerator random(47);
+    std::vector<QPolygon> outlines;
+    for (int i = 0; i < 120; ++i)
+      outlines.push_back(map->mapPolygon(generatedPixels(random, i)));
+    std::vector<ProjectedOutline> projections(outlines.size());
+    std::vector<QPolygon> kept(outlines.size());
+    std::vector<QPolygon> keptCopies(outlines.size());
+    const double scales[] = {1.0, 0.8, 0.8, 1.25 * 1.25 * 1.25, 0.3, 3.0};
+    for (const double factor : scales) {
+      map->matrix.slotSetScale(map->matrix.getScale() * factor);
+      map->matrix.setMapCenter(map->matrix.getMapCenter(false).lat() + 300, map->matrix.getMapCenter(false).lon());
+      map->matrix.createMatrix(viewSize);
+      for (size_t k = 0; k < outlines.size(); ++k) {
+        const QPolygon mapped = map->matrix.map(outlines[k]);
+        QCOMPARE(projections[k].pixels(map->matrix, outlines[k]), mapped);
+        QCOMPARE(projections[k].simplifiedPixels(map->matrix, outlines[k]),
+                 plainSimplified(plainWithoutRepeats(mapped)));
+        QCOMPARE(kept[k], keptCopies[k]);
+        if (k % 2) {
+          // Shared with the outline, until it is mapped for the next matrix.
+          kept[k] = projections[k].pixels(map->matrix, outlines[k]);
+          keptCopies[k] = QPolygon(kept[k].constBegin(), kept[k].constEnd());
+        }
+      }
+    }
+  }
+
   // Cut outlines keep the first and the last point and never repeat a point.
   void drawableKeepsEnds()
   {
