@@ -38,6 +38,17 @@ unsigned sides(const Point &p, const QRect &area)
   return code;
 }
 
+// Copies in[0..n) to out without points that repeat the one before; gives
+// the number kept. out may be in.
+qsizetype copyWithoutRepeats(const QPoint *in, qsizetype n, QPoint *out)
+{
+  qsizetype kept = 0;
+  for (qsizetype i = 0; i < n; ++i)
+    if (kept == 0 || in[i] != out[kept - 1])
+      out[kept++] = in[i];
+  return kept;
+}
+
 void appendNew(QPolygon &polygon, const QPoint &p)
 {
   if (polygon.isEmpty() || polygon.constLast() != p)
@@ -485,13 +496,7 @@ QPolygon ProjectedOutline::drawable(const QPolygon &pixels, const QRect &view, i
   if (margin < 0) {
     // Only the repeated points go.
     result.resize(n);
-    QPoint *out = result.data();
-    const QPoint *in = pixels.constData();
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < n; ++i)
-      if (kept == 0 || in[i] != out[kept - 1])
-        out[kept++] = in[i];
-    result.resize(kept);
+    result.resize(copyWithoutRepeats(pixels.constData(), n, result.data()));
     return result;
   }
   result.reserve(n);
@@ -609,11 +614,9 @@ void ProjectedOutline::simplifyInto(const QPolygon &points, QPolygon &into)
   thread_local SimplifyScratch scratch;
   // The repeated points go first, as drawable(points, QRect(), -1) drops them.
   std::vector<QPoint> &distinct = scratch.distinct;
-  distinct.clear();
-  for (const QPoint &point : points)
-    if (distinct.empty() || point != distinct.back())
-      distinct.push_back(point);
-  const qsizetype n = qsizetype(distinct.size());
+  distinct.resize(size_t(points.size()));
+  const qsizetype n = copyWithoutRepeats(points.constData(), points.size(), distinct.data());
+  distinct.resize(size_t(n));
   if (n < 3) {
     into.resize(n);
     std::copy(distinct.begin(), distinct.end(), into.begin());
