@@ -569,8 +569,8 @@ void Map::slotDrawCursor(const QPoint &p1, const QPoint &p2)
 {
   const QPoint none(-100, -100);
   if (p1 == none && p2 == none) {
-    if (!cursorOverlay.isNull())
-      cursorOverlay.fill(Qt::transparent);
+    // Not shown, so its pixels need no clearing: a cursor drawn later
+    // clears them first.
     cursorOverlayShown = false;
     return;
   }

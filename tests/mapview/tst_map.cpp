@@ -477,6 +477,13 @@ void TestMap::cursorFlags()
 
   f.map->slotDrawCursor(QPoint(-100, -100), QPoint(-100, -100));
   QCOMPARE(shown(*f.map), plain);
+
+  // Flags drawn again elsewhere show without the hidden ones.
+  const QPoint c(400, 300);
+  f.map->slotDrawCursor(f.matrix->invertToMap(c), f.matrix->invertToMap(c));
+  flags = shown(*f.map);
+  QVERIFY(changedIn(flags, QRect(c.x() - 32, c.y() - 32, 32, 32)));
+  QVERIFY(!changedIn(flags, QRect(0, 0, 330, 250)));
 }
 
 // The terrain, map line and airspace layers drawn in bands on several
