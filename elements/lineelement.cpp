@@ -105,9 +105,9 @@ void LineElement::keepStroke(const QPen &pen, bool closed, bool drawnBefore) con
   const QRect view(QPoint(0, 0), mapMatrix->getViewSize());
   if ((drawnBefore || pen.style() != Qt::SolidLine) && ProjectedOutline::strokesAsFill(pen))
     projection.stroke(*mapMatrix, outline, pen, view, closed);
-  // Drawing the mask costs what a band's dashing does, and the mapping waits
-  // for it: only for a view drawn again.
-  if (drawnBefore && pen.style() != Qt::SolidLine && closed)
+  // Drawing the mask costs what one band's dashing does, where every band
+  // would dash the whole outline.
+  if (pen.style() != Qt::SolidLine && closed)
     projection.keepDashMask(*mapMatrix, outline, pen, view, closed);
 }
 

@@ -78,8 +78,8 @@ protected:
   // pen's only for a view drawn again (drawnBefore: the outline was mapped
   // for this matrix before), since after a zoom or a move the bands stroke
   // their parts themselves for less; a dashed pen's at once, as every band
-  // would dash the whole line. For a view drawn again also the dash mask of
-  // an outline (closed) that reaches beyond it (keepDashMask).
+  // would dash the whole line. For an outline (closed) that reaches beyond
+  // the view, also its dash mask (keepDashMask).
   void keepStroke(const QPen &pen, bool closed, bool drawnBefore) const;
   // Whether painter draws pen within view by filling the kept stroke
   // (strokeWithin): an unantialiased raster painter without a

@@ -92,7 +92,7 @@ const QPolygon &ProjectedOutline::pixels(const MapMatrix &matrix, const QPolygon
     strokeMade = false;
     strokePath = QPainterPath();
     strokeCuts.cuts.reset();
-    dashMask = QImage();
+    dashMaskMade = false;
   }
   return mapped;
 }
@@ -224,14 +224,138 @@ bool ProjectedOutline::hasStroke(const MapMatrix &matrix, const QPolygon &outlin
          !strokePath.isEmpty();
 }
 
+namespace {
+
+// Pictures of a view's size on which dash masks are drawn, clear between
+// masks: one for each mask drawn at the same time, kept for the next ones,
+// so that drawing a mask costs no new pages. A picture of 32-bit pixels,
+// as the raster engine fills those quickest.
+class DashScratch
+{
+public:
+  explicit DashScratch(const QSize &size)
+  {
+    {
+      const std::lock_guard<std::mutex> lock(mutex());
+      std::vector<QImage> &kept = pictures();
+      if (!kept.empty() && kept.back().size() != size)
+        kept.clear();
+      if (!kept.empty()) {
+        picture = std::move(kept.back());
+        kept.pop_back();
+      }
+    }
+    if (picture.isNull()) {
+      picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+      picture.fill(0);
+    }
+  }
+  ~DashScratch()
+  {
+    const std::lock_guard<std::mutex> lock(mutex());
+    std::vector<QImage> &kept = pictures();
+    if (kept.empty() || kept.back().size() == picture.size())
+      kept.push_back(std::move(picture));
+  }
+  DashScratch(const DashScratch &) = delete;
+  DashScratch &operator=(const DashScratch &) = delete;
+
+  QImage picture;
+
+private:
+  static std::mutex &mutex()
+  {
+    static std::mutex m;
+    return m;
+  }
+  static std::vector<QImage> &pictures()
+  {
+    static std::vector<QImage> kept;
+    return kept;
+  }
+};
+
+// The areas of bounds, in tiles of TileSize pixels, within reach of the
+// line through points (closed: back to the first): for each row of tiles,
+// the runs of touched tiles from left to right, the rows from the top.
+std::vector<QRect> reachedTiles(const QPolygon &points, bool closed, int reach, const QRect &bounds)
+{
+  constexpr int TileSize = 16;
+  std::vector<QRect> areas;
+  if (bounds.isEmpty() || points.isEmpty())
+    return areas;
+  const int columns = (bounds.width() + TileSize - 1) / TileSize;
+  const int rows = (bounds.height() + TileSize - 1) / TileSize;
+  std::vector<char> touched(size_t(columns) * size_t(rows), 0);
+  auto mark = [&](double x0, double y0, double x1, double y1) {
+    const int left = std::max(int(std::floor((std::min(x0, x1) - reach - bounds.left()) / TileSize)), 0);
+    const int right = std::min(int(std::floor((std::max(x0, x1) + reach - bounds.left()) / TileSize)), columns - 1);
+    const int top = std::max(int(std::floor((std::min(y0, y1) - reach - bounds.top()) / TileSize)), 0);
+    const int bottom = std::min(int(std::floor((std::max(y0, y1) + reach - bounds.top()) / TileSize)), rows - 1);
+    for (int r = top; r <= bottom; ++r)
+      for (int c = left; c <= right; ++c)
+        touched[size_t(r) * size_t(columns) + size_t(c)] = 1;
+  };
+  // Each segment cut to the bounds widened by the reach (beyond them it
+  // touches no tile), then in steps of at most a tile, so that a diagonal
+  // marks only the tiles along it.
+  const double left = bounds.left() - reach, right = bounds.right() + 1.0 + reach;
+  const double top = bounds.top() - reach, bottom = bounds.bottom() + 1.0 + reach;
+  const qsizetype n = points.size();
+  const qsizetype segments = closed || n == 1 ? n : n - 1;
+  for (qsizetype i = 0; i < segments; ++i) {
+    const QPointF a = points.at(i);
+    const QPointF b = points.at((i + 1) % n);
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double t0 = 0.0, t1 = 1.0;
+    auto cut = [&t0, &t1](double p, double q) {
+      // The part of the segment with p * t <= q.
+      if (p == 0.0)
+        return q >= 0.0;
+      const double t = q / p;
+      if (p < 0.0)
+        t0 = std::max(t0, t);
+      else
+        t1 = std::min(t1, t);
+      return t0 <= t1;
+    };
+    if (!cut(-dx, a.x() - left) || !cut(dx, right - a.x()) || !cut(-dy, a.y() - top) || !cut(dy, bottom - a.y()))
+      continue;
+    const double length = std::max(std::abs(dx), std::abs(dy)) * (t1 - t0);
+    const int steps = std::max(1, int(std::ceil(length / TileSize)));
+    for (int k = 0; k < steps; ++k) {
+      const double u0 = t0 + (t1 - t0) * k / steps, u1 = t0 + (t1 - t0) * (k + 1) / steps;
+      mark(a.x() + dx * u0, a.y() + dy * u0, a.x() + dx * u1, a.y() + dy * u1);
+    }
+  }
+  for (int r = 0; r < rows; ++r) {
+    const int top = bounds.top() + r * TileSize;
+    const int height = std::min(TileSize, bounds.bottom() + 1 - top);
+    for (int c = 0; c < columns;) {
+      if (!touched[size_t(r) * size_t(columns) + size_t(c)]) {
+        ++c;
+        continue;
+      }
+      const int first = c;
+      while (c < columns && touched[size_t(r) * size_t(columns) + size_t(c)])
+        ++c;
+      const int left = bounds.left() + first * TileSize;
+      const int right = std::min(bounds.left() + c * TileSize, bounds.right() + 1);
+      areas.emplace_back(left, top, right - left, height);
+    }
+  }
+  return areas;
+}
+
+} // namespace
+
 void ProjectedOutline::keepDashMask(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen,
                                     const QRect &view, bool closed)
 {
   pixels(matrix, outline);
-  if (!dashMask.isNull() && dashMask.size() == view.size() && dashMaskClosed == closed &&
-      dashMaskPen == pen)
+  if (dashMaskMade && dashMaskSize == view.size() && dashMaskClosed == closed && dashMaskPen == pen)
     return;
-  dashMask = QImage();
+  dashMaskMade = false;
   if (pen.style() == Qt::SolidLine || !strokesAsFill(pen) || pen.brush().style() != Qt::SolidPattern ||
       pen.color().alpha() != 255 || view.topLeft() != QPoint(0, 0) || view.contains(pixelBounds) ||
       simple.size() < MaskVertices)
@@ -239,10 +363,23 @@ void ProjectedOutline::keepDashMask(const MapMatrix &matrix, const QPolygon &out
   // As the band draws it: every point but the repeats, on a picture of the
   // view's size, where only the pixels' coverage counts.
   const QPolygon points = drawable(simple, view, cutMargin(pen));
-  QImage mask(view.size(), QImage::Format_Alpha8);
-  mask.fill(0);
+  const int reach = reachOf(pen);
+  dashMaskBounds = pixelBounds.adjusted(-reach, -reach, reach, reach).intersected(view);
+  dashRuns.clear();
+  dashRowStarts.assign(size_t(std::max(dashMaskBounds.height(), 0)) + 1, 0);
+  dashMaskMade = true;
+  dashMaskSize = view.size();
+  dashMaskPen = pen;
+  dashMaskClosed = closed;
+  if (dashMaskBounds.isEmpty())
+    return;
+  DashScratch scratch(view.size());
+  QImage &mask = scratch.picture;
   {
     QPainter painter(&mask);
+    // The dashes stay those of the whole picture (a clip leaves them as they
+    // are), and nothing lands beyond the bounds read back.
+    painter.setClipRect(dashMaskBounds);
     QPen opaque = pen;
     opaque.setColor(Qt::black);
     painter.setPen(opaque);
@@ -252,29 +389,55 @@ void ProjectedOutline::keepDashMask(const MapMatrix &matrix, const QPolygon &out
     else
       painter.drawPolyline(points);
   }
-  const int reach = reachOf(pen);
-  dashMaskBounds = pixelBounds.adjusted(-reach, -reach, reach, reach).intersected(view);
-  dashMask = mask;
-  dashMaskPen = pen;
-  dashMaskClosed = closed;
+  // The runs of set pixels of each row, the picture cleared behind them.
+  // Only the tiles the line's reach touches can hold any.
+  const std::vector<QRect> areas = reachedTiles(points, closed, reach + 1, dashMaskBounds);
+  size_t area = 0;
+  for (int y = dashMaskBounds.top(); y <= dashMaskBounds.bottom(); ++y) {
+    while (area < areas.size() && areas[area].bottom() < y)
+      ++area;
+    auto *coverage = reinterpret_cast<quint32 *>(mask.scanLine(y));
+    for (size_t a = area; a < areas.size() && areas[a].top() <= y; ++a) {
+      const int end = areas[a].right() + 1;
+      int x = areas[a].left();
+      while (x < end) {
+        if (x + 4 <= end && (coverage[x] | coverage[x + 1] | coverage[x + 2] | coverage[x + 3]) == 0) {
+          x += 4;
+          continue;
+        }
+        if (coverage[x] == 0) {
+          ++x;
+          continue;
+        }
+        const int left = x;
+        while (x < end && coverage[x] != 0)
+          coverage[x++] = 0;
+        dashRuns.push_back({left, x});
+      }
+    }
+    dashRowStarts[size_t(y - dashMaskBounds.top()) + 1] = dashRuns.size();
+  }
 }
 
 bool ProjectedOutline::hasDashMask(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen,
                                    const QRect &device, bool closed) const
 {
-  return !dashMask.isNull() && isCurrent(matrix, outline) && device.topLeft() == QPoint(0, 0) &&
-         dashMask.size() == device.size() && dashMaskClosed == closed && dashMaskPen == pen;
+  return dashMaskMade && isCurrent(matrix, outline) && device.topLeft() == QPoint(0, 0) &&
+         dashMaskSize == device.size() && dashMaskClosed == closed && dashMaskPen == pen;
 }
 
 void ProjectedOutline::fillDashMask(uchar *bits, qsizetype bytesPerLine, const QRect &band, quint32 value) const
 {
   const QRect area = band.intersected(dashMaskBounds);
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    const uchar *coverage = dashMask.constScanLine(y);
     auto *line = reinterpret_cast<quint32 *>(bits + y * bytesPerLine);
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (coverage[x] != 0)
-        line[x] = value;
+    const size_t row = size_t(y - dashMaskBounds.top());
+    for (size_t i = dashRowStarts[row]; i < dashRowStarts[row + 1]; ++i) {
+      const int left = std::max(dashRuns[i].left, area.left());
+      const int end = std::min(dashRuns[i].end, area.right() + 1);
+      if (left < end)
+        std::fill(line + left, line + end, value);
+    }
   }
 }
 

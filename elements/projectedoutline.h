@@ -100,8 +100,9 @@ public:
   // picture of view's size (its dashes beyond that picture come from a
   // shortcut that a stroke cannot copy). Made for an opaque solid pen
   // colour and an outline of at least MaskVertices points, kept like the
-  // stroke; then hasDashMask holds for a device of that size. Made at the
-  // first call for a matrix, view and pen.
+  // stroke, as the runs of pixels of each row; then hasDashMask holds for a
+  // device of that size. Made at the first call for a matrix, view and pen,
+  // on a picture of the view's size kept for the next masks.
   void keepDashMask(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &view,
                     bool closed);
   bool hasDashMask(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &device,
@@ -173,7 +174,17 @@ private:
   std::vector<Stretch> strokeStretches;
   QRectF strokeBounds;
   CutCache strokeCuts;
-  QImage dashMask;
+  // The dash mask: the runs [left, end) of the pixels set in each row of
+  // its bounds, those of row y from dashRowStarts[y - top].
+  struct Run
+  {
+    int left;
+    int end;
+  };
+  std::vector<Run> dashRuns;
+  std::vector<size_t> dashRowStarts;
+  bool dashMaskMade = false;
+  QSize dashMaskSize;
   QRect dashMaskBounds;
   QPen dashMaskPen;
   bool dashMaskClosed = true;

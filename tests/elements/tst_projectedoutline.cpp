@@ -1,4 +1,5 @@
 #include "base/globalsettings.h"
+#include "base/layerbands.h"
 #include "elements/airspace.h"
 #include "elements/lineelement.h"
 #include "elements/projectedoutline.h"
@@ -10,8 +11,10 @@
 #include <QPolygonF>
 #include <QRandomGenerator>
 
+#include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -664,6 +667,50 @@ private slots:
     ProjectedOutline projection;
     projection.keepDashMask(*globalMapMatrix, outline, pen, whole, true);
     QVERIFY(projection.hasDashMask(*globalMapMatrix, outline, pen, whole, true));
+  }
+
+  // Masks made on several threads at once, each on a picture kept for the
+  // next masks, give the pixels the painter draws: nothing of one mask is
+  // left for another.
+  void dashMasksMadeTogether()
+  {
+    // Three colours, so that pixels of one mask left in another would show.
+    const std::array<QColor, 3> colours{QColor(200, 30, 30), QColor(30, 160, 30), QColor(30, 30, 200)};
+    auto penOf = [&colours](size_t i) {
+      return QPen(QBrush(colours[i % 3]), 3.0, Qt::DotLine, Qt::SquareCap, Qt::RoundJoin);
+    };
+    const QRect whole(QPoint(0, 0), viewSize);
+    QRandomGenerator random(57);
+    std::vector<QPolygon> outlines;
+    for (int i = 0; i < 96; ++i)
+      outlines.push_back(map->mapPolygon(generatedPixels(random, i)));
+    std::vector<ProjectedOutline> projections(outlines.size());
+    LayerBands::setBandCount(6);
+    LayerBands::forEachItem(
+      qsizetype(outlines.size()), [](qsizetype) { return 1.0; },
+      [&](qsizetype i) {
+        projections[size_t(i)].keepDashMask(*globalMapMatrix, outlines[size_t(i)], penOf(size_t(i)), whole, true);
+      });
+    LayerBands::setBandCount(0);
+    TwoPictures pictures(*map, whole, penOf(0));
+    int masks = 0;
+    for (size_t i = 0; i < outlines.size(); ++i) {
+      const QPen pen = penOf(i);
+      pictures.a.setPen(pen);
+      pictures.b.setPen(pen);
+      const QPolygon simple = projections[i].simplifiedPixels(*globalMapMatrix, outlines[i]);
+      pictures.b.drawPolygon(simple, Qt::OddEvenFill);
+      if (projections[i].hasDashMask(*globalMapMatrix, outlines[i], pen, whole, true)) {
+        ++masks;
+        projections[i].fillDashMask(pictures.filled.bits(), pictures.filled.bytesPerLine(), whole,
+                                    pen.color().rgba());
+      } else {
+        pictures.a.drawPolygon(simple, Qt::OddEvenFill);
+      }
+    }
+    pictures.end();
+    QCOMPARE(pictures.filled, pictures.drawn);
+    QVERIFY2(masks > 10, qPrintable(QString::number(masks)));
   }
 
   // The kept stroke cut to a view by its stretches is the stroke cut point
