@@ -317,6 +317,15 @@ void LayerBands::fillRows(QImage &view, const QRect &band, const QColor &colour)
 void LayerBands::forEachItem(qsizetype count, const std::function<double(qsizetype)> &cost,
                              const std::function<void(qsizetype)> &each)
 {
+  LayerBands items;
+  items.startItems(count, cost, each);
+  items.wait();
+}
+
+void LayerBands::startItems(qsizetype count, const std::function<double(qsizetype)> &cost,
+                            std::function<void(qsizetype)> each)
+{
+  wait();
   if (count <= 0)
     return;
   if (bandCount() <= 1) {
@@ -332,16 +341,15 @@ void LayerBands::forEachItem(qsizetype count, const std::function<double(qsizety
   std::stable_sort(order.begin(), order.end(),
                    [&costs](qsizetype a, qsizetype b) { return costs[size_t(a)] > costs[size_t(b)]; });
   // Pieces claimed one after the other: the dearest items go first, the
-  // cheap ones fill in at the end. The caller takes pieces too: with little
-  // work it is done before a helper wakes, and a late helper finds nothing
-  // left.
+  // cheap ones fill in at the end. The caller of wait() takes pieces too:
+  // with little work it is done before a helper wakes, and a late helper
+  // finds nothing left.
   const size_t pieces = std::min<size_t>(size_t(count), size_t(bandCount()) * 8);
-  auto run = std::make_shared<Run>();
+  run = std::make_shared<Run>();
   run->pieces = pieces;
-  run->work = [&order, &each, count, pieces](size_t piece) {
+  run->work = [order = std::move(order), each = std::move(each), count, pieces](size_t piece) {
     for (size_t k = piece; k < size_t(count); k += pieces)
       each(order[k]);
   };
   startHelpers(run, std::min<size_t>(pieces, workers().size()) - 1);
-  run->finish();
 }

@@ -91,6 +91,11 @@ public:
   // out in turn, so that the threads finish about together.
   static void forEachItem(qsizetype count, const std::function<double(qsizetype)> &cost,
                           const std::function<void(qsizetype)> &each);
+  // As forEachItem, but returns at once (with one band after the items):
+  // the caller goes on and takes the pieces left in wait(). What each
+  // touches must stay until then.
+  void startItems(qsizetype count, const std::function<double(qsizetype)> &cost,
+                  std::function<void(qsizetype)> each);
 
   struct Run;
 

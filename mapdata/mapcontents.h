@@ -410,11 +410,15 @@ private:
   std::unique_ptr<ContourIndex> contourIndex;
 
   // What prepareMapLayers found shown, in drawing order, each with the
-  // widget pixels its drawing may reach: the bands skip the rest at once.
+  // widget pixels its drawing may reach (the bands skip the rest at once)
+  // and what its cost in the bands comes from: its number of points, and
+  // the weight of its fill (LayerBands::addRowCost).
   struct PaintedElement
   {
     LineElement *element;
     QRect reach;
+    double points;
+    double fillWeight;
   };
   std::vector<PaintedElement> paintedContours;
   std::vector<PaintedElement> paintedLines;

@@ -377,12 +377,13 @@ QList<BaseMapElement *> MapContents::prepareMapLayers(const std::vector<std::pai
     for (const auto &[tile, contours] : *map)
       for (const auto &iso : contours)
         if (!iso->outline.isEmpty() && iso->isVisible())
-          paintedContours.push_back({iso.get(), QRect()});
+          paintedContours.push_back({iso.get(), QRect(), double(iso->outline.size()), LayerBands::OpaqueFill});
   for (const ElementList<LineElement> *list :
        {&topoList, &cityList, &riverList, &lakeList, &roadList, &highwayList, &railList})
     for (const auto &line : *list)
       if (line->isDrawn()) {
-        paintedLines.push_back({line.get(), QRect()});
+        paintedLines.push_back({line.get(), QRect(), double(line->outline.size()),
+                                line->isArea ? LayerBands::OpaqueFill : 0.0});
         if (list == &cityList)
           cities.append(line.get());
       }
@@ -393,9 +394,12 @@ QList<BaseMapElement *> MapContents::prepareMapLayers(const std::vector<std::pai
     for (PaintedElement &p : *painted)
       mapped.emplace_back(p.element, &p.reach);
   mapped.insert(mapped.end(), also.begin(), also.end());
-  LayerBands::forEachItem(
+  LayerBands mapping;
+  mapping.startItems(
     qsizetype(mapped.size()), [&mapped](qsizetype i) { return double(mapped[size_t(i)].first->outline.size()); },
     [&mapped](qsizetype i) { *mapped[size_t(i)].second = mapped[size_t(i)].first->paintedReach(); });
+  // Meanwhile here the spots and rings, which the mapping does not touch:
+  // the icons are pixmaps, made on this thread only.
   paintedSpots.clear();
   // The pictures of the icons and the icons' sizes, by type.
   QHash<int, std::pair<QImage, QSize>> iconPictures;
@@ -420,7 +424,7 @@ QList<BaseMapElement *> MapContents::prepareMapLayers(const std::vector<std::pai
       }
       paintedSpots.push_back(std::move(spot));
     }
-
+  mapping.wait();
   return cities;
 }
 
@@ -451,11 +455,9 @@ void MapContents::rebuildIsoList()
 
 void MapContents::addRowCosts(std::vector<double> &rowSteps, const QRect &view) const
 {
-  for (const PaintedElement &p : paintedContours)
-    LayerBands::addRowCost(rowSteps, view, p.reach, double(p.element->outline.size()), LayerBands::OpaqueFill);
-  for (const PaintedElement &p : paintedLines)
-    LayerBands::addRowCost(rowSteps, view, p.reach, double(p.element->outline.size()),
-                           p.element->isArea ? LayerBands::OpaqueFill : 0.0);
+  for (const std::vector<PaintedElement> *painted : {&paintedContours, &paintedLines})
+    for (const PaintedElement &p : *painted)
+      LayerBands::addRowCost(rowSteps, view, p.reach, p.points, p.fillWeight);
 }
 
 void MapContents::paintTerrain(QPainter *painter, const QRect &clip) const

@@ -150,19 +150,27 @@ private slots:
 
   // Items dealt out by cost are each done once, with one band and many,
   // for more and fewer items than pieces, whatever their costs (alike,
-  // rising, a few dear ones).
+  // rising, a few dear ones); started while the caller goes on, they are
+  // all done when wait() returns.
   void itemsAreEachDoneOnce()
   {
     for (const int bands : {1, 3, 15}) {
       LayerBands::setBandCount(bands);
       for (const int count : {1, 5, 7, 29, 500, 1000}) {
         for (int shape = 0; shape < 3; ++shape) {
+          auto cost = [shape](qsizetype i) {
+            return shape == 0 ? 1.0 : (shape == 1 ? double(i) : (i % 97 == 0 ? 1e6 : 1.0));
+          };
           std::vector<std::atomic<int>> seen(static_cast<size_t>(count));
-          LayerBands::forEachItem(
-            count,
-            [shape](qsizetype i) { return shape == 0 ? 1.0 : (shape == 1 ? double(i) : (i % 97 == 0 ? 1e6 : 1.0)); },
-            [&seen](qsizetype i) { ++seen[size_t(i)]; });
+          LayerBands::forEachItem(count, cost, [&seen](qsizetype i) { ++seen[size_t(i)]; });
           for (const std::atomic<int> &n : seen)
+            QCOMPARE(n.load(), 1);
+
+          std::vector<std::atomic<int>> started(static_cast<size_t>(count));
+          LayerBands items;
+          items.startItems(count, cost, [&started](qsizetype i) { ++started[size_t(i)]; });
+          items.wait();
+          for (const std::atomic<int> &n : started)
             QCOMPARE(n.load(), 1);
         }
       }
