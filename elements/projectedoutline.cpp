@@ -2,6 +2,7 @@
 
 #include "geo/mapmatrix.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QPolygonF>
