@@ -278,6 +278,10 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
   drawnCities = contents->prepareMapLayers(airspaceReaches);
   emit setStatusBarProgress(10);
 
+  // The elevation look-up list, on the first worker to come free, before
+  // the bands: started after them it would be the last thing done.
+  sideWork.startOne([contents]() { contents->rebuildIsoList(); });
+
   // Terrain (the water colour below the contours), the map lines from the
   // areas up to the landmarks, and the airspaces.
   const LayerBands::Pixels terrain(topographyLayer);
@@ -285,8 +289,16 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
   const LayerBands::Pixels airspaces(airspaceLayer);
   const QColor water = globalMapConfig->getIsoColor(0);
   const QRect view(QPoint(0, 0), size);
+  // The bands are cut to about equal cost of their airspaces: those parts
+  // start together, one on each worker, and the slowest of them ends the
+  // redraw, while the map lines and the terrain go to whichever worker
+  // comes free. So those weigh a quarter of their cost, enough to cut the
+  // bands by them where the airspaces cost little.
+  constexpr double LaterPartsWeight = 0.25;
   std::vector<double> rowSteps(size_t(size.height()) + 1, 0.0);
   contents->addRowCosts(rowSteps, view);
+  for (double &step : rowSteps)
+    step *= LaterPartsWeight;
   for (const Shown &s : shown)
     LayerBands::addRowCost(rowSteps, view, s.reach, double(s.airspace->outline.size()), LayerBands::TranslucentFill);
   const std::vector<double> rowCosts = LayerBands::rowCostsOfSteps(rowSteps);
@@ -338,13 +350,11 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
   }, rowCosts);
   emit setStatusBarProgress(50);
 
-  // The elevation look-up list, taken by a worker as one comes free. The
-  // airspaces' regions make their paths when the pop-up first tests them.
+  // The airspaces' regions make their paths when the pop-up first tests them.
   std::vector<Airspace *> regions;
   regions.reserve(shown.size());
   for (const Shown &s : shown)
     regions.push_back(s.airspace);
-  sideWork.startOne([contents]() { contents->rebuildIsoList(); });
 
   for (QImage *layer : {&gridLayer, &waypointLayer})
     LayerBands::fillRows(*layer, layer->rect(), Qt::transparent);
