@@ -121,6 +121,22 @@ std::vector<QRect> splitByCost(const QRect &area, int count, const std::vector<d
   return bands;
 }
 
+// The bands, each of more than maxRows rows cut into bands of equal height.
+std::vector<QRect> withinRows(const std::vector<QRect> &bands, int maxRows)
+{
+  std::vector<QRect> cut;
+  cut.reserve(bands.size());
+  for (const QRect &band : bands) {
+    const int pieces = (band.height() + maxRows - 1) / maxRows;
+    for (int k = 0; k < pieces; ++k) {
+      const int top = band.top() + band.height() * k / pieces;
+      const int bottom = band.top() + band.height() * (k + 1) / pieces;
+      cut.emplace_back(band.left(), top, band.width(), bottom - top);
+    }
+  }
+  return cut;
+}
+
 } // namespace
 
 // The pieces of one run: every thread that takes part, the caller of wait()
@@ -190,28 +206,43 @@ void LayerBands::start(const QRect &area, Job job, const std::vector<double> &ro
              rowCosts);
 }
 
-void LayerBands::startParts(const QRect &area, int parts, PartJob part, Job done, const std::vector<double> &rowCosts)
+void LayerBands::startParts(const QRect &area, int parts, PartJob part, Job done, const std::vector<double> &rowCosts,
+                            std::function<void()> between)
 {
   wait();
-  if (area.isEmpty() || parts <= 0)
+  if (area.isEmpty() || parts <= 0) {
+    if (between)
+      between();
     return;
+  }
   const int count = std::min(bandCount(), area.height());
   if (count <= 1) {
-    for (int k = 0; k < parts; ++k)
+    part(area, 0);
+    if (between)
+      between();
+    for (int k = 1; k < parts; ++k)
       part(area, k);
     done(area);
     return;
   }
-  std::vector<QRect> bands =
-    rowCosts.size() == size_t(area.height()) ? splitByCost(area, count, rowCosts) : split(area, count);
+  std::vector<QRect> bands = withinRows(
+    rowCosts.size() == size_t(area.height()) ? splitByCost(area, count, rowCosts) : split(area, count), MaxBandRows);
   const size_t bandsCut = bands.size();
   // The parts of each band still to draw.
   auto left = std::make_shared<std::vector<std::atomic<int>>>(bandsCut);
   for (std::atomic<int> &l : *left)
     l = parts;
   run = std::make_shared<Run>();
-  run->pieces = bandsCut * size_t(parts);
-  run->work = [bands = std::move(bands), left, part = std::move(part), done = std::move(done)](size_t piece) {
+  run->pieces = bandsCut * size_t(parts) + (between ? 1 : 0);
+  run->work = [bands = std::move(bands), left, part = std::move(part), done = std::move(done),
+               between = std::move(between)](size_t piece) {
+    if (between && piece >= bands.size()) {
+      if (piece == bands.size()) {
+        between();
+        return;
+      }
+      --piece;
+    }
     const size_t band = piece % bands.size();
     part(bands[band], int(piece / bands.size()));
     if ((*left)[band].fetch_sub(1) == 1)

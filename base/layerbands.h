@@ -26,10 +26,15 @@ public:
   // Bands to draw in: 0 (the default) one a core (the bands are cut to
   // about equal cost, and more bands repeat more of the work of the
   // outlines that cross them), at most MaxBands; 1 runs every job at once
-  // on the calling thread, over the whole area.
+  // on the calling thread, over the whole area. A band of more than
+  // MaxBandRows rows is then cut into bands of equal height within it: Qt's
+  // raster engine hands a fill of 96 spans or more (a span a row, for a
+  // simple shape) over to its own thread pool and waits for it, whose
+  // threads compete with the bands' workers.
   static void setBandCount(int count);
   static int bandCount();
   static constexpr int MaxBands = 64;
+  static constexpr int MaxBandRows = 95;
 
   // Splits area into bands and starts job for each; with one band runs it
   // here. With the cost of drawing each row of area (rowCosts, one entry a
@@ -41,8 +46,11 @@ public:
   // the next free worker, part 0 of every band first, then part 1, and so
   // on, so that the dearest parts should come first. done(band) runs once
   // all parts of the band are drawn, on the thread that drew the last.
+  // Given between, that piece of work of its own is taken right after part
+  // 0 of every band (here with one band, after part 0).
   using PartJob = std::function<void(const QRect &band, int part)>;
-  void startParts(const QRect &area, int parts, PartJob part, Job done, const std::vector<double> &rowCosts = {});
+  void startParts(const QRect &area, int parts, PartJob part, Job done, const std::vector<double> &rowCosts = {},
+                  std::function<void()> between = {});
   // Starts one piece of work on a worker (here with one band), without
   // bands: for a layer drawn as a whole beside the banded ones.
   void startOne(std::function<void()> task);

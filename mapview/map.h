@@ -181,14 +181,13 @@ private:
   // composedImage once the latch opens. finishMapLayers lists the airspaces'
   // pop-up regions, waits for the bands and adds the spots (unless
   // spotsDrawn) and the city labels.
-  // The elevation look-up list is made on a worker beside the bands
-  // (sideWork); startMapLayers gives the airspaces whose regions
-  // finishMapLayers lists.
+  // The elevation look-up list is made by the bands' workers too, once
+  // every band's airspaces are under way; startMapLayers gives the
+  // airspaces whose regions finishMapLayers lists.
   struct ComposeLatch;
-  std::vector<Airspace *> startMapLayers(LayerBands &bands, LayerBands &sideWork, bool drawSpots,
+  std::vector<Airspace *> startMapLayers(LayerBands &bands, bool drawSpots,
                                          const std::shared_ptr<ComposeLatch> &latch);
-  void finishMapLayers(LayerBands &bands, LayerBands &sideWork, const std::vector<Airspace *> &shown,
-                       bool spotsDrawn);
+  void finishMapLayers(LayerBands &bands, const std::vector<Airspace *> &shown, bool spotsDrawn);
   void drawCityLabels(QPaintDevice *device);
   void drawFlights();
   void drawWaypoints();

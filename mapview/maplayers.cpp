@@ -216,8 +216,7 @@ void Map::redrawMap()
       paintFlightLayer(view);
     });
     LayerBands bands;
-    LayerBands sideWork;
-    const std::vector<Airspace *> shown = startMapLayers(bands, sideWork, onWorkers, latch);
+    const std::vector<Airspace *> shown = startMapLayers(bands, onWorkers, latch);
     timer.mark("map layers started, points, grid drawn");
     drawWaypoints();
     timer.mark("waypoints");
@@ -227,7 +226,7 @@ void Map::redrawMap()
       const std::vector<QRect> rows = latch->open(layersOverTerrain());
       composing.startPieces(rows.size(), [this, rows, latch](size_t piece) { latch->compose(*this, rows[piece]); });
     }
-    finishMapLayers(bands, sideWork, shown, onWorkers);
+    finishMapLayers(bands, shown, onWorkers);
     timer.mark("map layers");
     flights.wait();
     composing.wait();
@@ -249,7 +248,7 @@ void Map::redrawMap()
   redrawBusy = false;
 }
 
-std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideWork, bool drawSpots,
+std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, bool drawSpots,
                                             const std::shared_ptr<ComposeLatch> &latch)
 {
   QList<BaseMapElement *> scratch;
@@ -277,10 +276,6 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
     airspaceReaches.emplace_back(s.airspace, &s.reach);
   drawnCities = contents->prepareMapLayers(airspaceReaches);
   emit setStatusBarProgress(10);
-
-  // The elevation look-up list, on the first worker to come free, before
-  // the bands: started after them it would be the last thing done.
-  sideWork.startOne([contents]() { contents->rebuildIsoList(); });
 
   // Terrain (the water colour below the contours), the map lines from the
   // areas up to the landmarks, and the airspaces.
@@ -347,7 +342,12 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
   bands.startParts(view, 3, drawPart, [this, latch](const QRect &band) {
     if (latch && latch->arrive(band))
       latch->compose(*this, band);
-  }, rowCosts);
+  }, rowCosts, [contents]() {
+    // The elevation look-up list, once every band's airspaces are under way:
+    // taken before them it keeps a worker from the last band's, and after
+    // the other parts it would be the last thing done.
+    contents->rebuildIsoList();
+  });
   emit setStatusBarProgress(50);
 
   // The airspaces' regions make their paths when the pop-up first tests them.
@@ -379,7 +379,7 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, LayerBands &sideW
   return regions;
 }
 
-void Map::finishMapLayers(LayerBands &bands, LayerBands &sideWork, const std::vector<Airspace *> &shown,
+void Map::finishMapLayers(LayerBands &bands, const std::vector<Airspace *> &shown,
                           bool spotsDrawn)
 {
   // The pop-up tests these outlines, so they always match the last picture.
@@ -387,7 +387,6 @@ void Map::finishMapLayers(LayerBands &bands, LayerBands &sideWork, const std::ve
   for (Airspace *airspace : shown)
     globalMapContents->airspaceRegionList.append({airspace->shownRegion(), airspace});
   bands.wait();
-  sideWork.wait();
   if (!spotsDrawn) {
     QList<BaseMapElement *> scratch;
     QPainter lines(&mapLinesLayer);

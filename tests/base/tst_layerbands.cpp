@@ -21,22 +21,26 @@ private slots:
 
   // The bands cover the area row by row, each row once, whether of equal
   // height or of equal cost, for costs piled on a few rows, spread, all on
-  // the last row, or none at all.
+  // the last row, or none at all; in a tall area no band is taller than
+  // MaxBandRows, however the costs cut it.
   void bandsCoverTheAreaOnce_data()
   {
     QTest::addColumn<int>("bands");
     QTest::addColumn<int>("costs");
-    for (int bands : {1, 2, 7, 30, 64})
-      for (int costs : {0, 1, 2, 3, 4})
-        QTest::addRow("%d bands, costs %d", bands, costs) << bands << costs;
+    QTest::addColumn<int>("height");
+    for (int height : {45, 1080})
+      for (int bands : {1, 2, 7, 15, 30, 64})
+        for (int costs : {0, 1, 2, 3, 4})
+          QTest::addRow("%d rows, %d bands, costs %d", height, bands, costs) << bands << costs << height;
   }
 
   void bandsCoverTheAreaOnce()
   {
     QFETCH(int, bands);
     QFETCH(int, costs);
+    QFETCH(int, height);
     LayerBands::setBandCount(bands);
-    const QRect area(3, 10, 50, 45);
+    const QRect area(3, 10, 50, height);
     std::vector<double> rowCosts;
     QRandomGenerator random(quint32(bands * 10 + costs));
     switch (costs) {
@@ -71,10 +75,13 @@ private slots:
         },
         rowCosts);
     }
-    QVERIFY(int(drawn.size()) <= std::max(bands, 1));
+    const int tallest = LayerBands::MaxBandRows;
+    QVERIFY(int(drawn.size()) <= std::max(bands, 1) + (bands > 1 ? (height + tallest - 1) / tallest : 0));
     std::vector<int> rows(size_t(area.height()), 0);
     for (const QRect &band : drawn) {
       QVERIFY(!band.isEmpty());
+      if (bands > 1)
+        QVERIFY2(band.height() <= tallest, qPrintable(QString::number(band.height())));
       QCOMPARE(band.left(), area.left());
       QCOMPARE(band.width(), area.width());
       for (int y = band.top(); y <= band.bottom(); ++y) {
@@ -110,7 +117,8 @@ private slots:
   }
 
   // Every part of every band is drawn once, and a band is done once, after
-  // all its parts: with one band (here, in turn) and with many.
+  // all its parts: with one band (here, in turn) and with many. The work
+  // between part 0 and the others runs once, and with one band in between.
   void partsOfABandComeBeforeItsDone()
   {
     for (const int bands : {1, 2, 7, 15, 64}) {
@@ -121,6 +129,8 @@ private slots:
       std::map<int, std::array<int, Parts>> drawn; // by the band's top row
       std::map<int, int> done;
       std::map<int, int> partsAtDone;
+      int betweens = 0;
+      std::array<int, Parts> drawnBeforeBetween{};
       {
         LayerBands run;
         run.startParts(
@@ -135,7 +145,19 @@ private slots:
             ++done[band.top()];
             const std::array<int, Parts> &parts = drawn[band.top()];
             partsAtDone[band.top()] = std::accumulate(parts.begin(), parts.end(), 0);
+          },
+          {}, [&]() {
+            const std::lock_guard<std::mutex> lock(mutex);
+            ++betweens;
+            for (const auto &[top, parts] : drawn)
+              for (int k = 0; k < Parts; ++k)
+                drawnBeforeBetween[size_t(k)] += parts[size_t(k)];
           });
+      }
+      QCOMPARE(betweens, 1);
+      if (bands == 1) {
+        QCOMPARE(drawnBeforeBetween[0], 1);
+        QCOMPARE(drawnBeforeBetween[1], 0);
       }
       QVERIFY(!drawn.empty());
       QCOMPARE(done.size(), drawn.size());
