@@ -228,14 +228,25 @@ void LayerBands::startParts(const QRect &area, int parts, PartJob part, Job done
   std::vector<QRect> bands = withinRows(
     rowCosts.size() == size_t(area.height()) ? splitByCost(area, count, rowCosts) : split(area, count), MaxBandRows);
   const size_t bandsCut = bands.size();
+  // The bands in the order their parts are taken: by cost, the dearest
+  // first, where there are more bands than workers.
+  std::vector<size_t> order(bandsCut);
+  std::iota(order.begin(), order.end(), size_t(0));
+  if (rowCosts.size() == size_t(area.height())) {
+    std::vector<double> costs(bandsCut, 0.0);
+    for (size_t b = 0; b < bandsCut; ++b)
+      for (int y = bands[b].top(); y <= bands[b].bottom(); ++y)
+        costs[b] += rowCosts[size_t(y - area.top())];
+    std::stable_sort(order.begin(), order.end(), [&costs](size_t a, size_t b) { return costs[a] > costs[b]; });
+  }
   // The parts of each band still to draw.
   auto left = std::make_shared<std::vector<std::atomic<int>>>(bandsCut);
   for (std::atomic<int> &l : *left)
     l = parts;
   run = std::make_shared<Run>();
   run->pieces = bandsCut * size_t(parts) + (between ? 1 : 0);
-  run->work = [bands = std::move(bands), left, part = std::move(part), done = std::move(done),
-               between = std::move(between)](size_t piece) {
+  run->work = [bands = std::move(bands), order = std::move(order), left, part = std::move(part),
+               done = std::move(done), between = std::move(between)](size_t piece) {
     if (between && piece >= bands.size()) {
       if (piece == bands.size()) {
         between();
@@ -243,7 +254,7 @@ void LayerBands::startParts(const QRect &area, int parts, PartJob part, Job done
       }
       --piece;
     }
-    const size_t band = piece % bands.size();
+    const size_t band = order[piece % bands.size()];
     part(bands[band], int(piece / bands.size()));
     if ((*left)[band].fetch_sub(1) == 1)
       done(bands[band]);

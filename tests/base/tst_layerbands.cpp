@@ -117,56 +117,70 @@ private slots:
   }
 
   // Every part of every band is drawn once, and a band is done once, after
-  // all its parts: with one band (here, in turn) and with many. The work
-  // between part 0 and the others runs once, and with one band in between.
+  // all its parts: with one band (here, in turn) and with many, of equal
+  // height and taken by cost. The work between part 0 and the others runs
+  // once, and with one band in between.
+  void partsOfABandComeBeforeItsDone_data()
+  {
+    QTest::addColumn<int>("bands");
+    QTest::addColumn<bool>("byCost");
+    for (const int bands : {1, 2, 7, 15, 64})
+      for (const bool byCost : {false, true})
+        QTest::addRow("%d bands%s", bands, byCost ? ", by cost" : "") << bands << byCost;
+  }
+
   void partsOfABandComeBeforeItsDone()
   {
-    for (const int bands : {1, 2, 7, 15, 64}) {
-      LayerBands::setBandCount(bands);
-      constexpr int Parts = 3;
-      const QRect area(0, 5, 40, 120);
-      std::mutex mutex;
-      std::map<int, std::array<int, Parts>> drawn; // by the band's top row
-      std::map<int, int> done;
-      std::map<int, int> partsAtDone;
-      int betweens = 0;
-      std::array<int, Parts> drawnBeforeBetween{};
-      {
-        LayerBands run;
-        run.startParts(
-          area, Parts,
-          [&](const QRect &band, int part) {
-            QVERIFY(part >= 0 && part < Parts);
-            const std::lock_guard<std::mutex> lock(mutex);
-            ++drawn[band.top()][size_t(part)];
-          },
-          [&](const QRect &band) {
-            const std::lock_guard<std::mutex> lock(mutex);
-            ++done[band.top()];
-            const std::array<int, Parts> &parts = drawn[band.top()];
-            partsAtDone[band.top()] = std::accumulate(parts.begin(), parts.end(), 0);
-          },
-          {}, [&]() {
-            const std::lock_guard<std::mutex> lock(mutex);
-            ++betweens;
-            for (const auto &[top, parts] : drawn)
-              for (int k = 0; k < Parts; ++k)
-                drawnBeforeBetween[size_t(k)] += parts[size_t(k)];
-          });
-      }
-      QCOMPARE(betweens, 1);
-      if (bands == 1) {
-        QCOMPARE(drawnBeforeBetween[0], 1);
-        QCOMPARE(drawnBeforeBetween[1], 0);
-      }
-      QVERIFY(!drawn.empty());
-      QCOMPARE(done.size(), drawn.size());
-      for (const auto &[top, parts] : drawn) {
-        for (int n : parts)
-          QCOMPARE(n, 1);
-        QCOMPARE(done[top], 1);
-        QCOMPARE(partsAtDone[top], Parts);
-      }
+    QFETCH(int, bands);
+    QFETCH(bool, byCost);
+    LayerBands::setBandCount(bands);
+    constexpr int Parts = 3;
+    const QRect area(0, 5, 40, 120);
+    // Dearer further down, with a peak: the bands are taken out of order.
+    std::vector<double> rowCosts;
+    for (int y = 0; byCost && y < area.height(); ++y)
+      rowCosts.push_back(double(y % 17) + (y > 90 ? 50.0 : 1.0));
+    std::mutex mutex;
+    std::map<int, std::array<int, Parts>> drawn; // by the band's top row
+    std::map<int, int> done;
+    std::map<int, int> partsAtDone;
+    int betweens = 0;
+    std::array<int, Parts> drawnBeforeBetween{};
+    {
+      LayerBands run;
+      run.startParts(
+        area, Parts,
+        [&](const QRect &band, int part) {
+          QVERIFY(part >= 0 && part < Parts);
+          const std::lock_guard<std::mutex> lock(mutex);
+          ++drawn[band.top()][size_t(part)];
+        },
+        [&](const QRect &band) {
+          const std::lock_guard<std::mutex> lock(mutex);
+          ++done[band.top()];
+          const std::array<int, Parts> &parts = drawn[band.top()];
+          partsAtDone[band.top()] = std::accumulate(parts.begin(), parts.end(), 0);
+        },
+        rowCosts, [&]() {
+          const std::lock_guard<std::mutex> lock(mutex);
+          ++betweens;
+          for (const auto &[top, parts] : drawn)
+            for (int k = 0; k < Parts; ++k)
+              drawnBeforeBetween[size_t(k)] += parts[size_t(k)];
+        });
+    }
+    QCOMPARE(betweens, 1);
+    if (bands == 1) {
+      QCOMPARE(drawnBeforeBetween[0], 1);
+      QCOMPARE(drawnBeforeBetween[1], 0);
+    }
+    QVERIFY(!drawn.empty());
+    QCOMPARE(done.size(), drawn.size());
+    for (const auto &[top, parts] : drawn) {
+      for (int n : parts)
+        QCOMPARE(n, 1);
+      QCOMPARE(done[top], 1);
+      QCOMPARE(partsAtDone[top], Parts);
     }
   }
 
