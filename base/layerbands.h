@@ -45,10 +45,11 @@ public:
   // layers of its own): part(band, k) for k in [0, parts), each taken by
   // the next free worker, part 0 of every band first, then part 1, and so
   // on, so that the dearest parts should come first; with rowCosts the
-  // bands' parts of one number are taken by the band's cost, dearest first. done(band) runs once
-  // all parts of the band are drawn, on the thread that drew the last.
-  // Given between, that piece of work of its own is taken right after part
-  // 0 of every band (here with one band, after part 0).
+  // bands' parts of one number are taken by the band's cost, the dearest
+  // first. done(band) runs once all parts of the band are drawn, on the
+  // thread that drew the last. Given between, that piece of work of its own
+  // is taken right after part 0 of every band (here with one band, after
+  // part 0).
   using PartJob = std::function<void(const QRect &band, int part)>;
   void startParts(const QRect &area, int parts, PartJob part, Job done, const std::vector<double> &rowCosts = {},
                   std::function<void()> between = {});
