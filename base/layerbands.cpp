@@ -127,12 +127,8 @@ std::vector<QRect> withinRows(const std::vector<QRect> &bands, int maxRows)
   std::vector<QRect> cut;
   cut.reserve(bands.size());
   for (const QRect &band : bands) {
-    const int pieces = (band.height() + maxRows - 1) / maxRows;
-    for (int k = 0; k < pieces; ++k) {
-      const int top = band.top() + band.height() * k / pieces;
-      const int bottom = band.top() + band.height() * (k + 1) / pieces;
-      cut.emplace_back(band.left(), top, band.width(), bottom - top);
-    }
+    const std::vector<QRect> pieces = split(band, (band.height() + maxRows - 1) / maxRows);
+    cut.insert(cut.end(), pieces.begin(), pieces.end());
   }
   return cut;
 }
@@ -225,14 +221,15 @@ void LayerBands::startParts(const QRect &area, int parts, PartJob part, Job done
     done(area);
     return;
   }
-  std::vector<QRect> bands = withinRows(
-    rowCosts.size() == size_t(area.height()) ? splitByCost(area, count, rowCosts) : split(area, count), MaxBandRows);
+  const bool byCost = rowCosts.size() == size_t(area.height());
+  std::vector<QRect> bands =
+    withinRows(byCost ? splitByCost(area, count, rowCosts) : split(area, count), MaxBandRows);
   const size_t bandsCut = bands.size();
   // The bands in the order their parts are taken: by cost, the dearest
   // first, where there are more bands than workers.
   std::vector<size_t> order(bandsCut);
   std::iota(order.begin(), order.end(), size_t(0));
-  if (rowCosts.size() == size_t(area.height())) {
+  if (byCost) {
     std::vector<double> costs(bandsCut, 0.0);
     for (size_t b = 0; b < bandsCut; ++b)
       for (int y = bands[b].top(); y <= bands[b].bottom(); ++y)
