@@ -78,9 +78,13 @@ private:
   bool stopping = false;
 };
 
+// One core is left to the thread that starts the bands: it draws beside
+// them, then takes pieces in wait(). A worker for every core puts one thread
+// more than there are cores on them, and a worker preempted in its band's
+// airspaces ends the redraw late.
 Workers &workers()
 {
-  static Workers threads(std::max(QThread::idealThreadCount(), 2));
+  static Workers threads(std::max(QThread::idealThreadCount() - 1, 2));
   return threads;
 }
 
