@@ -383,15 +383,22 @@ void LayerBands::startItems(qsizetype count, const std::function<double(qsizetyp
   std::iota(order.begin(), order.end(), qsizetype(0));
   std::stable_sort(order.begin(), order.end(),
                    [&costs](qsizetype a, qsizetype b) { return costs[size_t(a)] > costs[size_t(b)]; });
-  // Pieces claimed one after the other: the dearest items go first, the
-  // cheap ones fill in at the end. The caller of wait() takes pieces too:
-  // with little work it is done before a helper wakes, and a late helper
-  // finds nothing left.
-  const size_t pieces = std::min<size_t>(size_t(count), size_t(bandCount()) * 8);
+  // Pieces claimed one after the other: the dearest items go first, each a
+  // piece of its own (one of them can cost what a thread's share does), the
+  // rest dealt out in turn over a few pieces each, the cheap ones filling in
+  // at the end. The caller of wait() takes pieces too: with little work it
+  // is done before a helper wakes, and a late helper finds nothing left.
+  const size_t singles = std::min<size_t>(size_t(count), size_t(bandCount()) * 2);
+  const size_t dealt = std::min<size_t>(size_t(count) - singles, size_t(bandCount()) * 8);
+  const size_t pieces = singles + dealt;
   run = std::make_shared<Run>();
   run->pieces = pieces;
-  run->work = [order = std::move(order), each = std::move(each), count, pieces](size_t piece) {
-    for (size_t k = piece; k < size_t(count); k += pieces)
+  run->work = [order = std::move(order), each = std::move(each), count, singles, dealt](size_t piece) {
+    if (piece < singles) {
+      each(order[piece]);
+      return;
+    }
+    for (size_t k = singles + (piece - singles); k < size_t(count); k += dealt)
       each(order[k]);
   };
   startHelpers(run, std::min<size_t>(pieces, workers().size()) - 1);
