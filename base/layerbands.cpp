@@ -137,6 +137,15 @@ std::vector<QRect> withinRows(const std::vector<QRect> &bands, int maxRows)
   return cut;
 }
 
+// The indexes of costs, the dearest first, equals in their order.
+std::vector<size_t> dearestFirst(const std::vector<double> &costs)
+{
+  std::vector<size_t> order(costs.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  std::stable_sort(order.begin(), order.end(), [&costs](size_t a, size_t b) { return costs[a] > costs[b]; });
+  return order;
+}
+
 } // namespace
 
 // The pieces of one run: every thread that takes part, the caller of wait()
@@ -231,15 +240,11 @@ void LayerBands::startParts(const QRect &area, int parts, PartJob part, Job done
   const size_t bandsCut = bands.size();
   // The bands in the order their parts are taken: by cost, the dearest
   // first, where there are more bands than workers.
-  std::vector<size_t> order(bandsCut);
-  std::iota(order.begin(), order.end(), size_t(0));
-  if (byCost) {
-    std::vector<double> costs(bandsCut, 0.0);
-    for (size_t b = 0; b < bandsCut; ++b)
-      for (int y = bands[b].top(); y <= bands[b].bottom(); ++y)
-        costs[b] += rowCosts[size_t(y - area.top())];
-    std::stable_sort(order.begin(), order.end(), [&costs](size_t a, size_t b) { return costs[a] > costs[b]; });
-  }
+  std::vector<double> costs(bandsCut, 0.0);
+  for (size_t b = 0; byCost && b < bandsCut; ++b)
+    for (int y = bands[b].top(); y <= bands[b].bottom(); ++y)
+      costs[b] += rowCosts[size_t(y - area.top())];
+  std::vector<size_t> order = dearestFirst(costs);
   // The parts of each band still to draw.
   auto left = std::make_shared<std::vector<std::atomic<int>>>(bandsCut);
   for (std::atomic<int> &l : *left)
@@ -379,10 +384,7 @@ void LayerBands::startItems(qsizetype count, const std::function<double(qsizetyp
   std::vector<double> costs(static_cast<size_t>(count));
   for (qsizetype i = 0; i < count; ++i)
     costs[size_t(i)] = cost(i);
-  std::vector<qsizetype> order(static_cast<size_t>(count));
-  std::iota(order.begin(), order.end(), qsizetype(0));
-  std::stable_sort(order.begin(), order.end(),
-                   [&costs](qsizetype a, qsizetype b) { return costs[size_t(a)] > costs[size_t(b)]; });
+  std::vector<size_t> order = dearestFirst(costs);
   // Pieces claimed one after the other: the dearest items go first, each a
   // piece of its own (one of them can cost what a thread's share does), the
   // rest dealt out in turn over a few pieces each, the cheap ones filling in
@@ -395,11 +397,13 @@ void LayerBands::startItems(qsizetype count, const std::function<double(qsizetyp
   run->pieces = pieces;
   run->work = [order = std::move(order), each = std::move(each), count, singles, dealt](size_t piece) {
     if (piece < singles) {
-      each(order[piece]);
+      each(qsizetype(order[piece]));
       return;
     }
-    for (size_t k = singles + (piece - singles); k < size_t(count); k += dealt)
-      each(order[k]);
+    // Dealt piece j (piece singles + j) takes items singles + j, then every
+    // dealt-th after it.
+    for (size_t k = piece; k < size_t(count); k += dealt)
+      each(qsizetype(order[k]));
   };
   startHelpers(run, std::min<size_t>(pieces, workers().size()) - 1);
 }
