@@ -3,6 +3,7 @@
 #include "base/applicationfolders.h"
 #include "base/globalsettings.h"
 #include "base/picturecache.h"
+#include "base/redrawguard.h"
 #include "app/helpwindow.h"
 #include "app/messagehelpbox.h"
 #include "app/aboutwidget.h"
@@ -895,6 +896,8 @@ void MainWindow::printMap(QPainter &painter, const QRect &pageRect, const QRect 
 
 void MainWindow::slotPrintMap()
 {
+  if (RedrawGuard::deferred([this] { slotPrintMap(); }))
+    return;
   slotSetStatusMsg(tr("Printing map ..."));
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QStringLiteral("tevra-map"));

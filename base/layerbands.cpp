@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -158,6 +159,8 @@ struct LayerBands::Run
   std::atomic<size_t> finished{0};
   std::mutex mutex;
   std::condition_variable allFinished;
+  // The first exception a piece threw, given back by finish().
+  std::exception_ptr failure;
 
   void take()
   {
@@ -165,7 +168,13 @@ struct LayerBands::Run
       const size_t piece = next.fetch_add(1);
       if (piece >= pieces)
         return;
-      work(piece);
+      try {
+        work(piece);
+      } catch (...) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!failure)
+          failure = std::current_exception();
+      }
       if (finished.fetch_add(1) + 1 == pieces) {
         const std::lock_guard<std::mutex> lock(mutex);
         allFinished.notify_all();
@@ -178,6 +187,8 @@ struct LayerBands::Run
     take();
     std::unique_lock<std::mutex> lock(mutex);
     allFinished.wait(lock, [this] { return finished.load() == pieces; });
+    if (failure)
+      std::rethrow_exception(failure);
   }
 };
 
@@ -194,7 +205,11 @@ void startHelpers(const std::shared_ptr<LayerBands::Run> &run, size_t helpers)
 
 LayerBands::~LayerBands()
 {
-  wait();
+  // An exception of the pieces not waited for is dropped.
+  try {
+    wait();
+  } catch (...) {
+  }
 }
 
 void LayerBands::setBandCount(int count)
@@ -292,8 +307,8 @@ void LayerBands::startPieces(size_t count, std::function<void(size_t)> work)
 void LayerBands::wait()
 {
   if (run) {
-    run->finish();
-    run.reset();
+    const std::shared_ptr<Run> finishing = std::move(run);
+    finishing->finish();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "geo/mapmatrix.h"
 
+#include "base/redrawguard.h"
 #include "geo/rounding.h"
 
 #include "base/globalsettings.h"
@@ -437,6 +438,8 @@ void MapMatrix::readScaleBorders()
 
 void MapMatrix::slotInitMatrix()
 {
+  if (RedrawGuard::deferred([=, this] { slotInitMatrix(); }))
+    return;
   if (!(cScale > 0.0)) {
     mapCenterLat = globalSettings->value(QStringLiteral("/MapData/CenterLatitude"), defaultCenterLat).toInt();
     mapCenterLon = globalSettings->value(QStringLiteral("/MapData/CenterLongitude"), defaultCenterLon).toInt();
@@ -488,6 +491,8 @@ void MapMatrix::slotInitMatrix()
 
 void MapMatrix::slotZoomIn(double factor)
 {
+  if (RedrawGuard::deferred([=, this] { slotZoomIn(factor); }))
+    return;
   if (!(factor > 0.0) || scaleBorders[0] >= cScale)
     return;
   cScale = std::max<double>(scaleBorders[0], cScale / (factor * 1.25));
@@ -502,6 +507,8 @@ void MapMatrix::slotZoomIn()
 
 void MapMatrix::slotZoomOut(double factor)
 {
+  if (RedrawGuard::deferred([=, this] { slotZoomOut(factor); }))
+    return;
   if (!(factor > 0.0) || cScale >= scaleBorders[4])
     return;
   cScale = std::min<double>(scaleBorders[4], cScale * 1.25 * factor);
@@ -516,6 +523,8 @@ void MapMatrix::slotZoomOut()
 
 void MapMatrix::slotSetScale(double scale)
 {
+  if (RedrawGuard::deferred([=, this] { slotSetScale(scale); }))
+    return;
   if (!(scale > 0.0) || !std::isfinite(scale))
     return;
   // Within the limits the world matrix can always be inverted; far beyond
@@ -527,12 +536,16 @@ void MapMatrix::slotSetScale(double scale)
 
 void MapMatrix::slotCenterTo(int latitude, int longitude)
 {
+  if (RedrawGuard::deferred([=, this] { slotCenterTo(latitude, longitude); }))
+    return;
   setMapCenter(latitude, longitude);
   emit matrixChanged();
 }
 
 void MapMatrix::__moveMap(int direction)
 {
+  if (RedrawGuard::deferred([=, this] { __moveMap(direction); }))
+    return;
   switch (direction) {
   case 1:
     mapCenterLat = mapBorder.top();

@@ -1,5 +1,6 @@
 #include "looks/mapconfig.h"
 
+#include "base/redrawguard.h"
 #include "base/colorsetting.h"
 #include "base/globalsettings.h"
 #include "records/flightdrawtype.h"
@@ -452,6 +453,8 @@ bool MapConfig::drawWpLabels() const
 
 void MapConfig::slotSetMatrixValues(int index, bool switchScale)
 {
+  if (RedrawGuard::deferred([=, this] { slotSetMatrixValues(index, switchScale); }))
+    return;
   if (index < 0 || index > 3) {
     qWarning("MapConfig::slotSetMatrixValues(): scale index %d out of range", index);
     index = qBound(0, index, 3);
@@ -541,6 +544,8 @@ void MapConfig::readOpacity(const QString &group, QList<int> &opacities,
 
 void MapConfig::slotReadConfig()
 {
+  if (RedrawGuard::deferred([=, this] { slotReadConfig(); }))
+    return;
   elevationColors.clear();
   for (const auto &level : MapElementDefaults::elevationColors())
     readElevationColor(level);

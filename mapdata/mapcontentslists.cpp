@@ -2,6 +2,7 @@
 
 #include "base/globalsettings.h"
 #include "base/layerbands.h"
+#include "base/redrawguard.h"
 #include "base/userinteraction.h"
 #include "elements/airfield.h"
 #include "elements/airspace.h"
@@ -303,6 +304,8 @@ void MapContents::clearMapElementLists()
 
 void MapContents::slotReloadPointData()
 {
+  if (RedrawGuard::deferred([this] { slotReloadPointData(); }))
+    return;
   clearPointLists();
   pointsReloadPending = true;
   emit contentsChanged();
@@ -310,6 +313,8 @@ void MapContents::slotReloadPointData()
 
 void MapContents::slotReloadAirspaceData()
 {
+  if (RedrawGuard::deferred([this] { slotReloadAirspaceData(); }))
+    return;
   airspaceRegionList.clear();
   airspaceList->clear();
   // The flights' contacts named the airspaces just dropped.
@@ -320,6 +325,8 @@ void MapContents::slotReloadAirspaceData()
 
 void MapContents::slotReloadMapData()
 {
+  if (RedrawGuard::deferred([this] { slotReloadMapData(); }))
+    return;
   airspaceRegionList.clear();
   airspaceList->clear();
   updateFlightAirspaceIntersections();

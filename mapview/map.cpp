@@ -1,6 +1,7 @@
 #include "mapview/map.h"
 
 #include "base/globalsettings.h"
+#include "base/redrawguard.h"
 #include "base/picturecache.h"
 #include "base/userinteraction.h"
 #include "elements/airfield.h"
@@ -216,6 +217,11 @@ void Map::slotSavePixmap(const QUrl &url, int width, int height)
 
 bool Map::exportImage(const QUrl &url, int width, int height)
 {
+  // Its redraw at another size would change the matrix under the bands.
+  if (RedrawGuard::isHeld()) {
+    qWarning("Map::exportImage(): refused while the map is drawn");
+    return false;
+  }
   if (!url.isValid() || url.scheme() != QLatin1String("file")) {
     qWarning() << "Map::exportImage(): not a local file:" << url.toDisplayString();
     return false;

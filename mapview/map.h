@@ -173,6 +173,9 @@ private slots:
 private:
   // The full redraw; a request while one runs is deferred, never nested.
   void redrawMap();
+  // The layers of a redraw at size; true when the bands composed the
+  // picture too.
+  bool drawLayers(const QSize &size);
 
   // Drawing steps of a redraw, each on its layer. startMapLayers maps what
   // the terrain, map line and airspace layers show, starts drawing those

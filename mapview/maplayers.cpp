@@ -2,6 +2,7 @@
 
 #include "base/globalsettings.h"
 #include "base/layerbands.h"
+#include "base/redrawguard.h"
 #include "base/picturecache.h"
 #include "base/userinteraction.h"
 #include "elements/airfield.h"
@@ -173,6 +174,32 @@ void Map::redrawMap()
 
   redrawBusy = true;
   redrawTimer->stop();
+  // A piece of the drawing that fails (out of memory) ends the redraw: the
+  // layers keep what was drawn, and the next request draws anew.
+  bool composed = false;
+  try {
+    composed = drawLayers(size);
+  } catch (const std::exception &error) {
+    qWarning("Map::redrawMap(): the map could not be drawn: %s", error.what());
+  }
+  StepTimer timer;
+  if (composed)
+    showComposed();
+  else
+    showLayers();
+  timer.mark("composing");
+
+  emit setStatusBarProgress(100);
+
+  if (redrawPending) {
+    redrawTimer->start(RedrawDelay);
+    redrawPending = false;
+  }
+  redrawBusy = false;
+}
+
+bool Map::drawLayers(const QSize &size)
+{
   StepTimer timer;
 
   // The layers are only made anew when the size changed.
@@ -208,6 +235,9 @@ void Map::redrawMap()
     latch = std::make_shared<ComposeLatch>(composedImage);
   }
   {
+    // From here the workers read the elements, the matrix and the
+    // configuration: what would change them waits for the guard's end.
+    const RedrawGuard guard;
     // The flight layer is drawn on a worker too.
     LayerBands flights;
     const LayerBands::Pixels flightPixels(flightLayer);
@@ -233,19 +263,7 @@ void Map::redrawMap()
     timer.mark("flights");
   }
 
-  if (latch)
-    showComposed();
-  else
-    showLayers();
-  timer.mark("composing");
-
-  emit setStatusBarProgress(100);
-
-  if (redrawPending) {
-    redrawTimer->start(RedrawDelay);
-    redrawPending = false;
-  }
-  redrawBusy = false;
+  return latch != nullptr;
 }
 
 std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, bool drawSpots,
@@ -629,7 +647,8 @@ void Map::slotClearCursor()
 
 void Map::paintEvent(QPaintEvent *event)
 {
-  if (composedImage.isNull())
+  // While the bands compose the picture the redraw's end shows it.
+  if (composedImage.isNull() || RedrawGuard::isHeld())
     return;
 
   QPainter painter(this);

@@ -213,6 +213,43 @@ private slots:
     }
     LayerBands::setBandCount(0);
   }
+
+  // A piece that throws is counted as done: wait() returns once the other
+  // pieces are done and throws that exception; with one band, at once.
+  void aThrowingPieceEndsTheWait_data()
+  {
+    QTest::addColumn<int>("bands");
+    for (const int bands : {1, 4, 15})
+      QTest::addRow("%d bands", bands) << bands;
+  }
+
+  void aThrowingPieceEndsTheWait()
+  {
+    QFETCH(int, bands);
+    LayerBands::setBandCount(bands);
+    constexpr size_t Pieces = 40;
+    std::vector<std::atomic<int>> done(Pieces);
+    bool thrown = false;
+    try {
+      LayerBands run;
+      run.startPieces(Pieces, [&done](size_t piece) {
+        if (piece % 7 == 3)
+          throw std::bad_alloc();
+        ++done[piece];
+      });
+      run.wait();
+    } catch (const std::bad_alloc &) {
+      thrown = true;
+    }
+    QVERIFY(thrown);
+    if (bands > 1)
+      for (size_t piece = 0; piece < Pieces; ++piece)
+        QCOMPARE(done[piece].load(), piece % 7 == 3 ? 0 : 1);
+    // The workers serve the next run.
+    std::atomic<int> next{0};
+    LayerBands::forEachItem(100, [](qsizetype) { return 1.0; }, [&next](qsizetype) { ++next; });
+    QCOMPARE(next.load(), 100);
+  }
 };
 
 TEVRA_TEST_GUILESS_MAIN(TestLayerBands)

@@ -5,6 +5,7 @@
 #include "elements/isohypse.h"
 #include "elements/singlepoint.h"
 #include "elements/waypoint.h"
+#include "tasks/flighttask.h"
 #include "base/layerbands.h"
 #include "mapwidgetfixture.h"
 #include "testenv.h"
@@ -117,6 +118,25 @@ QPoint opaquePixel(const QImage &icon)
   return QPoint(-1, -1);
 }
 
+// A task whose drawing runs out of memory.
+class FailingTask : public FlightTask
+{
+public:
+  bool drawMapElement(QPainter *) override { throw std::bad_alloc(); }
+};
+
+// An OpenAir file of count small airspaces around the view's centre.
+QByteArray smallAirspaces(int count)
+{
+  QByteArray openAir;
+  for (int i = 0; i < count; ++i) {
+    openAir += "AC R\nAN R" + QByteArray::number(i) + "\nAL GND\nAH FL95\n";
+    for (const char *corner : {"46:50:00 N 010:50:00 E", "46:50:00 N 011:10:00 E", "47:10:00 N 011:10:00 E"})
+      openAir += "DP " + QByteArray(corner) + "\n";
+  }
+  return openAir;
+}
+
 } // namespace
 
 class TestMap : public QObject
@@ -142,6 +162,9 @@ private slots:
   void bandsDrawAsOne_data();
   void bandsDrawAsOne();
   void elevationFollowsReloadedContours();
+  void failedDrawingEndsTheRedraw_data();
+  void failedDrawingEndsTheRedraw();
+  void changesAskedInsideARedrawWaitForIt();
   void exportImage_data();
   void exportImage();
 
@@ -613,6 +636,75 @@ void TestMap::elevationFollowsReloadedContours()
   globalMapContents->slotReloadMapData();
   f.map->slotRedrawMap();
   QCOMPARE(globalMapContents->findElevation(centre), 1500);
+}
+
+// A piece of the drawing that throws (here the flight layer, on a worker
+// with several bands) ends the redraw: it returns, the map is not left busy
+// and the next request draws.
+void TestMap::failedDrawingEndsTheRedraw_data()
+{
+  QTest::addColumn<int>("bands");
+  QTest::newRow("one band") << 1;
+  QTest::newRow("four bands") << 4;
+}
+
+void TestMap::failedDrawingEndsTheRedraw()
+{
+  QFETCH(int, bands);
+  LayerBands::setBandCount(bands);
+  MapWidgetFixture f;
+  RedrawLog log(f.map.get());
+  globalMapContents->appendFlight(std::make_unique<FailingTask>());
+  f.map->slotRedrawMap();
+  QCOMPARE(log.ends.size(), 1);
+  globalMapContents->slotCloseFlight();
+  f.map->slotRedrawMap();
+  LayerBands::setBandCount(0);
+  QCOMPARE(log.ends.size(), 2);
+}
+
+// A progress slot that asks for an airspace reload, a zoom and an export
+// while the bands draw, and lets events run there (as a progress form
+// does): the reload and the zoom wait for the end of the redraw, the export
+// is refused, and the redraw draws what it started with.
+void TestMap::changesAskedInsideARedrawWaitForIt()
+{
+  LayerBands::setBandCount(4);
+  MapWidgetFixture f(QSize(640, 420), 1000.0);
+  QVERIFY(MapWidgetFixture::writeFile("airspaces/small.txt", smallAirspaces(40)));
+  f.map->slotRedrawMap();
+  const int airspaces = globalMapContents->getListLength(MapContents::AirspaceList);
+  QCOMPARE(airspaces, 40);
+  const double scale = f.matrix->getScale();
+  int listInside = -1;
+  double scaleInside = -1.0;
+  bool exported = true;
+  const QString out = TestEnv::home() + QStringLiteral("/inside.png");
+  QMetaObject::Connection asking =
+    connect(f.map.get(), &Map::setStatusBarProgress, f.map.get(), [&](int percent) {
+      if (percent != 50)
+        return;
+      globalMapContents->slotReloadAirspaceData();
+      f.matrix->slotZoomIn(1.0);
+      exported = f.map->exportImage(QUrl::fromLocalFile(out), 0, 0);
+      QCoreApplication::processEvents();
+      listInside = globalMapContents->getListLength(MapContents::AirspaceList);
+      scaleInside = f.matrix->getScale();
+    });
+  f.map->slotRedrawMap();
+  disconnect(asking);
+  QCOMPARE(listInside, airspaces);
+  QCOMPARE(scaleInside, scale);
+  QVERIFY(!exported);
+  QVERIFY(!QFile::exists(out));
+  // The regions are those of the airspaces drawn, listed before the reload.
+  QCOMPARE(globalMapContents->airspaceRegionList.size(), 0);
+  QCOMPARE(globalMapContents->getListLength(MapContents::AirspaceList), 0);
+  QCOMPARE(f.matrix->getScale(), scale / 1.25);
+  f.map->slotRedrawMap();
+  LayerBands::setBandCount(0);
+  QCOMPARE(globalMapContents->getListLength(MapContents::AirspaceList), airspaces);
+  QCOMPARE(globalMapContents->airspaceRegionList.size(), airspaces);
 }
 
 void TestMap::exportImage_data()
