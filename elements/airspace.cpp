@@ -185,39 +185,41 @@ QString Airspace::getInfoText(bool longForm) const
          "<FONT SIZE=-1>" + limits + "</FONT>";
 }
 
-QPen Airspace::outlinePen() const
+Airspace::Look Airspace::look() const
 {
-  QPen pen = mapConfig->getDrawPen(getTypeID());
-  pen.setJoinStyle(Qt::RoundJoin);
-  return pen;
+  const int type = getTypeID();
+  Look look{mapConfig->getDrawPen(type), mapConfig->getDrawBrush(type), 1.0};
+  look.pen.setJoinStyle(Qt::RoundJoin);
+  if (look.fill.style() != Qt::SolidPattern)
+    return look;
+  const int opacity = mapConfig->getAsOpacity(type);
+  const bool high = upperLimitType == AirspaceLimitType::FL && roundEven(upperLimit.getFeet() / 100.0) >= 200;
+  if (high || opacity <= 0 || opacity > 100)
+    look.fill = QBrush(Qt::NoBrush);
+  else
+    look.fillOpacity = opacity / 100.0;
+  return look;
 }
 
 QRect Airspace::paintedReach() const
 {
   const bool drawnBefore = projection.isCurrent(*mapMatrix, outline);
-  const QRect reach = penReach();
+  const QPen pen = look().pen;
+  const QRect reach = penReach(pen);
   if (!reach.isNull())
-    keepStroke(outlinePen(), true, drawnBefore);
+    keepStroke(pen, true, drawnBefore);
   return reach;
 }
 
 void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
 {
-  const int type = getTypeID();
-  if (!mapConfig->isBorder(type) || !isVisible())
+  if (!mapConfig->isBorder(getTypeID()) || !isVisible())
     return;
-
+  const Look look = this->look();
+  // An outline whose pen stays beyond the clip paints nothing in it.
+  if (!penReach(look.pen).intersects(clipRect))
+    return;
   const QPolygon &mapped = projection.pixels(*mapMatrix, outline);
-
-  const QBrush brush = mapConfig->getDrawBrush(type);
-  const QPen pen = outlinePen();
-  // An outline whose pen (round joins, at most square caps) stays beyond the
-  // clip paints nothing in it.
-  const int reach = int(std::ceil(pen.widthF())) + 2;
-  if (!projection.bounds(*mapMatrix, outline).adjusted(-reach, -reach, reach, reach).intersects(clipRect))
-    return;
-  painter->setPen(pen);
-  painter->setBrush(brush);
   painter->setClipRect(clipRect, Qt::ReplaceClip);
 
   // On a raster picture without a transformation the outline is drawn
@@ -233,41 +235,34 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
     return raster ? ProjectedOutline::drawable(projection.simplifiedPixels(*mapMatrix, outline), view, margin)
                   : mapped;
   };
-
-  if (brush.style() == Qt::SolidPattern) {
-    const int opacity = mapConfig->getAsOpacity(type);
-    if (upperLimitType == AirspaceLimitType::FL &&
-        roundEven(upperLimit.getFeet() / 100.0) >= 200) {
-      // High airspaces: outline only.
-      painter->setBrush(Qt::NoBrush);
-      painter->setOpacity(1.0);
-    } else if (opacity > 0 && opacity <= 100) {
-      painter->setOpacity(opacity / 100.0);
-      if (outlineHidesItself(painter, pen)) {
-        painter->setPen(Qt::NoPen);
-        painter->drawPolygon(drawable(2), Qt::OddEvenFill);
-        painter->setPen(pen);
-      } else {
-        painter->drawPolygon(drawable(ProjectedOutline::cutMargin(pen)), Qt::OddEvenFill);
-      }
-      painter->setBrush(Qt::NoBrush);
-      painter->setOpacity(1.0);
-    } else if (opacity == 0) {
-      painter->setBrush(Qt::NoBrush);
-      painter->setOpacity(1.0);
+  const QPen &pen = look.pen;
+  const bool solidFill = look.fill.style() == Qt::SolidPattern;
+  painter->setPen(pen);
+  painter->setBrush(solidFill ? QBrush(Qt::NoBrush) : look.fill);
+  if (solidFill) {
+    // The translucent fill under the opaque outline; an outline that
+    // overwrites itself is left out of it.
+    painter->setOpacity(look.fillOpacity);
+    painter->setBrush(look.fill);
+    if (outlineHidesItself(painter, pen)) {
+      painter->setPen(Qt::NoPen);
+      painter->drawPolygon(drawable(ProjectedOutline::cutMargin(Qt::NoPen)), Qt::OddEvenFill);
+      painter->setPen(pen);
+    } else {
+      painter->drawPolygon(drawable(ProjectedOutline::cutMargin(pen)), Qt::OddEvenFill);
     }
+    painter->setBrush(Qt::NoBrush);
+    painter->setOpacity(1.0);
   }
 
-  // With a solid brush the opaque outline over the translucent fill; with a
-  // pattern the only drawing. A stroke that paintedReach kept is filled,
-  // cut to the clip: the pixels of stroking the outline, stroked once for
-  // all clips.
-  // Likewise a dash mask that paintedReach kept sets its pixels.
+  // A stroke that paintedReach kept is filled, cut to the clip: the pixels
+  // of stroking the outline, stroked once for all clips. Likewise a dash
+  // mask that paintedReach kept sets its pixels.
   const bool keptStroke = fillsKeptStroke(painter, pen, view, true);
   if (keptStroke || fillsDashMask(painter, pen, true)) {
     if (painter->brush().style() != Qt::NoBrush) {
       painter->setPen(Qt::NoPen);
-      painter->drawPolygon(drawable(2), Qt::OddEvenFill);
+      painter->drawPolygon(drawable(ProjectedOutline::cutMargin(Qt::NoPen)), Qt::OddEvenFill);
     }
     if (keptStroke)
       painter->fillPath(projection.strokeWithin(view, 2), pen.brush());

@@ -47,8 +47,19 @@ public:
   // The limits as "lower / upper"; the long form adds type and name as HTML.
   QString getInfoText(bool longForm) const;
 
-  // Draws the area, clipped to clipRect, with the configured pen, brush and
-  // opacity of the current scale index.
+  // How the airspace looks at the current scale index: the configured pen
+  // with round joins, and the fill of its area, drawn with that pen at
+  // fillOpacity (for a solid brush, then the pen alone opaque over it).
+  // From FL 200 up and at an opacity of 0 a solid brush leaves the area
+  // unfilled; a pattern is drawn as it is.
+  struct Look
+  {
+    QPen pen;
+    QBrush fill;
+    double fillOpacity = 1.0;
+  };
+  Look look() const;
+  // Draws the area in its look, clipped to clipRect.
   void drawRegion(QPainter *painter, const QRect &clipRect);
   // The pen's reach; also keeps the outline's stroke (keepStroke), so that
   // drawRegion then only reads the airspace.
@@ -81,8 +92,6 @@ public:
   int airspaceId = -1;      // id of the source record, -1 when it has none
 
 private:
-  // The screen pen of the type at the scale, with round joins.
-  QPen outlinePen() const;
   QString lowerLimitText() const;
   QString upperLimitText() const;
 };

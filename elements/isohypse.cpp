@@ -31,8 +31,9 @@ QRect Isohypse::paintedReach() const
   if (this->outline.isEmpty() || !isVisible())
     return QRect();
   const QRect &bounds = projection.bounds(*mapMatrix, this->outline);
-  // The fill and the one-pixel line stay within the outline's pixels.
-  return bounds.isNull() ? QRect() : bounds.adjusted(-2, -2, 2, 2);
+  // The fill and the one-pixel line.
+  const int reach = ProjectedOutline::reachOf(QPen(QBrush(), 1.0));
+  return bounds.isNull() ? QRect() : bounds.adjusted(-reach, -reach, reach, reach);
 }
 
 bool Isohypse::paintRegion(QPainter *painter, const QRect &clipRect) const

@@ -89,12 +89,11 @@ bool LineElement::isDrawn() const
   return mapConfig->isBorder(getTypeID()) && isVisible();
 }
 
-QRect LineElement::penReach() const
+QRect LineElement::penReach(const QPen &pen) const
 {
   const QRect &bounds = projection.bounds(*mapMatrix, outline);
   if (bounds.isNull())
     return QRect();
-  const QPen &pen = mapConfig->getDrawPen(getTypeID());
   // Wide enough also for the white centre line of highways.
   const int reach = ProjectedOutline::reachOf(pen);
   return bounds.adjusted(-reach, -reach, reach, reach);
@@ -141,15 +140,32 @@ bool LineElement::fillsKeptStroke(const QPainter *painter, const QPen &pen, cons
 QRect LineElement::paintedReach() const
 {
   const bool drawnBefore = projection.isCurrent(*mapMatrix, outline);
-  const QRect reach = penReach();
+  const QRect reach = penReach(look().pen);
   if (!isArea && !reach.isNull())
-    keepStroke(mapConfig->getDrawPen(getTypeID()), false, drawnBefore);
+    keepStroke(look().pen, false, drawnBefore);
   return reach;
+}
+
+LineElement::Look LineElement::look() const
+{
+  const int type = getTypeID();
+  const QBrush brush = mapConfig->getDrawBrush(type);
+  if (type == int(MapElementType::City))
+    return {QPen(QBrush(brush.color()), 0, Qt::NoPen, Qt::SquareCap, Qt::BevelJoin), brush, false};
+  Look look{mapConfig->getDrawPen(type), isArea ? brush : QBrush(Qt::NoBrush), false};
+  if (type == int(MapElementType::Lake))
+    look.brush.setStyle(Qt::SolidPattern);
+  look.centreLine = type == int(MapElementType::Highway) && look.pen.widthF() > 4.0;
+  return look;
+}
+
+QPen LineElement::centreLinePen()
+{
+  return QPen(QBrush(Qt::white), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
 bool LineElement::drawMapElement(QPainter *painter)
 {
-  const int type = getTypeID();
   if (!isDrawn())
     return false;
 
@@ -157,45 +173,27 @@ bool LineElement::drawMapElement(QPainter *painter)
                        ? painter->clipBoundingRect().toAlignedRect()
                        : QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
   // Nothing of an element whose line stays beyond the clip lands in it.
-  if (painter->hasClipping() && !penReach().intersects(clip))
+  const Look look = this->look();
+  if (painter->hasClipping() && !penReach(look.pen).intersects(clip))
     return true;
 
-  if (type == int(MapElementType::City)) {
-    // Cities are filled without an outline, whatever pen is configured.
-    const QBrush brush = mapConfig->getDrawBrush(type);
-    painter->setPen(QPen(QBrush(brush.color()), 0, Qt::NoPen, Qt::SquareCap, Qt::BevelJoin));
-    painter->setBrush(brush);
+  painter->setPen(look.pen);
+  painter->setBrush(look.brush);
+  if (isArea) {
     painter->drawPolygon(drawnOutline(painter, clip, true), Qt::OddEvenFill);
     return true;
   }
-
-  const QPen pen = mapConfig->getDrawPen(type);
-  painter->setPen(pen);
-
-  if (isArea) {
-    painter->setBrush(mapConfig->getDrawBrush(type));
-    if (type == int(MapElementType::Lake)) {
-      // Lakes are always filled solid in the configured colour.
-      QBrush solid = painter->brush();
-      solid.setStyle(Qt::SolidPattern);
-      painter->setBrush(solid);
-    }
-    painter->drawPolygon(drawnOutline(painter, clip, true), Qt::OddEvenFill);
-  } else {
-    // A stroke that paintedReach kept is filled, cut to the clip.
-    const QRect view =
-      clip.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height())));
-    if (fillsKeptStroke(painter, pen, view, false))
-      painter->fillPath(projection.strokeWithin(view, 2), pen.brush());
-    else
-      painter->drawPolyline(drawnOutline(painter, clip, false));
-    if (type == int(MapElementType::Highway) && pen.widthF() > 4.0) {
-      // A thin white centre line on wide highways, on points of its own: a
-      // pen of a pixel keeps the runs beyond the clip.
-      painter->setPen(QPen(QBrush(Qt::white), 1.0, Qt::SolidLine, Qt::SquareCap,
-                           Qt::BevelJoin));
-      painter->drawPolyline(drawnOutline(painter, clip, false));
-    }
+  // A stroke that paintedReach kept is filled, cut to the clip.
+  const QRect view =
+    clip.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height())));
+  if (fillsKeptStroke(painter, look.pen, view, false))
+    painter->fillPath(projection.strokeWithin(view, 2), look.pen.brush());
+  else
+    painter->drawPolyline(drawnOutline(painter, clip, false));
+  if (look.centreLine) {
+    // On points of its own: a pen of a pixel keeps the runs beyond the clip.
+    painter->setPen(centreLinePen());
+    painter->drawPolyline(drawnOutline(painter, clip, false));
   }
   return true;
 }

@@ -3,6 +3,8 @@
 #include "elements/basemapelement.h"
 #include "elements/projectedoutline.h"
 
+#include <QBrush>
+#include <QPen>
 #include <QPolygon>
 #include <QRect>
 #include <QString>
@@ -28,7 +30,20 @@ public:
   LineElement &operator=(const LineElement &) = default;
   ~LineElement() override;
 
-  // Draws the element with the configured screen look; false when its type is
+  // How the element looks at the current scale index: the configured pen
+  // and, for an area, brush (no brush for a line). A city is filled without
+  // an outline, a lake always solid; a highway wider than 4 pixels gets a
+  // white centre line of a pixel.
+  struct Look
+  {
+    QPen pen;
+    QBrush brush;
+    bool centreLine = false;
+  };
+  Look look() const;
+  static QPen centreLinePen();
+
+  // Draws the element in its look; false when its type is
   // switched off at the current scale index or it lies outside the view.
   bool drawMapElement(QPainter *painter) override;
   // Draws the element on a page with the configured print look; no view test.
@@ -72,7 +87,7 @@ protected:
   QPolygon drawnOutline(const QPainter *painter, const QRect &clip, bool forFill) const;
   // The widget pixels the outline drawn with the screen pen may paint,
   // mapped for the current matrix first when needed; null for no points.
-  QRect penReach() const;
+  QRect penReach(const QPen &pen) const;
   // Keeps the stroke of the outline (closed) or line with pen for the
   // current matrix and view, where a kept stroke serves the pen: a solid
   // pen's only for a view drawn again (drawnBefore: the outline was mapped

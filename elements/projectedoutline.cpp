@@ -120,7 +120,13 @@ QPainterPath ProjectedOutline::regionOf(const QPolygon &pixels)
 
 int ProjectedOutline::reachOf(const QPen &pen)
 {
-  return int(std::ceil(pen.widthF() * 2.0)) + 3;
+  // Half the width times the farthest a cap (a square one, by the square
+  // root of 2) or a join (a miter: its limit, in widths) reaches, and two
+  // pixels for the rounding of the points and the rasterisation.
+  const double halfWidth = pen.style() == Qt::NoPen ? 0.0 : std::max(pen.widthF(), 1.0) / 2.0;
+  const bool miter = pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin;
+  const double factor = miter ? std::max(2.0 * pen.miterLimit(), M_SQRT2) : M_SQRT2;
+  return int(std::ceil(halfWidth * factor)) + 2;
 }
 
 bool ProjectedOutline::strokesAsFill(const QPen &pen)
@@ -688,10 +694,8 @@ QPolygon ProjectedOutline::drawable(const QPolygon &pixels, const QRect &view, i
 
 int ProjectedOutline::cutMargin(const QPen &pen)
 {
-  if (pen.style() == Qt::NoPen)
-    return 2;
-  if (pen.style() == Qt::SolidLine && pen.widthF() > 1.0)
-    return int(std::ceil(pen.widthF() / 2.0)) + 2;
+  if (pen.style() == Qt::NoPen || (pen.style() == Qt::SolidLine && pen.widthF() > 1.0))
+    return reachOf(pen);
   return -1;
 }
 

@@ -43,13 +43,12 @@ public:
   // of points that all lie beyond one side of view by more than margin cut
   // to its first and last point. The first and last point stay. The fill
   // (either rule) keeps every pixel of view; a solid pen keeps them too when
-  // margin is more than half its width (with round or bevel joins), but a
-  // dashed one would lose its phase: pass a margin below 0 to only drop the
-  // repeated points.
+  // margin is its reach (reachOf), but a dashed one would lose its phase:
+  // pass a margin below 0 to only drop the repeated points.
   static QPolygon drawable(const QPolygon &pixels, const QRect &view, int margin);
   // The margin for drawable of an outline drawn with pen (filled or not):
-  // a solid pen wider than a pixel cuts beyond half its width and two pixels
-  // more, no pen beyond two pixels; a dashed pen keeps its runs, and so does
+  // no pen and a solid pen wider than a pixel cut beyond their reach; a
+  // dashed pen keeps its runs, and so does
   // a pen of a pixel or less, which the cosmetic stroker draws: its pixels
   // next to a clip depend on the points beyond it.
   static int cutMargin(const QPen &pen);

@@ -3,6 +3,7 @@
 #include "base/globalsettings.h"
 #include "base/layerbands.h"
 #include "base/redrawguard.h"
+#include "base/taskgroup.h"
 #include "base/userinteraction.h"
 #include "elements/airfield.h"
 #include "elements/airspace.h"
@@ -401,8 +402,8 @@ QList<BaseMapElement *> MapContents::prepareMapLayers(const std::vector<std::pai
     for (PaintedElement &p : *painted)
       mapped.emplace_back(p.element, &p.reach);
   mapped.insert(mapped.end(), also.begin(), also.end());
-  LayerBands mapping;
-  mapping.startItems(
+  TaskGroup mapping;
+  mapping.runEach(
     qsizetype(mapped.size()), [&mapped](qsizetype i) { return double(mapped[size_t(i)].first->outline.size()); },
     [&mapped](qsizetype i) { *mapped[size_t(i)].second = mapped[size_t(i)].first->paintedReach(); });
   // Meanwhile here the spots and rings, which the mapping does not touch:

@@ -17,7 +17,7 @@
 #include <vector>
 
 class Airspace;
-class LayerBands;
+class TaskGroup;
 class BaseMapElement;
 class Flight;
 class FlightTask;
@@ -188,9 +188,9 @@ private:
   // every band's airspaces are under way; startMapLayers gives the
   // airspaces whose regions finishMapLayers lists.
   struct ComposeLatch;
-  std::vector<Airspace *> startMapLayers(LayerBands &bands, bool drawSpots,
+  std::vector<Airspace *> startMapLayers(TaskGroup &bands, bool drawSpots,
                                          const std::shared_ptr<ComposeLatch> &latch);
-  void finishMapLayers(LayerBands &bands, const std::vector<Airspace *> &shown, bool spotsDrawn);
+  void finishMapLayers(TaskGroup &bands, const std::vector<Airspace *> &shown, bool spotsDrawn);
   void drawCityLabels(QPaintDevice *device);
   void drawFlights();
   void drawWaypoints();

@@ -3,6 +3,7 @@
 #include "base/globalsettings.h"
 #include "base/layerbands.h"
 #include "base/redrawguard.h"
+#include "base/taskgroup.h"
 #include "base/picturecache.h"
 #include "base/userinteraction.h"
 #include "elements/airfield.h"
@@ -52,6 +53,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -239,22 +241,22 @@ bool Map::drawLayers(const QSize &size)
     // configuration: what would change them waits for the guard's end.
     const RedrawGuard guard;
     // The flight layer is drawn on a worker too.
-    LayerBands flights;
+    TaskGroup flights;
     const LayerBands::Pixels flightPixels(flightLayer);
-    flights.startOne([flightPixels]() {
+    flights.run([flightPixels]() {
       QImage view = flightPixels.view();
       paintFlightLayer(view);
     });
-    LayerBands bands;
+    TaskGroup bands;
     const std::vector<Airspace *> shown = startMapLayers(bands, onWorkers, latch);
     timer.mark("map layers started, points, grid drawn");
     drawWaypoints();
     timer.mark("waypoints");
-    LayerBands composing;
+    TaskGroup composing;
     if (latch) {
       flights.wait();
-      const std::vector<QRect> rows = latch->open(layersOverTerrain());
-      composing.startPieces(rows.size(), [this, rows, latch](size_t piece) { latch->compose(*this, rows[piece]); });
+      for (const QRect &rows : latch->open(layersOverTerrain()))
+        composing.run([this, rows, latch]() { latch->compose(*this, rows); });
     }
     finishMapLayers(bands, shown, onWorkers);
     timer.mark("map layers");
@@ -266,7 +268,7 @@ bool Map::drawLayers(const QSize &size)
   return latch != nullptr;
 }
 
-std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, bool drawSpots,
+std::vector<Airspace *> Map::startMapLayers(TaskGroup &bands, bool drawSpots,
                                             const std::shared_ptr<ComposeLatch> &latch)
 {
   QList<BaseMapElement *> scratch;
@@ -357,15 +359,29 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, bool drawSpots,
     }
     }
   };
-  bands.startParts(view, 3, drawPart, [this, latch](const QRect &band) {
-    if (latch && latch->arrive(band))
-      latch->compose(*this, band);
-  }, rowCosts, [contents]() {
+  // The parts of each band, each taken by whichever worker comes free: the
+  // airspaces of every band first, then the map lines, then the terrain,
+  // each layer's bands the dearest first. The band is composed once its last
+  // part is done.
+  const auto cut = std::make_shared<const std::vector<QRect>>(LayerBands::cut(view, rowCosts));
+  const auto draw = std::make_shared<const decltype(drawPart)>(std::move(drawPart));
+  auto partsLeft = std::make_shared<std::vector<std::atomic<int>>>(cut->size());
+  for (std::atomic<int> &left : *partsLeft)
+    left = 3;
+  for (int part = 0; part < 3; ++part) {
     // The elevation look-up list, once every band's airspaces are under way:
     // taken before them it keeps a worker from the last band's, and after
     // the other parts it would be the last thing done.
-    contents->rebuildIsoList();
-  });
+    if (part == 1)
+      bands.run([contents]() { contents->rebuildIsoList(); });
+    for (size_t b = 0; b < cut->size(); ++b)
+      bands.run([this, cut, partsLeft, b, part, draw, latch]() {
+        const QRect &band = (*cut)[b];
+        (*draw)(band, part);
+        if ((*partsLeft)[b].fetch_sub(1) == 1 && latch && latch->arrive(band))
+          latch->compose(*this, band);
+      });
+  }
   emit setStatusBarProgress(50);
 
   // The airspaces' regions make their paths when the pop-up first tests them.
@@ -397,7 +413,7 @@ std::vector<Airspace *> Map::startMapLayers(LayerBands &bands, bool drawSpots,
   return regions;
 }
 
-void Map::finishMapLayers(LayerBands &bands, const std::vector<Airspace *> &shown,
+void Map::finishMapLayers(TaskGroup &bands, const std::vector<Airspace *> &shown,
                           bool spotsDrawn)
 {
   // The pop-up tests these outlines, so they always match the last picture.
@@ -527,13 +543,13 @@ void Map::showLayers()
   sizeComposedImage();
   const LayerBands::Pixels composed(composedImage);
   const std::vector<const QImage *> layers = layersOverTerrain();
-  {
-    LayerBands bands;
-    bands.start(composedImage.rect(), [this, composed, &layers](const QRect &band) {
+  TaskGroup bands;
+  for (const QRect &band : LayerBands::cut(composedImage.rect()))
+    bands.run([this, composed, &layers, band]() {
       QImage target = composed.view();
       composeRows(target, band, layers);
     });
-  }
+  bands.wait();
   showComposed();
 }
 

@@ -4,12 +4,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <cmath>
-#include <map>
-#include <mutex>
-#include <numeric>
 #include <vector>
 
 class TestLayerBands : public QObject
@@ -63,18 +58,16 @@ private slots:
       rowCosts.assign(size_t(area.height()), 0.0);
       break;
     }
-    std::mutex mutex;
-    std::vector<QRect> drawn;
-    {
-      LayerBands run;
-      run.start(
-        area,
-        [&](const QRect &band) {
-          const std::lock_guard<std::mutex> lock(mutex);
-          drawn.push_back(band);
-        },
-        rowCosts);
-    }
+    const std::vector<QRect> drawn = LayerBands::cut(area, rowCosts);
+    // The dearest first, with costs.
+    auto costOf = [&](const QRect &band) {
+      double sum = 0.0;
+      for (int y = band.top(); y <= band.bottom(); ++y)
+        sum += rowCosts.size() == size_t(area.height()) ? rowCosts[size_t(y - area.top())] : 0.0;
+      return sum;
+    };
+    for (size_t b = 1; b < drawn.size(); ++b)
+      QVERIFY(costOf(drawn[b - 1]) >= costOf(drawn[b]));
     const int tallest = LayerBands::MaxBandRows;
     QVERIFY(int(drawn.size()) <= std::max(bands, 1) + (bands > 1 ? (height + tallest - 1) / tallest : 0));
     std::vector<int> rows(size_t(area.height()), 0);
@@ -114,141 +107,6 @@ private slots:
     QCOMPARE(costs.size(), plain.size());
     for (size_t y = 0; y < costs.size(); ++y)
       QVERIFY2(std::abs(costs[y] - plain[y]) <= 1e-9 * std::max(1.0, plain[y]), qPrintable(QString::number(y)));
-  }
-
-  // Every part of every band is drawn once, and a band is done once, after
-  // all its parts: with one band (here, in turn) and with many, of equal
-  // height and taken by cost. The work between part 0 and the others runs
-  // once, and with one band in between.
-  void partsOfABandComeBeforeItsDone_data()
-  {
-    QTest::addColumn<int>("bands");
-    QTest::addColumn<bool>("byCost");
-    for (const int bands : {1, 2, 7, 15, 64})
-      for (const bool byCost : {false, true})
-        QTest::addRow("%d bands%s", bands, byCost ? ", by cost" : "") << bands << byCost;
-  }
-
-  void partsOfABandComeBeforeItsDone()
-  {
-    QFETCH(int, bands);
-    QFETCH(bool, byCost);
-    LayerBands::setBandCount(bands);
-    constexpr int Parts = 3;
-    const QRect area(0, 5, 40, 120);
-    // Dearer further down, with a peak: the bands are taken out of order.
-    std::vector<double> rowCosts;
-    for (int y = 0; byCost && y < area.height(); ++y)
-      rowCosts.push_back(double(y % 17) + (y > 90 ? 50.0 : 1.0));
-    std::mutex mutex;
-    std::map<int, std::array<int, Parts>> drawn; // by the band's top row
-    std::map<int, int> done;
-    std::map<int, int> partsAtDone;
-    int betweens = 0;
-    std::array<int, Parts> drawnBeforeBetween{};
-    {
-      LayerBands run;
-      run.startParts(
-        area, Parts,
-        [&](const QRect &band, int part) {
-          QVERIFY(part >= 0 && part < Parts);
-          const std::lock_guard<std::mutex> lock(mutex);
-          ++drawn[band.top()][size_t(part)];
-        },
-        [&](const QRect &band) {
-          const std::lock_guard<std::mutex> lock(mutex);
-          ++done[band.top()];
-          const std::array<int, Parts> &parts = drawn[band.top()];
-          partsAtDone[band.top()] = std::accumulate(parts.begin(), parts.end(), 0);
-        },
-        rowCosts, [&]() {
-          const std::lock_guard<std::mutex> lock(mutex);
-          ++betweens;
-          for (const auto &[top, parts] : drawn)
-            for (int k = 0; k < Parts; ++k)
-              drawnBeforeBetween[size_t(k)] += parts[size_t(k)];
-        });
-    }
-    QCOMPARE(betweens, 1);
-    if (bands == 1) {
-      QCOMPARE(drawnBeforeBetween[0], 1);
-      QCOMPARE(drawnBeforeBetween[1], 0);
-    }
-    QVERIFY(!drawn.empty());
-    QCOMPARE(done.size(), drawn.size());
-    for (const auto &[top, parts] : drawn) {
-      for (int n : parts)
-        QCOMPARE(n, 1);
-      QCOMPARE(done[top], 1);
-      QCOMPARE(partsAtDone[top], Parts);
-    }
-  }
-
-  // Items dealt out by cost are each done once, with one band and many,
-  // for more and fewer items than pieces, whatever their costs (alike,
-  // rising, a few dear ones); started while the caller goes on, they are
-  // all done when wait() returns.
-  void itemsAreEachDoneOnce()
-  {
-    for (const int bands : {1, 3, 15}) {
-      LayerBands::setBandCount(bands);
-      for (const int count : {1, 5, 7, 29, 500, 1000}) {
-        for (int shape = 0; shape < 3; ++shape) {
-          auto cost = [shape](qsizetype i) {
-            return shape == 0 ? 1.0 : (shape == 1 ? double(i) : (i % 97 == 0 ? 1e6 : 1.0));
-          };
-          std::vector<std::atomic<int>> seen(static_cast<size_t>(count));
-          LayerBands::forEachItem(count, cost, [&seen](qsizetype i) { ++seen[size_t(i)]; });
-          for (const std::atomic<int> &n : seen)
-            QCOMPARE(n.load(), 1);
-
-          std::vector<std::atomic<int>> started(static_cast<size_t>(count));
-          LayerBands items;
-          items.startItems(count, cost, [&started](qsizetype i) { ++started[size_t(i)]; });
-          items.wait();
-          for (const std::atomic<int> &n : started)
-            QCOMPARE(n.load(), 1);
-        }
-      }
-    }
-    LayerBands::setBandCount(0);
-  }
-
-  // A piece that throws is counted as done: wait() returns once the other
-  // pieces are done and throws that exception; with one band, at once.
-  void aThrowingPieceEndsTheWait_data()
-  {
-    QTest::addColumn<int>("bands");
-    for (const int bands : {1, 4, 15})
-      QTest::addRow("%d bands", bands) << bands;
-  }
-
-  void aThrowingPieceEndsTheWait()
-  {
-    QFETCH(int, bands);
-    LayerBands::setBandCount(bands);
-    constexpr size_t Pieces = 40;
-    std::vector<std::atomic<int>> done(Pieces);
-    bool thrown = false;
-    try {
-      LayerBands run;
-      run.startPieces(Pieces, [&done](size_t piece) {
-        if (piece % 7 == 3)
-          throw std::bad_alloc();
-        ++done[piece];
-      });
-      run.wait();
-    } catch (const std::bad_alloc &) {
-      thrown = true;
-    }
-    QVERIFY(thrown);
-    if (bands > 1)
-      for (size_t piece = 0; piece < Pieces; ++piece)
-        QCOMPARE(done[piece].load(), piece % 7 == 3 ? 0 : 1);
-    // The workers serve the next run.
-    std::atomic<int> next{0};
-    LayerBands::forEachItem(100, [](qsizetype) { return 1.0; }, [&next](qsizetype) { ++next; });
-    QCOMPARE(next.load(), 100);
   }
 };
 

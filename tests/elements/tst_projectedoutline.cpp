@@ -1,12 +1,11 @@
 #include "base/globalsettings.h"
-#include "base/layerbands.h"
+#include "base/taskgroup.h"
 #include "elements/airspace.h"
 #include "elements/lineelement.h"
 #include "elements/projectedoutline.h"
 #include "mapfixture.h"
 #include "testenv.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 #include <QRandomGenerator>
@@ -29,83 +28,42 @@ const int airspaceTypes[] = {
   int(MapElementType::WaveWindow), int(MapElementType::AirFIR),
 };
 
-// The drawing of an airspace as it was before the outlines were kept and cut:
-// every point mapped and drawn.
-bool outlineHidesItself(const QPainter *painter, const QPen &pen)
-{
-  return pen.style() != Qt::NoPen && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255 &&
-         !painter->testRenderHint(QPainter::Antialiasing) &&
-         painter->compositionMode() == QPainter::CompositionMode_SourceOver && painter->paintEngine() != nullptr &&
-         painter->paintEngine()->type() == QPaintEngine::Raster;
-}
-
+// The drawing of an airspace in its look, every point mapped and drawn.
 void plainDrawRegion(const Airspace &airspace, QPainter *painter, const QRect &clipRect)
 {
-  const int type = airspace.getTypeID();
-  if (!globalMapConfig->isBorder(type) || !airspace.isVisible())
+  if (!globalMapConfig->isBorder(airspace.getTypeID()) || !airspace.isVisible())
     return;
   const QPolygon mapped = globalMapMatrix->map(airspace.outline);
-  const QBrush brush = globalMapConfig->getDrawBrush(type);
-  QPen pen = globalMapConfig->getDrawPen(type);
-  pen.setJoinStyle(Qt::RoundJoin);
-  painter->setPen(pen);
-  painter->setBrush(brush);
+  const Airspace::Look look = airspace.look();
   painter->setClipRect(clipRect, Qt::ReplaceClip);
-  if (brush.style() == Qt::SolidPattern) {
-    const int opacity = globalMapConfig->getAsOpacity(type);
-    if (airspace.upperLimitType == AirspaceLimitType::FL && std::lround(airspace.upperLimit.getFeet() / 100.0) >= 200) {
-      painter->setBrush(Qt::NoBrush);
-      painter->setOpacity(1.0);
-    } else if (opacity > 0 && opacity <= 100) {
-      painter->setOpacity(opacity / 100.0);
-      if (outlineHidesItself(painter, pen)) {
-        painter->setPen(Qt::NoPen);
-        painter->drawPolygon(mapped, Qt::OddEvenFill);
-        painter->setPen(pen);
-      } else {
-        painter->drawPolygon(mapped, Qt::OddEvenFill);
-      }
-      painter->setBrush(Qt::NoBrush);
-      painter->setOpacity(1.0);
-    } else if (opacity == 0) {
-      painter->setBrush(Qt::NoBrush);
-      painter->setOpacity(1.0);
-    }
-  }
+  painter->setPen(look.pen);
+  painter->setBrush(look.fill);
+  painter->setOpacity(look.fillOpacity);
   painter->drawPolygon(mapped, Qt::OddEvenFill);
+  if (look.fill.style() == Qt::SolidPattern) {
+    painter->setOpacity(1.0);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPolygon(mapped, Qt::OddEvenFill);
+  }
 }
 
-// The drawing of a line element as it was before its outline was kept, cut
-// and simplified.
+// The drawing of a line element in its look, every point mapped and drawn.
 void plainDrawMapElement(const LineElement &element, QPainter *painter)
 {
-  const int type = element.getTypeID();
-  if (!globalMapConfig->isBorder(type) || !element.isVisible())
+  if (!globalMapConfig->isBorder(element.getTypeID()) || !element.isVisible())
     return;
   const QPolygon mapped = globalMapMatrix->map(element.outline);
-  if (type == int(MapElementType::City)) {
-    const QBrush brush = globalMapConfig->getDrawBrush(type);
-    painter->setPen(QPen(QBrush(brush.color()), 0, Qt::NoPen, Qt::SquareCap, Qt::BevelJoin));
-    painter->setBrush(brush);
+  const LineElement::Look look = element.look();
+  painter->setPen(look.pen);
+  painter->setBrush(look.brush);
+  if (element.isArea) {
     painter->drawPolygon(mapped, Qt::OddEvenFill);
     return;
   }
-  const QPen pen = globalMapConfig->getDrawPen(type);
-  painter->setPen(pen);
-  if (element.isArea) {
-    painter->setBrush(globalMapConfig->getDrawBrush(type));
-    if (type == int(MapElementType::Lake)) {
-      QBrush solid = painter->brush();
-      solid.setStyle(Qt::SolidPattern);
-      painter->setBrush(solid);
-    }
-    painter->drawPolygon(mapped, Qt::OddEvenFill);
-  } else {
+  painter->drawPolyline(mapped);
+  if (look.centreLine) {
+    painter->setPen(LineElement::centreLinePen());
     painter->drawPolyline(mapped);
-    if (type == int(MapElementType::Highway) && pen.widthF() > 4.0) {
-      painter->setPen(QPen(QBrush(Qt::white), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-      painter->drawPolyline(mapped);
-    }
   }
 }
 
@@ -685,13 +643,11 @@ private slots:
     for (int i = 0; i < 96; ++i)
       outlines.push_back(map->mapPolygon(generatedPixels(random, i)));
     std::vector<ProjectedOutline> projections(outlines.size());
-    LayerBands::setBandCount(6);
-    LayerBands::forEachItem(
+    TaskGroup::forEach(
       qsizetype(outlines.size()), [](qsizetype) { return 1.0; },
       [&](qsizetype i) {
         projections[size_t(i)].keepDashMask(*globalMapMatrix, outlines[size_t(i)], penOf(size_t(i)), whole, true);
       });
-    LayerBands::setBandCount(0);
     TwoPictures pictures(*map, whole, penOf(0));
     int masks = 0;
     for (size_t i = 0; i < outlines.size(); ++i) {
