@@ -8,13 +8,15 @@
 // 500, 1000 and 1500 metres per pixel: one full redraw with the same view,
 // a zoom step (a wheel notch in, then out, each followed by the redraw it
 // asks for), and a drag release (the map moved by a drag from the view,
-// redrawn on the release).
+// redrawn on the release), and a redraw after the waypoint labels were
+// switched off or on.
 //
 // Run by hand: ./build/bench/bench_mapdensity
 // A look at it: ./build/bench/bench_mapdensity --write-png FILE [--scale M] [--redraws N]
 #include "bench/benchtiles.h"
 #include "bench/longflight.h"
 
+#include "base/globalsettings.h"
 #include "elements/airspace.h"
 #include "elements/waypoint.h"
 #include "flights/flight.h"
@@ -319,6 +321,21 @@ void airspaceLayer(benchmark::State &state)
   counters(state);
 }
 
+// A redraw after a change that leaves the map layers alone: the waypoint
+// labels switched off and on.
+void waypointLabels(benchmark::State &state)
+{
+  setView(double(state.range(0)));
+  bool labels = true;
+  for (auto _ : state) {
+    labels = !labels;
+    globalSettings->setValue(QStringLiteral("/MapData/ViewWaypointLabels"), labels);
+    map->slotRedrawMap();
+  }
+  globalSettings->setValue(QStringLiteral("/MapData/ViewWaypointLabels"), true);
+  counters(state);
+}
+
 // One notch of the wheel, in and then out: the event and the redraw that the
 // changed matrix asks for (the main window schedules it).
 void zoomStep(benchmark::State &state)
@@ -366,6 +383,7 @@ void dragRelease(benchmark::State &state)
 
 BENCHMARK(fullRedraw)->Arg(200)->Arg(500)->Arg(1000)->Arg(1500)->Unit(benchmark::kMillisecond);
 BENCHMARK(airspaceLayer)->Arg(200)->Arg(500)->Arg(1000)->Arg(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(waypointLabels)->Arg(200)->Arg(500)->Arg(1000)->Arg(1500)->Unit(benchmark::kMillisecond);
 BENCHMARK(zoomStep)->Arg(200)->Arg(500)->Arg(1000)->Arg(1500)->Unit(benchmark::kMillisecond);
 BENCHMARK(dragRelease)->Arg(200)->Arg(500)->Arg(1000)->Arg(1500)->Unit(benchmark::kMillisecond);
 

@@ -203,11 +203,10 @@ Airspace::Look Airspace::look() const
 
 QRect Airspace::paintedReach() const
 {
-  const bool drawnBefore = projection.isCurrent(*mapMatrix, outline);
   const QPen pen = look().pen;
   const QRect reach = penReach(pen);
   if (!reach.isNull())
-    keepStroke(pen, true, drawnBefore);
+    keepDashes(pen, true);
   return reach;
 }
 
@@ -219,58 +218,21 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
   // An outline whose pen stays beyond the clip paints nothing in it.
   if (!penReach(look.pen).intersects(clipRect))
     return;
-  const QPolygon &mapped = projection.pixels(*mapMatrix, outline);
   painter->setClipRect(clipRect, Qt::ReplaceClip);
-
-  // On a raster picture without a transformation the outline is drawn
-  // simplified by less than half a pixel, and what lies beyond the clip by
-  // more than the pen reaches is cut away; a dashed pen keeps those points,
-  // as its dashes count along the whole line. The simplification comes
-  // first, so that every clip draws the same lines. Other devices (a
-  // recording, a page) get the points as they are.
-  const bool raster = drawsRaster(painter);
-  const QRect view = clipRect.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(),
-                                                                    painter->device()->height())));
-  auto drawable = [&](int margin) {
-    return raster ? ProjectedOutline::drawable(projection.simplifiedPixels(*mapMatrix, outline), view, margin)
-                  : mapped;
-  };
-  const QPen &pen = look.pen;
-  const bool solidFill = look.fill.style() == Qt::SolidPattern;
-  painter->setPen(pen);
-  painter->setBrush(solidFill ? QBrush(Qt::NoBrush) : look.fill);
-  if (solidFill) {
+  const QRect clip =
+    clipRect.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height())));
+  if (look.fill.style() == Qt::SolidPattern) {
     // The translucent fill under the opaque outline; an outline that
     // overwrites itself is left out of it.
     painter->setOpacity(look.fillOpacity);
     painter->setBrush(look.fill);
-    if (outlineHidesItself(painter, pen)) {
-      painter->setPen(Qt::NoPen);
-      painter->drawPolygon(drawable(ProjectedOutline::cutMargin(Qt::NoPen)), Qt::OddEvenFill);
-      painter->setPen(pen);
-    } else {
-      painter->drawPolygon(drawable(ProjectedOutline::cutMargin(pen)), Qt::OddEvenFill);
-    }
-    painter->setBrush(Qt::NoBrush);
+    drawOutline(painter, outlineHidesItself(painter, look.pen) ? QPen(Qt::NoPen) : look.pen, clip, true);
     painter->setOpacity(1.0);
+    painter->setBrush(Qt::NoBrush);
+  } else {
+    painter->setBrush(look.fill);
   }
-
-  // A stroke that paintedReach kept is filled, cut to the clip: the pixels
-  // of stroking the outline, stroked once for all clips. Likewise a dash
-  // mask that paintedReach kept sets its pixels.
-  const bool keptStroke = fillsKeptStroke(painter, pen, view, true);
-  if (keptStroke || fillsDashMask(painter, pen, true)) {
-    if (painter->brush().style() != Qt::NoBrush) {
-      painter->setPen(Qt::NoPen);
-      painter->drawPolygon(drawable(ProjectedOutline::cutMargin(Qt::NoPen)), Qt::OddEvenFill);
-    }
-    if (keptStroke)
-      painter->fillPath(projection.strokeWithin(view, 2), pen.brush());
-    else
-      fillDashMask(painter, pen, view);
-    return;
-  }
-  painter->drawPolygon(drawable(ProjectedOutline::cutMargin(pen)), Qt::OddEvenFill);
+  drawOutline(painter, look.pen, clip, true);
 }
 
 QPainterPath Airspace::createRegion() const

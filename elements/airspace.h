@@ -61,7 +61,7 @@ public:
   Look look() const;
   // Draws the area in its look, clipped to clipRect.
   void drawRegion(QPainter *painter, const QRect &clipRect);
-  // The pen's reach; also keeps the outline's stroke (keepStroke), so that
+  // The pen's reach; also keeps the outline's dashes (keepDashes), so that
   // drawRegion then only reads the airspace.
   QRect paintedReach() const override;
 

@@ -99,50 +99,41 @@ QRect LineElement::penReach(const QPen &pen) const
   return bounds.adjusted(-reach, -reach, reach, reach);
 }
 
-void LineElement::keepStroke(const QPen &pen, bool closed, bool drawnBefore) const
+void LineElement::keepDashes(const QPen &pen, bool closed) const
 {
-  const QRect view(QPoint(0, 0), mapMatrix->getViewSize());
-  if ((drawnBefore || pen.style() != Qt::SolidLine) && ProjectedOutline::strokesAsFill(pen))
-    projection.stroke(*mapMatrix, outline, pen, view, closed);
-  // Drawing the mask costs what one band's dashing does, where every band
-  // would dash the whole outline.
-  if (pen.style() != Qt::SolidLine && closed)
-    projection.keepDashMask(*mapMatrix, outline, pen, view, closed);
+  if (ProjectedOutline::dashesAsPath(pen))
+    projection.makeDashes(*mapMatrix, outline, pen, QRect(QPoint(0, 0), mapMatrix->getViewSize()), closed);
 }
 
-bool LineElement::fillsDashMask(const QPainter *painter, const QPen &pen, bool closed) const
+void LineElement::drawOutline(QPainter *painter, const QPen &pen, const QRect &clip, bool closed) const
 {
-  if (!drawsRaster(painter) || painter->testRenderHint(QPainter::Antialiasing) || painter->opacity() != 1.0 ||
-      painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
-      painter->device()->devType() != QInternal::Image)
-    return false;
-  const auto *image = static_cast<const QImage *>(painter->device());
-  return (image->format() == QImage::Format_ARGB32_Premultiplied || image->format() == QImage::Format_RGB32) &&
-         projection.hasDashMask(*mapMatrix, outline, pen, image->rect(), closed);
-}
-
-void LineElement::fillDashMask(QPainter *painter, const QPen &pen, const QRect &view) const
-{
-  auto *image = static_cast<QImage *>(painter->device());
-  // The painter's picture itself, written beside it: the band's own view of
-  // the layer, which nothing else shares.
-  projection.fillDashMask(const_cast<uchar *>(image->constBits()), image->bytesPerLine(), view,
-                          qPremultiply(pen.color().rgba()));
-}
-
-bool LineElement::fillsKeptStroke(const QPainter *painter, const QPen &pen, const QRect &view, bool closed) const
-{
+  painter->setPen(pen);
   const QRect device(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
-  return drawsRaster(painter) && !painter->testRenderHint(QPainter::Antialiasing) &&
-         ProjectedOutline::strokesAsFill(pen) && projection.hasStroke(*mapMatrix, outline, pen, view, closed, device);
+  if (drawsRaster(painter) && !painter->testRenderHint(QPainter::Antialiasing) &&
+      ProjectedOutline::dashesAsPath(pen)) {
+    // Made here when no redraw kept them: a drawing on one thread.
+    if (!projection.hasDashes(*mapMatrix, outline, pen, device, closed))
+      projection.makeDashes(*mapMatrix, outline, pen, device, closed);
+    if (closed && painter->brush().style() != Qt::NoBrush) {
+      painter->setPen(Qt::NoPen);
+      painter->drawPolygon(drawnOutline(painter, clip, true), Qt::OddEvenFill);
+      painter->setPen(pen);
+    }
+    projection.fillDashes(painter, clip.intersected(device));
+    return;
+  }
+  if (closed)
+    painter->drawPolygon(drawnOutline(painter, clip, true), Qt::OddEvenFill);
+  else
+    painter->drawPolyline(drawnOutline(painter, clip, false));
 }
 
 QRect LineElement::paintedReach() const
 {
-  const bool drawnBefore = projection.isCurrent(*mapMatrix, outline);
-  const QRect reach = penReach(look().pen);
-  if (!isArea && !reach.isNull())
-    keepStroke(look().pen, false, drawnBefore);
+  const Look look = this->look();
+  const QRect reach = penReach(look.pen);
+  if (!reach.isNull())
+    keepDashes(look.pen, isArea);
   return reach;
 }
 
@@ -177,24 +168,10 @@ bool LineElement::drawMapElement(QPainter *painter)
   if (painter->hasClipping() && !penReach(look.pen).intersects(clip))
     return true;
 
-  painter->setPen(look.pen);
   painter->setBrush(look.brush);
-  if (isArea) {
-    painter->drawPolygon(drawnOutline(painter, clip, true), Qt::OddEvenFill);
-    return true;
-  }
-  // A stroke that paintedReach kept is filled, cut to the clip.
-  const QRect view =
-    clip.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height())));
-  if (fillsKeptStroke(painter, look.pen, view, false))
-    painter->fillPath(projection.strokeWithin(view, 2), look.pen.brush());
-  else
-    painter->drawPolyline(drawnOutline(painter, clip, false));
-  if (look.centreLine) {
-    // On points of its own: a pen of a pixel keeps the runs beyond the clip.
-    painter->setPen(centreLinePen());
-    painter->drawPolyline(drawnOutline(painter, clip, false));
-  }
+  drawOutline(painter, look.pen, clip, isArea);
+  if (look.centreLine)
+    drawOutline(painter, centreLinePen(), clip, false);
   return true;
 }
 

@@ -55,10 +55,10 @@ public:
   // and it lies in the view.
   bool isDrawn() const;
   // The widget pixels the element drawn with its screen pen may paint;
-  // maps the outline for the current matrix first when needed and, for a
-  // line drawn again at that matrix, strokes it (afterwards drawMapElement
-  // only reads the element, so the bands of a layer may draw it at once).
-  // Null for no points.
+  // maps the outline for the current matrix first when needed and keeps the
+  // dashes of a dashed pen (afterwards drawMapElement only reads the
+  // element, so the bands of a layer may draw it at once). Null for no
+  // points.
   virtual QRect paintedReach() const;
 
   virtual bool getTileFlag() const;
@@ -88,26 +88,17 @@ protected:
   // The widget pixels the outline drawn with the screen pen may paint,
   // mapped for the current matrix first when needed; null for no points.
   QRect penReach(const QPen &pen) const;
-  // Keeps the stroke of the outline (closed) or line with pen for the
-  // current matrix and view, where a kept stroke serves the pen: a solid
-  // pen's only for a view drawn again (drawnBefore: the outline was mapped
-  // for this matrix before), since after a zoom or a move the bands stroke
-  // their parts themselves for less; a dashed pen's at once, as every band
-  // would dash the whole line. For an outline (closed) that reaches beyond
-  // the view, also its dash mask (keepDashMask).
-  void keepStroke(const QPen &pen, bool closed, bool drawnBefore) const;
-  // Whether painter draws pen within view by filling the kept stroke
-  // (strokeWithin): an unantialiased raster painter without a
-  // transformation, and a stroke keepStroke made for the matrix.
-  bool fillsKeptStroke(const QPainter *painter, const QPen &pen, const QRect &view, bool closed) const;
-  // Whether painter draws pen by setting the pixels of the dash mask that
-  // keepStroke made (ProjectedOutline::keepDashMask): an unantialiased,
-  // opaque raster painter over 32-bit pixels, without a transformation or
-  // another composition, on a picture of the mask's size. Then
-  // fillDashMask sets them within view (after the painter's brush filled
-  // the outline).
-  bool fillsDashMask(const QPainter *painter, const QPen &pen, bool closed) const;
-  void fillDashMask(QPainter *painter, const QPen &pen, const QRect &view) const;
+  // Draws the outline (closed: a polygon, filled with the painter's brush)
+  // or line with pen within clip (device pixels). On an unantialiased raster
+  // picture without a transformation a dashed pen (dashesAsPath) fills the
+  // outline's dashes kept for the matrix (after the brush), any other pen
+  // draws the outline cut to the clip (drawnOutline); elsewhere every point
+  // as mapped.
+  void drawOutline(QPainter *painter, const QPen &pen, const QRect &clip, bool closed) const;
+  // Keeps the dashes of pen for the current matrix and the whole view
+  // (ProjectedOutline::makeDashes), for paintedReach: then drawOutline only
+  // reads the element.
+  void keepDashes(const QPen &pen, bool closed) const;
   // Whether painter draws on a raster picture without a transformation.
   static bool drawsRaster(const QPainter *painter);
 };

@@ -7,11 +7,11 @@
 #include <QRectF>
 #include <QTransform>
 
-#include <memory>
-#include <mutex>
+#include <utility>
 #include <vector>
 
 class MapMatrix;
+class QPainter;
 
 // An outline in projected map coordinates mapped to widget pixels, kept for
 // the world matrix it was mapped with: mapped again only when the matrix or
@@ -53,63 +53,23 @@ public:
   // next to a clip depend on the points beyond it.
   static int cutMargin(const QPen &pen);
 
-  // Whether stroke() serves pen: a solid or dashed pen (of the named
-  // dashes) wider than a pixel, which a raster painter draws by filling the
-  // outline of its stroke (thinner pens take the cosmetic stroker).
-  static bool strokesAsFill(const QPen &pen);
-  // The polygon (closed) or line (open) of simplifiedPixels() stroked with
-  // pen (see strokesAsFill), cut first to view by the pen's margin
-  // (drawable), kept like the pixels for the matrix, the view, closed and
-  // the pen's width, style, cap, join, miter limit and dash offset: filled
-  // with the pen's brush on a raster picture without a transformation or
-  // antialiasing, it sets within view the pixels drawing that polygon or
-  // line with the pen sets. Empty where strokeOf is, and for a dashed pen
-  // unless all pixels lie within view (draw those as they are). Made at the
-  // first call for a matrix, view and pen; from then on calls with them
-  // only read.
-  const QPainterPath &stroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &view,
-                             bool closed);
-  // Whether stroke() made the stroke for this matrix and pen and a view
-  // holding view, and it holds something; a dashed one only for a painter
-  // whose device holds that view. Only reads.
-  bool hasStroke(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &view, bool closed,
-                 const QRect &device) const;
-  // That stroke of the closed polygon of points (empty for fewer than three)
-  // or of the line through them (empty for fewer than two, or when it ends
-  // where it starts: a painter strokes that as a closed one).
-  static QPainterPath strokeOf(const QPolygon &points, const QPen &pen, bool closed);
-  // A path that fills the same pixels inside view as path (either rule):
-  // each run of a subpath's elements whose points, control points
-  // included, all lie beyond one side of view by more than margin (at
-  // least 2) is cut to a line from its first to its last point, and a
-  // subpath wholly beyond a side is left out. The path itself when no point
-  // lies beyond.
-  static QPainterPath fillable(const QPainterPath &path, const QRect &view, int margin);
-  // fillable of the kept stroke (hasStroke() for this matrix and pen),
-  // quicker: stretches of the stroke that lie wholly beyond a side are
-  // passed over at once. Kept with the stroke for each view and margin, so
-  // a band of a redraw at the same matrix takes its cut at once. Threads
-  // may call it together for different views; the path given for a view is
-  // filled by one thread at a time.
-  QPainterPath strokeWithin(const QRect &view, int margin) const;
-
-  // A dashed pen's outline (closed) or line that reaches beyond view: the
-  // pixels a raster painter sets drawing simplifiedPixels() with pen on a
-  // picture of view's size (its dashes beyond that picture come from a
-  // shortcut that a stroke cannot copy). Made for an opaque solid pen
-  // colour and an outline of at least MaskVertices points, kept like the
-  // stroke, as the runs of pixels of each row; then hasDashMask holds for a
-  // device of that size. Made at the first call for a matrix, view and pen,
-  // on a picture of the view's size kept for the next masks.
-  void keepDashMask(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &view,
-                    bool closed);
-  bool hasDashMask(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &device,
-                   bool closed) const;
-  // Sets those pixels within band of a picture of 32-bit pixels to value:
-  // with the pen's opaque colour, what the painter sets there. Only reads
-  // the outline; threads may fill their bands together.
-  void fillDashMask(uchar *bits, qsizetype bytesPerLine, const QRect &band, quint32 value) const;
-  static constexpr int MaskVertices = 256;
+  // Whether a raster painter draws pen from the outline's dashes
+  // (makeDashes): a dashed pen wider than a pixel. A thinner one, which the
+  // cosmetic stroker draws, takes every point.
+  static bool dashesAsPath(const QPen &pen);
+  // The dashes of the polygon (closed) or line of simplifiedPixels() drawn
+  // with pen (see dashesAsPath) within view: those points cut to view by the
+  // pen's reach and stroked with its dashes (QPainterPathStroker), kept in
+  // pieces with their bounds for the matrix, pen, view and closed. Made at
+  // the first call for them; from then on hasDashes holds and the outline
+  // is only read, so the bands may fill the dashes at once.
+  void makeDashes(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &view,
+                  bool closed);
+  bool hasDashes(const MapMatrix &matrix, const QPolygon &outline, const QPen &pen, const QRect &view,
+                 bool closed) const;
+  // Fills the dashes that meet band with the pen's brush (after hasDashes):
+  // within band the pixels of filling them all.
+  void fillDashes(QPainter *painter, const QRect &band) const;
 
   // The points without those that lie less than half a pixel from the line
   // between the points kept on either side (Douglas-Peucker): the outline
@@ -121,76 +81,20 @@ private:
   // caller, with scratch space kept by the thread.
   static void simplifyInto(const QPolygon &points, QPolygon &into);
 
-  // A stretch of the stroke's elements, within one subpath and after its
-  // move, and the bounds of their points.
-  struct Stretch
+  struct Dashes
   {
-    int begin;
-    int end;
-    int lastFirst; // the first element of its last vertex
-    double left, top, right, bottom;
-  };
-  bool sameStrokePen(const QPen &pen) const;
-  // The stretches and bounds of the kept stroke.
-  void indexStroke();
-  static QPainterPath cutRuns(const QPainterPath &path, const std::vector<Stretch> *stretches, const QRect &view,
-                              int margin);
-  // The kept stroke's cuts by view and margin, made with the stroke. A copy
-  // of the outline starts without: it cuts its stroke each time.
-  struct Cut
-  {
+    QPen pen;
     QRect view;
-    int margin;
-    QPainterPath path;
-  };
-  struct Cuts
-  {
-    std::mutex mutex;
-    std::vector<Cut> cuts;
-  };
-  class CutCache
-  {
-  public:
-    CutCache() = default;
-    CutCache(const CutCache &) {}
-    CutCache &operator=(const CutCache &other)
-    {
-      if (this != &other)
-        cuts.reset();
-      return *this;
-    }
-    CutCache(CutCache &&) = default;
-    CutCache &operator=(CutCache &&) = default;
-    ~CutCache() = default;
-    std::unique_ptr<Cuts> cuts;
+    bool closed = true;
+    bool made = false;
+    std::vector<std::pair<QRectF, QPainterPath>> pieces;
   };
 
   QPolygon mapped;
   QPolygon simple;
   QRect pixelBounds;
-  QPainterPath strokePath;
-  std::vector<Stretch> strokeStretches;
-  QRectF strokeBounds;
-  CutCache strokeCuts;
-  // The dash mask: the runs [left, end) of the pixels set in each row of
-  // its bounds, those of row y from dashRowStarts[y - top].
-  struct Run
-  {
-    int left;
-    int end;
-  };
-  std::vector<Run> dashRuns;
-  std::vector<size_t> dashRowStarts;
-  bool dashMaskMade = false;
-  QSize dashMaskSize;
-  QRect dashMaskBounds;
-  QPen dashMaskPen;
-  bool dashMaskClosed = true;
-  QRect strokeView;
-  QPen strokePen;
+  Dashes dashes;
   QTransform transform;
   const QPoint *source = nullptr;
   qsizetype sourceSize = -1;
-  bool strokeMade = false;
-  bool strokeClosed = true;
 };

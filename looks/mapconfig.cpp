@@ -459,6 +459,8 @@ void MapConfig::slotSetMatrixValues(int index, bool switchScale)
     qWarning("MapConfig::slotSetMatrixValues(): scale index %d out of range", index);
     index = qBound(0, index, 3);
   }
+  if (index != scaleIndex || switchScale != isSwitch)
+    ++changes;
   scaleIndex = index;
   isSwitch = switchScale;
 }
@@ -601,6 +603,7 @@ void MapConfig::slotReadConfig()
 
   readFlightLook();
 
+  ++changes;
   emit configChanged();
 }
 

@@ -88,6 +88,10 @@ public:
   // True while the current map scale is at most "/Scale/WaypointLabel".
   bool drawWpLabels() const;
 
+  // Counted up whenever what the getters give may have changed: a picture
+  // drawn at one count is drawn again at another.
+  quint64 generation() const { return changes; }
+
 public slots:
   // Rebuilds every list from the settings with the built-in defaults, then
   // emits configChanged().
@@ -134,6 +138,7 @@ private:
   // the configuration dialog shows at the next drawing.
   void readFlightLook();
 
+  quint64 changes = 0;
   int scaleIndex = 0;
   int printScaleIndex = 0;
   bool isSwitch = false;

@@ -173,9 +173,10 @@ public:
   void drawIsoList(QPainter *painter, const QRect &rect);
 
   // The terrain and map line layers drawn in bands on several threads:
-  // prepareMapLayers maps every shown contour and line, and the elements of
-  // also (each reach to its rectangle), spread over the workers, places the
-  // villages, landmarks and spots and returns the cities drawn. Then, until
+  // prepareMapLayers maps every shown contour and line (with tiles), and the
+  // elements of also (each reach to its rectangle), spread over the workers,
+  // places the villages, landmarks and spots and returns the cities drawn
+  // (with tiles; else it keeps what it prepared for them before). Then, until
   // the next change of the matrix or the lists, paintTerrain and
   // paintMapLines only read, and may run for every band at once: the same
   // pixels as drawIsoList and drawing the lists from TopoList to
@@ -184,8 +185,11 @@ public:
   // draw them too; drawList draws them with the icons themselves.
   // rebuildIsoList makes the elevation look-up list of the contours
   // prepared, as drawIsoList does; the bands may run meanwhile.
-  QList<BaseMapElement *> prepareMapLayers(const std::vector<std::pair<const LineElement *, QRect *>> &also = {});
+  QList<BaseMapElement *> prepareMapLayers(bool tiles,
+                                           const std::vector<std::pair<const LineElement *, QRect *>> &also = {});
   void rebuildIsoList();
+  // The spots and rings of prepareMapLayers; icons are made here.
+  void prepareSpots();
   // Adds what drawing the prepared contours and lines may cost to the row
   // steps of view they reach, for bands of about equal cost (see
   // LayerBands::addRowCost).
@@ -247,6 +251,12 @@ public:
   // TileFlag bits of a partly read tile; 0 when nothing or everything is read.
   int tileLoadFlags(int tile) const { return tileLoadState.value(tile, 0); }
   int loadedTileCount() const { return int(loadedTiles.size()); }
+  // Counted up whenever the lists a map layer draws may have changed: the
+  // tiles' contours, lines and spots, the airspaces, the points. A layer
+  // drawn at the same counts (and matrix and configuration) shows the same.
+  quint64 tileGeneration() const { return tileChanges; }
+  quint64 airspaceGeneration() const { return airspaceChanges; }
+  quint64 pointGeneration() const { return pointChanges; }
   // The contours of a tile read from its 'G' or 'T' file.
   int isohypseCount(int tile, char letter) const;
   const Isohypse *getIsohypse(int tile, char letter, int index) const;
@@ -438,6 +448,9 @@ private:
   std::vector<const LineElement *> isoListContours;
   quint64 contourGeneration = 0;
   quint64 isoListGeneration = ~quint64(0);
+  quint64 tileChanges = 0;
+  quint64 airspaceChanges = 0;
+  quint64 pointChanges = 0;
 
   // State of findElevation: the last answer and the index in isoList of the
   // entry that gave it (-1 for none). No bound is kept from one look-up to

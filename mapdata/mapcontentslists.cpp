@@ -281,6 +281,7 @@ void MapContents::drawList(QPainter *painter, int listID, QList<BaseMapElement *
 
 void MapContents::clearPointLists()
 {
+  ++pointChanges;
   airfieldList.clear();
   gliderfieldList.clear();
   outLandingList.clear();
@@ -290,6 +291,7 @@ void MapContents::clearPointLists()
 
 void MapContents::clearMapElementLists()
 {
+  ++tileChanges;
   spotList.clear();
   reservedList.clear();
   cityList.clear();
@@ -318,6 +320,7 @@ void MapContents::slotReloadAirspaceData()
     return;
   airspaceRegionList.clear();
   airspaceList->clear();
+  ++airspaceChanges;
   // The flights' contacts named the airspaces just dropped.
   updateFlightAirspaceIntersections();
   airspacesReloadPending = true;
@@ -330,6 +333,7 @@ void MapContents::slotReloadMapData()
     return;
   airspaceRegionList.clear();
   airspaceList->clear();
+  ++airspaceChanges;
   updateFlightAirspaceIntersections();
   clearPointLists();
   clearMapElementLists();
@@ -375,39 +379,52 @@ void MapContents::drawIsoList(QPainter *painter, const QRect &rect)
   isoListBusy = false;
 }
 
-QList<BaseMapElement *> MapContents::prepareMapLayers(const std::vector<std::pair<const LineElement *, QRect *>> &also)
+QList<BaseMapElement *> MapContents::prepareMapLayers(bool tiles,
+                                                      const std::vector<std::pair<const LineElement *, QRect *>> &also)
 {
   QList<BaseMapElement *> cities;
-  paintedContours.clear();
-  paintedLines.clear();
-  paintedRings.clear();
-  for (const ContourMap *map : {&isoMapG, &isoMapT})
-    for (const auto &[tile, contours] : *map)
-      for (const auto &iso : contours)
-        if (!iso->outline.isEmpty() && iso->isVisible())
-          paintedContours.push_back({iso.get(), QRect(), double(iso->outline.size()), LayerBands::OpaqueFill});
-  for (const ElementList<LineElement> *list :
-       {&topoList, &cityList, &riverList, &lakeList, &roadList, &highwayList, &railList})
-    for (const auto &line : *list)
-      if (line->isDrawn()) {
-        paintedLines.push_back({line.get(), QRect(), double(line->outline.size()),
-                                line->isArea ? LayerBands::OpaqueFill : 0.0});
-        if (list == &cityList)
-          cities.append(line.get());
-      }
+  if (tiles) {
+    paintedContours.clear();
+    paintedLines.clear();
+    paintedRings.clear();
+    for (const ContourMap *map : {&isoMapG, &isoMapT})
+      for (const auto &[tile, contours] : *map)
+        for (const auto &iso : contours)
+          if (!iso->outline.isEmpty() && iso->isVisible())
+            paintedContours.push_back({iso.get(), QRect(), double(iso->outline.size()), LayerBands::OpaqueFill});
+    for (const ElementList<LineElement> *list :
+         {&topoList, &cityList, &riverList, &lakeList, &roadList, &highwayList, &railList})
+      for (const auto &line : *list)
+        if (line->isDrawn()) {
+          paintedLines.push_back({line.get(), QRect(), double(line->outline.size()),
+                                  line->isArea ? LayerBands::OpaqueFill : 0.0});
+          if (list == &cityList)
+            cities.append(line.get());
+        }
+  }
   // Mapped on the workers, each element by one of them.
   std::vector<std::pair<const LineElement *, QRect *>> mapped;
-  mapped.reserve(paintedContours.size() + paintedLines.size() + also.size());
-  for (std::vector<PaintedElement> *painted : {&paintedContours, &paintedLines})
-    for (PaintedElement &p : *painted)
-      mapped.emplace_back(p.element, &p.reach);
+  if (tiles) {
+    mapped.reserve(paintedContours.size() + paintedLines.size() + also.size());
+    for (std::vector<PaintedElement> *painted : {&paintedContours, &paintedLines})
+      for (PaintedElement &p : *painted)
+        mapped.emplace_back(p.element, &p.reach);
+  }
   mapped.insert(mapped.end(), also.begin(), also.end());
   TaskGroup mapping;
   mapping.runEach(
     qsizetype(mapped.size()), [&mapped](qsizetype i) { return double(mapped[size_t(i)].first->outline.size()); },
     [&mapped](qsizetype i) { *mapped[size_t(i)].second = mapped[size_t(i)].first->paintedReach(); });
-  // Meanwhile here the spots and rings, which the mapping does not touch:
-  // the icons are pixmaps, made on this thread only.
+  if (tiles)
+    prepareSpots();
+  mapping.wait();
+  return cities;
+}
+
+void MapContents::prepareSpots()
+{
+  // Here, beside the mapping, which does not touch them: the icons are
+  // pixmaps, made on this thread only.
   paintedSpots.clear();
   // The pictures of the icons and the icons' sizes, by type.
   QHash<int, std::pair<QImage, QSize>> iconPictures;
@@ -432,8 +449,6 @@ QList<BaseMapElement *> MapContents::prepareMapLayers(const std::vector<std::pai
       }
       paintedSpots.push_back(std::move(spot));
     }
-  mapping.wait();
-  return cities;
 }
 
 void MapContents::rebuildIsoList()

@@ -104,6 +104,7 @@ void MapContents::proofeSection(bool isPrint)
     const QString name = tileFileName(tile, letter);
     if (missingTileFiles.contains(name))
       return;
+    ++tileChanges;
     const bool done = letter == MapTile ? __readBinaryFile(tile, letter) : readTerrainFile(tile, letter);
     if (done)
       markTileRead(tile, flag);
@@ -125,6 +126,7 @@ void MapContents::proofeSection(bool isPrint)
 
   if (airspacesReloadPending || airspaceList->isEmpty()) {
     airspacesReloadPending = false;
+    ++airspaceChanges;
     if (loadAirspaceFiles() == 0)
       QTimer::singleShot(500, this, &MapContents::slotGetOpenAipAirspaces);
     airspaceList->sort();
@@ -136,6 +138,7 @@ void MapContents::proofeSection(bool isPrint)
 
   if (pointsReloadPending) {
     pointsReloadPending = false;
+    ++pointChanges;
     switch (globalSettings->value(QStringLiteral("/Points/Source"), 0).toInt()) {
     case 0:
       if (loadOpenAipPoints() == 0)

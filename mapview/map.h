@@ -9,9 +9,11 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTransform>
 #include <QUrl>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -173,25 +175,32 @@ private slots:
 private:
   // The full redraw; a request while one runs is deferred, never nested.
   void redrawMap();
-  // The layers of a redraw at size; true when the bands composed the
-  // picture too.
-  bool drawLayers(const QSize &size);
-
-  // Drawing steps of a redraw, each on its layer. startMapLayers maps what
-  // the terrain, map line and airspace layers show, starts drawing those
-  // three in bands (with the spots, when drawSpots) and draws the points and
-  // the grid meanwhile; given a latch, each band composes its rows into
-  // composedImage once the latch opens. finishMapLayers lists the airspaces'
-  // pop-up regions, waits for the bands and adds the spots (unless
-  // spotsDrawn) and the city labels.
-  // The elevation look-up list is made by the bands' workers too, once
-  // every band's airspaces are under way; startMapLayers gives the
-  // airspaces whose regions finishMapLayers lists.
+  // A redraw at size (see maplayers.cpp): the layers whose inputs changed
+  // drawn again, the others kept, and the picture composed.
+  void drawLayers(const QSize &size);
+  // The layers kept between redraws, in the order their bands are drawn.
+  enum KeptLayer : size_t { AirspaceLayer, MapLineLayer, TerrainLayer, PointLayer, LayerCount };
+  // What a kept layer was drawn from: the world matrix, the view's size and
+  // bands, the configuration's generation and that of the layer's data.
+  struct LayerInputs
+  {
+    QTransform world;
+    QSize size;
+    int bands = 0;
+    quint64 config = 0;
+    quint64 data = 0;
+    bool drawn = false;
+    bool operator==(const LayerInputs &other) const;
+  };
+  LayerInputs layerInputs(quint64 data) const;
+  // Maps what the terrain, map line and airspace layers to draw again
+  // show, and adds the drawing of those in bands to bands; each band
+  // composes its rows once its parts are done and the latch is open. Gives
+  // the airspaces drawn, whose regions the pop-up tests.
   struct ComposeLatch;
-  std::vector<Airspace *> startMapLayers(TaskGroup &bands, bool drawSpots,
+  std::vector<Airspace *> startMapLayers(TaskGroup &bands, const std::array<bool, LayerCount> &redraw,
                                          const std::shared_ptr<ComposeLatch> &latch);
-  void finishMapLayers(TaskGroup &bands, const std::vector<Airspace *> &shown, bool spotsDrawn);
-  void drawCityLabels(QPaintDevice *device);
+  void drawPoints();
   void drawFlights();
   void drawWaypoints();
   void drawGrid();
@@ -370,6 +379,7 @@ private:
   // cleared until something is drawn on them (which clears them first).
   bool taskLayerBlank = true;
   bool aeronauticalLayerBlank = true;
+  std::array<LayerInputs, LayerCount> drawnFrom{};
 };
 
 // The one map widget, set by the main window.

@@ -2,6 +2,7 @@
 
 #include "base/globalsettings.h"
 #include "base/layerbands.h"
+#include "base/logcategories.h"
 #include "base/redrawguard.h"
 #include "base/taskgroup.h"
 #include "base/picturecache.h"
@@ -69,7 +70,7 @@ class StepTimer
 public:
   void mark(const char *step)
   {
-    qDebug("Map: %s %lld ms", step, timer.restart());
+    qCDebug(lcMap, "Map: %s %lld ms", step, timer.restart());
   }
   void restart()
   {
@@ -95,13 +96,26 @@ void paintFlightLayer(QImage &layer)
   globalMapContents->drawList(&painter, MapContents::FlightList, scratch);
 }
 
-// The city labels go on the map line layer after the bands, at large scales.
+// The city labels go on the map line layer, at large scales.
 bool cityLabelsShown()
 {
   return globalMapMatrix->getScale() <= 100.0;
 }
 
+bool sameTransform(const QTransform &a, const QTransform &b)
+{
+  return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21() &&
+         a.m22() == b.m22() && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32() &&
+         a.m33() == b.m33();
+}
+
 } // namespace
+
+bool Map::LayerInputs::operator==(const LayerInputs &other) const
+{
+  return drawn && other.drawn && sameTransform(world, other.world) && size == other.size && bands == other.bands &&
+         config == other.config && data == other.data;
+}
 
 // Opened by the main thread once the layers that it and the flight worker
 // draw are done, with the layers to compose. A band that ends after that
@@ -177,19 +191,15 @@ void Map::redrawMap()
   redrawBusy = true;
   redrawTimer->stop();
   // A piece of the drawing that fails (out of memory) ends the redraw: the
-  // layers keep what was drawn, and the next request draws anew.
-  bool composed = false;
+  // layers keep what was drawn, are drawn anew by the next redraw, and the
+  // picture is composed from them.
   try {
-    composed = drawLayers(size);
+    drawLayers(size);
   } catch (const std::exception &error) {
     qWarning("Map::redrawMap(): the map could not be drawn: %s", error.what());
-  }
-  StepTimer timer;
-  if (composed)
-    showComposed();
-  else
+    drawnFrom = {};
     showLayers();
-  timer.mark("composing");
+  }
 
   emit setStatusBarProgress(100);
 
@@ -200,7 +210,13 @@ void Map::redrawMap()
   redrawBusy = false;
 }
 
-bool Map::drawLayers(const QSize &size)
+Map::LayerInputs Map::layerInputs(quint64 data) const
+{
+  return {globalMapMatrix->getWorldMatrix(), layerSize, LayerBands::bandCount(), globalMapConfig->generation(), data,
+          true};
+}
+
+void Map::drawLayers(const QSize &size)
 {
   StepTimer timer;
 
@@ -213,6 +229,7 @@ bool Map::drawLayers(const QSize &size)
                           &aeronauticalLayer, &topographyLayer, &waypointLayer})
       *layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
     cursorOverlay = QPixmap(size);
+    drawnFrom = {};
   }
 
   globalMapMatrix->createMatrix(size);
@@ -220,27 +237,33 @@ bool Map::drawLayers(const QSize &size)
   emit changed(size);
   emit setStatusBarProgress(0);
 
-  // The cursor overlay keeps its contents; slotDrawCursor refills it. The
-  // bands clear the terrain, map line and airspace layers, the flight
-  // worker its layer, and the main thread the others while the bands draw.
+  // The cursor overlay keeps its contents; slotDrawCursor refills it.
 
   // May show questions and run an event loop (see redrawBusy).
-  globalMapContents->proofeSection(false);
+  MapContents *contents = globalMapContents;
+  contents->proofeSection(false);
   timer.mark("loading");
 
-  // With the bands on workers they draw the spots too, and each composes
-  // its rows once the other layers are drawn, unless city labels follow.
-  const bool onWorkers = std::min(LayerBands::bandCount(), size.height()) > 1;
-  std::shared_ptr<ComposeLatch> latch;
-  if (onWorkers && !cityLabelsShown()) {
-    sizeComposedImage();
-    latch = std::make_shared<ComposeLatch>(composedImage);
+  // The layers whose inputs changed are drawn again, the others kept.
+  const std::array<LayerInputs, LayerCount> now{layerInputs(contents->airspaceGeneration()),
+                                                layerInputs(contents->tileGeneration()),
+                                                layerInputs(contents->tileGeneration()),
+                                                layerInputs(contents->pointGeneration())};
+  std::array<bool, LayerCount> redraw{};
+  for (size_t layer = 0; layer < LayerCount; ++layer) {
+    redraw[layer] = !(drawnFrom[layer] == now[layer]);
+    // Until it is drawn whole, a layer is drawn from nothing.
+    if (redraw[layer])
+      drawnFrom[layer] = LayerInputs();
   }
+
+  sizeComposedImage();
+  const auto latch = std::make_shared<ComposeLatch>(composedImage);
   {
     // From here the workers read the elements, the matrix and the
     // configuration: what would change them waits for the guard's end.
     const RedrawGuard guard;
-    // The flight layer is drawn on a worker too.
+    // The flight layer is drawn on a worker.
     TaskGroup flights;
     const LayerBands::Pixels flightPixels(flightLayer);
     flights.run([flightPixels]() {
@@ -248,43 +271,54 @@ bool Map::drawLayers(const QSize &size)
       paintFlightLayer(view);
     });
     TaskGroup bands;
-    const std::vector<Airspace *> shown = startMapLayers(bands, onWorkers, latch);
-    timer.mark("map layers started, points, grid drawn");
+    const std::vector<Airspace *> shown = startMapLayers(bands, redraw, latch);
+    timer.mark("map layers started");
+    for (QImage *layer : {&gridLayer, &waypointLayer})
+      LayerBands::fillRows(*layer, layer->rect(), Qt::transparent);
+    // The flight layer shows the current task; what planning drew is left
+    // out, and cleared when it draws again.
+    taskLayerBlank = true;
+    if (redraw[PointLayer])
+      drawPoints();
+    drawGrid();
     drawWaypoints();
-    timer.mark("waypoints");
-    TaskGroup composing;
-    if (latch) {
-      flights.wait();
-      for (const QRect &rows : latch->open(layersOverTerrain()))
-        composing.run([this, rows, latch]() { latch->compose(*this, rows); });
-    }
-    finishMapLayers(bands, shown, onWorkers);
-    timer.mark("map layers");
+    timer.mark("points, grid, waypoints");
     flights.wait();
-    composing.wait();
-    timer.mark("flights");
+    for (const QRect &rows : latch->open(layersOverTerrain()))
+      bands.run([this, rows, latch]() { latch->compose(*this, rows); });
+    if (redraw[AirspaceLayer]) {
+      // The pop-up tests these outlines, so they always match the picture.
+      // Their pixels were mapped before the bands started, which only read
+      // them.
+      contents->airspaceRegionList.clear();
+      for (Airspace *airspace : shown)
+        contents->airspaceRegionList.append({airspace->shownRegion(), airspace});
+    }
+    bands.wait();
+    timer.mark("map layers, composing");
   }
-
-  return latch != nullptr;
+  for (size_t layer = 0; layer < LayerCount; ++layer)
+    if (redraw[layer])
+      drawnFrom[layer] = now[layer];
+  showComposed();
 }
 
-std::vector<Airspace *> Map::startMapLayers(TaskGroup &bands, bool drawSpots,
+std::vector<Airspace *> Map::startMapLayers(TaskGroup &bands, const std::array<bool, LayerCount> &redraw,
                                             const std::shared_ptr<ComposeLatch> &latch)
 {
-  QList<BaseMapElement *> scratch;
   const QSize size = layerSize;
   MapContents *contents = globalMapContents;
+  const bool tiles = redraw[TerrainLayer] || redraw[MapLineLayer];
 
   // What the bands draw is mapped here, once for all of them; from then on
   // they only read the elements, the matrix and the map configuration.
-  contents->airspaceRegionList.clear();
   struct Shown
   {
     Airspace *airspace;
     QRect reach;
   };
   std::vector<Shown> shown;
-  for (int i = 0; i < contents->getListLength(MapContents::AirspaceList); ++i) {
+  for (int i = 0; redraw[AirspaceLayer] && i < contents->getListLength(MapContents::AirspaceList); ++i) {
     Airspace *airspace = contents->getAirspace(i);
     if (airspace && globalMapConfig->isBorder(airspace->getTypeID()) && airspace->isVisible())
       shown.push_back({airspace, QRect()});
@@ -294,34 +328,38 @@ std::vector<Airspace *> Map::startMapLayers(TaskGroup &bands, bool drawSpots,
   airspaceReaches.reserve(shown.size());
   for (Shown &s : shown)
     airspaceReaches.emplace_back(s.airspace, &s.reach);
-  drawnCities = contents->prepareMapLayers(airspaceReaches);
+  const QList<BaseMapElement *> cities = contents->prepareMapLayers(tiles, airspaceReaches);
+  if (tiles)
+    drawnCities = cities;
   emit setStatusBarProgress(10);
 
-  // Terrain (the water colour below the contours), the map lines from the
-  // areas up to the landmarks, and the airspaces.
-  const LayerBands::Pixels terrain(topographyLayer);
-  const LayerBands::Pixels lines(mapLinesLayer);
-  const LayerBands::Pixels airspaces(airspaceLayer);
-  const QColor water = globalMapConfig->getIsoColor(0);
-  const QRect view(QPoint(0, 0), size);
   // The bands are cut to about equal cost of their airspaces: those parts
   // start together, one on each worker, and the slowest of them ends the
   // redraw, while the map lines and the terrain go to whichever worker
   // comes free. So those weigh a quarter of their cost, enough to cut the
   // bands by them where the airspaces cost little.
+  const QRect view(QPoint(0, 0), size);
   constexpr double LaterPartsWeight = 0.25;
   std::vector<double> rowSteps(size_t(size.height()) + 1, 0.0);
-  contents->addRowCosts(rowSteps, view);
+  if (tiles)
+    contents->addRowCosts(rowSteps, view);
   for (double &step : rowSteps)
     step *= LaterPartsWeight;
   for (const Shown &s : shown)
     LayerBands::addRowCost(rowSteps, view, s.reach, double(s.airspace->outline.size()), LayerBands::TranslucentFill);
-  const std::vector<double> rowCosts = LayerBands::rowCostsOfSteps(rowSteps);
-  // Each band's layers are drawn apart, by whichever worker comes free: the
-  // airspaces of every band first, then the map lines, then the terrain.
-  auto drawPart = [=](const QRect &band, int part) {
-    switch (part) {
-    case 0: {
+  const auto cut = std::make_shared<const std::vector<QRect>>(LayerBands::cut(view, LayerBands::rowCostsOfSteps(rowSteps)));
+
+  // Terrain (the water colour below the contours), the map lines from the
+  // areas up to the landmarks, the spots and city labels over them, and the
+  // airspaces; each layer of a band drawn apart.
+  const LayerBands::Pixels terrain(topographyLayer);
+  const LayerBands::Pixels lines(mapLinesLayer);
+  const LayerBands::Pixels airspaces(airspaceLayer);
+  const QColor water = globalMapConfig->getIsoColor(0);
+  const bool labels = cityLabelsShown();
+  auto drawPart = [=, this](const QRect &band, int layer) {
+    switch (layer) {
+    case AirspaceLayer: {
       QImage airspaceView = airspaces.view();
       LayerBands::fillRows(airspaceView, band, Qt::transparent);
       QPainter painter(&airspaceView);
@@ -334,19 +372,19 @@ std::vector<Airspace *> Map::startMapLayers(TaskGroup &bands, bool drawSpots,
       }
       break;
     }
-    case 1: {
+    case MapLineLayer: {
       QImage linesView = lines.view();
       LayerBands::fillRows(linesView, band, Qt::transparent);
-      {
+      // Each with a painter of its own, as drawList gives them.
+      for (int step = 0; step < (labels ? 3 : 2); ++step) {
         QPainter painter(&linesView);
         painter.setClipRect(band);
-        contents->paintMapLines(&painter);
-      }
-      if (drawSpots) {
-        // With a painter of their own, as drawList gives them.
-        QPainter painter(&linesView);
-        painter.setClipRect(band);
-        contents->paintSpots(&painter);
+        if (step == 0)
+          contents->paintMapLines(&painter);
+        else if (step == 1)
+          contents->paintSpots(&painter);
+        else
+          paintCityLabels(painter);
       }
       break;
     }
@@ -361,24 +399,30 @@ std::vector<Airspace *> Map::startMapLayers(TaskGroup &bands, bool drawSpots,
   };
   // The parts of each band, each taken by whichever worker comes free: the
   // airspaces of every band first, then the map lines, then the terrain,
-  // each layer's bands the dearest first. The band is composed once its last
-  // part is done.
-  const auto cut = std::make_shared<const std::vector<QRect>>(LayerBands::cut(view, rowCosts));
+  // each layer's bands the dearest first. A band composes its rows once its
+  // last part is done (and the latch is open).
+  std::vector<int> parts;
+  for (const int layer : {AirspaceLayer, MapLineLayer, TerrainLayer})
+    if (redraw[size_t(layer)])
+      parts.push_back(layer);
   const auto draw = std::make_shared<const decltype(drawPart)>(std::move(drawPart));
   auto partsLeft = std::make_shared<std::vector<std::atomic<int>>>(cut->size());
-  for (std::atomic<int> &left : *partsLeft)
-    left = 3;
-  for (int part = 0; part < 3; ++part) {
-    // The elevation look-up list, once every band's airspaces are under way:
-    // taken before them it keeps a worker from the last band's, and after
-    // the other parts it would be the last thing done.
-    if (part == 1)
+  for (size_t b = 0; b < cut->size(); ++b) {
+    (*partsLeft)[b] = int(parts.size());
+    if (parts.empty())
+      latch->arrive((*cut)[b]);
+  }
+  for (size_t k = 0; k < parts.size(); ++k) {
+    // The elevation look-up list, once every band's first layer is under
+    // way: taken before them it keeps a worker from the last band's, and
+    // after the other parts it would be the last thing done.
+    if (k == 1 || (tiles && parts.size() == 1))
       bands.run([contents]() { contents->rebuildIsoList(); });
     for (size_t b = 0; b < cut->size(); ++b)
-      bands.run([this, cut, partsLeft, b, part, draw, latch]() {
+      bands.run([this, cut, partsLeft, b, layer = parts[k], draw, latch]() {
         const QRect &band = (*cut)[b];
-        (*draw)(band, part);
-        if ((*partsLeft)[b].fetch_sub(1) == 1 && latch && latch->arrive(band))
+        (*draw)(band, layer);
+        if ((*partsLeft)[b].fetch_sub(1) == 1 && latch->arrive(band))
           latch->compose(*this, band);
       });
   }
@@ -389,54 +433,25 @@ std::vector<Airspace *> Map::startMapLayers(TaskGroup &bands, bool drawSpots,
   regions.reserve(shown.size());
   for (const Shown &s : shown)
     regions.push_back(s.airspace);
+  return regions;
+}
 
-  for (QImage *layer : {&gridLayer, &waypointLayer})
-    LayerBands::fillRows(*layer, layer->rect(), Qt::transparent);
-  // The flight layer shows the current task; what planning drew is left
-  // out, and cleared when it draws again.
-  taskLayerBlank = true;
-
+void Map::drawPoints()
+{
+  QList<BaseMapElement *> scratch;
+  MapContents *contents = globalMapContents;
   // Points, the most important last.
   constexpr std::array<int, 6> pointLists{MapContents::ReservedList,    MapContents::HotspotList,
                                           MapContents::RadioList,       MapContents::AirfieldList,
                                           MapContents::GliderfieldList, MapContents::OutLandingList};
   aeronauticalLayerBlank = std::all_of(pointLists.begin(), pointLists.end(),
                                        [contents](int list) { return contents->getListLength(list) == 0; });
-  if (!aeronauticalLayerBlank) {
-    LayerBands::fillRows(aeronauticalLayer, aeronauticalLayer.rect(), Qt::transparent);
-    QPainter points(&aeronauticalLayer);
-    for (const int list : pointLists)
-      contents->drawList(&points, list, scratch);
-  }
-  emit setStatusBarProgress(70);
-  drawGrid();
-  return regions;
-}
-
-void Map::finishMapLayers(TaskGroup &bands, const std::vector<Airspace *> &shown,
-                          bool spotsDrawn)
-{
-  // The pop-up tests these outlines, so they always match the last picture.
-  // Their pixels were mapped before the bands started, which only read them.
-  for (Airspace *airspace : shown)
-    globalMapContents->airspaceRegionList.append({airspace->shownRegion(), airspace});
-  bands.wait();
-  if (!spotsDrawn) {
-    QList<BaseMapElement *> scratch;
-    QPainter lines(&mapLinesLayer);
-    globalMapContents->drawList(&lines, MapContents::SpotList, scratch);
-  }
-  if (cityLabelsShown())
-    drawCityLabels(&mapLinesLayer);
-  emit setStatusBarProgress(90);
-}
-
-void Map::drawCityLabels(QPaintDevice *device)
-{
-  if (drawnCities.isEmpty())
+  if (aeronauticalLayerBlank)
     return;
-  QPainter painter(device);
-  paintCityLabels(painter);
+  LayerBands::fillRows(aeronauticalLayer, aeronauticalLayer.rect(), Qt::transparent);
+  QPainter points(&aeronauticalLayer);
+  for (const int list : pointLists)
+    contents->drawList(&points, list, scratch);
 }
 
 void Map::paintCityLabels(QPainter &painter)
@@ -530,7 +545,7 @@ void Map::drawGrid()
 void Map::drawScale(QPaintDevice *device)
 {
   QPainter painter(device);
-  MapGrid::drawScale(painter, size(), globalMapMatrix->getScale());
+  MapGrid::drawScale(painter, layerSize, globalMapMatrix->getScale());
 }
 
 void Map::showLayers()

@@ -10,7 +10,6 @@
 #include <QPolygonF>
 #include <QRandomGenerator>
 
-#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -152,40 +151,6 @@ QPolygon plainWithoutRepeats(const QPolygon &points)
 // ones: rings small and large, wobbling or zigzagging, reaching far beyond
 // the view or lying wholly outside it, crossing themselves, points repeated,
 // one or two points only, all points alike.
-// One set of outlines drawn two ways: painters a and b on blank pictures
-// of the view, with pen and no brush, clipped to view when it is less.
-struct TwoPictures
-{
-  TwoPictures(const MapFixture &map, const QRect &view, const QPen &pen)
-    : filled(map.blankImage()),
-      drawn(map.blankImage()),
-      a(&filled),
-      b(&drawn)
-  {
-    for (QPainter *p : {&a, &b}) {
-      if (view != filled.rect())
-        p->setClipRect(view);
-      p->setPen(pen);
-      p->setBrush(Qt::NoBrush);
-    }
-  }
-  void end()
-  {
-    a.end();
-    b.end();
-  }
-  QImage filled;
-  QImage drawn;
-  QPainter a;
-  QPainter b;
-};
-
-// A band of rows of the view, as the bands of a redraw cut it.
-QRect randomBand(QRandomGenerator &random)
-{
-  return QRect(0, random.bounded(viewSize.height() - 40), viewSize.width(), 1 + random.bounded(40));
-}
-
 QPolygon generatedPixels(QRandomGenerator &random, int kind)
 {
   const QPoint centre(random.bounded(-400, viewSize.width() + 400), random.bounded(-300, viewSize.height() + 300));
@@ -324,8 +289,8 @@ private slots:
       // The pixels within the pen's reach and a pixel and a half of the plain
       // outlines.
       QImage outlines = map->blankImage();
-      // The reach maps the outlines; asked again at the same matrix (the
-      // second pass) it strokes them, and the drawing fills those strokes.
+      // The reach maps the outlines and makes their dashes, as a redraw
+      // does before the bands draw.
       for (const Airspace &airspace : std::as_const(airspaces))
         airspace.paintedReach();
       {
@@ -353,8 +318,11 @@ private slots:
             ++changed;
             QVERIFY2(outlines.pixel(x, y) == qRgb(0, 0, 0), qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
           }
-      // Most outline pixels stay.
-      QVERIFY(changed < fast.width() * fast.height() / 20);
+      // Most pixels stay: the simplification moves a line by less than half
+      // a pixel, and only where a dashed line left the view and came back its
+      // dashes may fall elsewhere along it (a painter dashes what lies beyond
+      // its picture in a shorter way).
+      QVERIFY(changed < fast.width() * fast.height() / 5);
       for (const Airspace &airspace : std::as_const(airspaces))
         QVERIFY2(samePath(airspace.createRegion(), plainRegion(airspace)), qPrintable(airspace.getName()));
     }
@@ -478,233 +446,64 @@ private slots:
     }
   }
 
-  // An outline stroked once for the view, cut to the view and then to a
-  // band of it, and filled with the pen's brush, sets the pixels that
-  // drawing it with the pen sets, in the band and on the whole picture:
-  // polygons and lines, solid and dashed (those only when the view holds
-  // them; the others are drawn as before).
-  void strokeFillsAsDrawn_data()
+  // The dashes of an outline, filled in bands (painters clipped to bands
+  // of the view, each filling the dashes that meet it), set the pixels of
+  // filling them all at once: wide, thin, translucent pens, every dash
+  // style, outlines and lines within, across and beyond the view.
+  void dashesInBandsAsWhole_data()
   {
     QTest::addColumn<qreal>("width");
     QTest::addColumn<int>("style");
-    QTest::addColumn<int>("join");
-    QTest::addColumn<int>("cap");
+    QTest::addColumn<int>("alpha");
     QTest::addColumn<bool>("open");
-    QTest::addColumn<bool>("band");
-    for (const bool band : {false, true}) {
-      const char *where = band ? ", in a band" : "";
-      const int solid = int(Qt::SolidLine);
-      QTest::addRow("width 2, round%s", where) << qreal(2) << solid << int(Qt::RoundJoin) << int(Qt::SquareCap) << false << band;
-      QTest::addRow("width 3, round%s", where) << qreal(3) << solid << int(Qt::RoundJoin) << int(Qt::SquareCap) << false << band;
-      QTest::addRow("width 4, round, flat caps%s", where) << qreal(4) << solid << int(Qt::RoundJoin) << int(Qt::FlatCap) << false << band;
-      QTest::addRow("width 1.5, bevel%s", where) << qreal(1.5) << solid << int(Qt::BevelJoin) << int(Qt::SquareCap) << false << band;
-      QTest::addRow("width 5, miter%s", where) << qreal(5) << solid << int(Qt::MiterJoin) << int(Qt::RoundCap) << false << band;
-      QTest::addRow("open, width 2, bevel%s", where) << qreal(2) << solid << int(Qt::BevelJoin) << int(Qt::SquareCap) << true << band;
-      QTest::addRow("open, width 3, round, flat caps%s", where) << qreal(3) << solid << int(Qt::RoundJoin) << int(Qt::FlatCap) << true << band;
-      QTest::addRow("open, width 5, miter, round caps%s", where) << qreal(5) << solid << int(Qt::MiterJoin) << int(Qt::RoundCap) << true << band;
-      QTest::addRow("dots, width 3, round%s", where) << qreal(3) << int(Qt::DotLine) << int(Qt::RoundJoin) << int(Qt::SquareCap) << false << band;
-      QTest::addRow("dashes, width 2, round%s", where) << qreal(2) << int(Qt::DashLine) << int(Qt::RoundJoin) << int(Qt::SquareCap) << false << band;
-      QTest::addRow("dash dot, width 4, bevel%s", where) << qreal(4) << int(Qt::DashDotLine) << int(Qt::BevelJoin) << int(Qt::FlatCap) << false << band;
-      QTest::addRow("open, dashes, width 2%s", where) << qreal(2) << int(Qt::DashLine) << int(Qt::BevelJoin) << int(Qt::SquareCap) << true << band;
-      QTest::addRow("open, dash dot dot, width 3%s", where) << qreal(3) << int(Qt::DashDotDotLine) << int(Qt::RoundJoin) << int(Qt::RoundCap) << true << band;
-    }
+    QTest::newRow("dots, width 3") << qreal(3) << int(Qt::DotLine) << 255 << false;
+    QTest::newRow("dashes, width 2") << qreal(2) << int(Qt::DashLine) << 255 << false;
+    QTest::newRow("dash dot, width 6, translucent") << qreal(6) << int(Qt::DashDotLine) << 120 << false;
+    QTest::newRow("dash dot dot, width 9") << qreal(9) << int(Qt::DashDotDotLine) << 255 << false;
+    QTest::newRow("open, dashes, width 5, translucent") << qreal(5) << int(Qt::DashLine) << 90 << true;
+    QTest::newRow("open, dots, width 1.5") << qreal(1.5) << int(Qt::DotLine) << 255 << true;
   }
 
-  void strokeFillsAsDrawn()
+  void dashesInBandsAsWhole()
   {
     QFETCH(qreal, width);
     QFETCH(int, style);
-    QFETCH(int, join);
-    QFETCH(int, cap);
+    QFETCH(int, alpha);
     QFETCH(bool, open);
-    QFETCH(bool, band);
-    const QPen pen(QBrush(Qt::darkBlue), width, Qt::PenStyle(style), Qt::PenCapStyle(cap), Qt::PenJoinStyle(join));
-    QVERIFY(ProjectedOutline::strokesAsFill(pen));
+    const QPen pen(QBrush(QColor(30, 60, 200, alpha)), width, Qt::PenStyle(style), Qt::SquareCap, Qt::RoundJoin);
+    QVERIFY(ProjectedOutline::dashesAsPath(pen));
     const QRect whole(QPoint(0, 0), viewSize);
     QRandomGenerator random(17);
-    int strokes = 0;
-    for (int round = 0; round < 3; ++round) {
-      const QRect view = band ? randomBand(random) : whole;
-      TwoPictures pictures(*map, view, pen);
-      QPainter &a = pictures.a;
-      QPainter &b = pictures.b;
-      auto draw = [open](QPainter &p, const QPolygon &points) {
-        if (open)
-          p.drawPolyline(points);
-        else
-          p.drawPolygon(points, Qt::OddEvenFill);
-      };
-      for (int i = 0; i < 120; ++i) {
-        // Rings and walks within the view come more often than the
-        // generator gives them, for the dashed pens.
+    for (int round = 0; round < 2; ++round) {
+      QImage once = map->blankImage();
+      QImage banded = map->blankImage();
+      std::vector<QRect> bands;
+      for (int top = 0; top < viewSize.height();) {
+        const int rows = 1 + random.bounded(60);
+        bands.emplace_back(0, top, viewSize.width(), std::min(rows, viewSize.height() - top));
+        top += rows;
+      }
+      QPainter a(&once);
+      QPainter b(&banded);
+      for (int i = 0; i < 80; ++i) {
         QPolygon pixels = generatedPixels(random, i);
         if (i % 3 == 0)
           pixels.translate(-pixels.boundingRect().center() + whole.center());
         const QPolygon outline = map->mapPolygon(pixels);
         ProjectedOutline projection;
-        projection.stroke(*globalMapMatrix, outline, pen, whole, !open);
-        const QPolygon simple = projection.simplifiedPixels(*globalMapMatrix, outline);
-        draw(b, simple);
-        if (!projection.hasStroke(*globalMapMatrix, outline, pen, view, !open, whole)) {
-          draw(a, simple);
-          continue;
+        projection.makeDashes(*globalMapMatrix, outline, pen, whole, !open);
+        QVERIFY(projection.hasDashes(*globalMapMatrix, outline, pen, whole, !open));
+        QVERIFY(!projection.hasDashes(*globalMapMatrix, outline, pen, whole, open));
+        projection.fillDashes(&a, whole);
+        for (const QRect &band : bands) {
+          b.setClipRect(band);
+          projection.fillDashes(&b, band);
         }
-        ++strokes;
-        a.fillPath(projection.strokeWithin(view, 2), pen.brush());
       }
-      pictures.end();
-      QCOMPARE(pictures.filled, pictures.drawn);
+      a.end();
+      b.end();
+      QCOMPARE(banded, once);
     }
-    QVERIFY2(strokes > (style == Qt::SolidLine ? 150 : 10), qPrintable(QString::number(strokes)));
-  }
-
-  // A dashed outline reaching beyond the view set from its mask gives the
-  // pixels the painter draws, over the whole view and in a band.
-  void dashMaskSetsThePixelsDrawn_data()
-  {
-    QTest::addColumn<qreal>("width");
-    QTest::addColumn<int>("style");
-    QTest::addColumn<int>("cap");
-    QTest::addColumn<bool>("band");
-    QTest::newRow("dotted 3") << 3.0 << int(Qt::DotLine) << int(Qt::SquareCap) << false;
-    QTest::newRow("dotted 2, band") << 2.0 << int(Qt::DotLine) << int(Qt::FlatCap) << true;
-    QTest::newRow("dashed 1.5") << 1.5 << int(Qt::DashLine) << int(Qt::RoundCap) << false;
-    QTest::newRow("dashed 4, band") << 4.0 << int(Qt::DashLine) << int(Qt::SquareCap) << true;
-    QTest::newRow("dash-dot 2.5") << 2.5 << int(Qt::DashDotLine) << int(Qt::FlatCap) << false;
-    QTest::newRow("dash-dot-dot 2, band") << 2.0 << int(Qt::DashDotDotLine) << int(Qt::RoundCap) << true;
-  }
-
-  void dashMaskSetsThePixelsDrawn()
-  {
-    QFETCH(qreal, width);
-    QFETCH(int, style);
-    QFETCH(int, cap);
-    QFETCH(bool, band);
-    const QPen pen(QBrush(QColor(40, 170, 60)), width, Qt::PenStyle(style), Qt::PenCapStyle(cap), Qt::RoundJoin);
-    const QRect whole(QPoint(0, 0), viewSize);
-    QRandomGenerator random(31);
-    int masks = 0;
-    for (int round = 0; round < 3; ++round) {
-      const QRect view = band ? randomBand(random) : whole;
-      TwoPictures pictures(*map, view, pen);
-      QPainter &a = pictures.a;
-      QPainter &b = pictures.b;
-      for (int i = 0; i < 60; ++i) {
-        const QPolygon outline = map->mapPolygon(generatedPixels(random, i));
-        ProjectedOutline projection;
-        projection.keepDashMask(*globalMapMatrix, outline, pen, whole, true);
-        const QPolygon simple = projection.simplifiedPixels(*globalMapMatrix, outline);
-        b.drawPolygon(simple, Qt::OddEvenFill);
-        if (!projection.hasDashMask(*globalMapMatrix, outline, pen, whole, true)) {
-          a.drawPolygon(simple, Qt::OddEvenFill);
-          continue;
-        }
-        ++masks;
-        QVERIFY(simple.size() >= ProjectedOutline::MaskVertices && !whole.contains(simple.boundingRect()));
-        QVERIFY(!projection.hasDashMask(*globalMapMatrix, outline, pen, whole.adjusted(0, 0, 1, 0), true));
-        QVERIFY(!projection.hasDashMask(*globalMapMatrix, outline, pen, whole, false));
-        projection.fillDashMask(pictures.filled.bits(), pictures.filled.bytesPerLine(), view, pen.color().rgba());
-      }
-      pictures.end();
-      QCOMPARE(pictures.filled, pictures.drawn);
-    }
-    QVERIFY2(masks > 10, qPrintable(QString::number(masks)));
-
-    // A translucent, solid or thin pen draws as it is.
-    QPolygon ring;
-    for (int i = 0; i < 2000; ++i)
-      ring << QPoint(int(std::lround(2000 * std::cos(i * 0.00314))), int(std::lround(1500 * std::sin(i * 0.00314))));
-    const QPolygon outline = map->mapPolygon(ring);
-    for (QPen other : {QPen(QBrush(QColor(40, 170, 60, 128)), width, Qt::PenStyle(style)),
-                       QPen(QBrush(QColor(40, 170, 60)), width, Qt::SolidLine),
-                       QPen(QBrush(QColor(40, 170, 60)), 1.0, Qt::PenStyle(style))}) {
-      ProjectedOutline projection;
-      projection.keepDashMask(*globalMapMatrix, outline, other, whole, true);
-      QVERIFY(!projection.hasDashMask(*globalMapMatrix, outline, other, whole, true));
-    }
-    ProjectedOutline projection;
-    projection.keepDashMask(*globalMapMatrix, outline, pen, whole, true);
-    QVERIFY(projection.hasDashMask(*globalMapMatrix, outline, pen, whole, true));
-  }
-
-  // Masks made on several threads at once, each on a picture kept for the
-  // next masks, give the pixels the painter draws: nothing of one mask is
-  // left for another.
-  void dashMasksMadeTogether()
-  {
-    // Three colours, so that pixels of one mask left in another would show.
-    const std::array<QColor, 3> colours{QColor(200, 30, 30), QColor(30, 160, 30), QColor(30, 30, 200)};
-    auto penOf = [&colours](size_t i) {
-      return QPen(QBrush(colours[i % 3]), 3.0, Qt::DotLine, Qt::SquareCap, Qt::RoundJoin);
-    };
-    const QRect whole(QPoint(0, 0), viewSize);
-    QRandomGenerator random(57);
-    std::vector<QPolygon> outlines;
-    for (int i = 0; i < 96; ++i)
-      outlines.push_back(map->mapPolygon(generatedPixels(random, i)));
-    std::vector<ProjectedOutline> projections(outlines.size());
-    TaskGroup::forEach(
-      qsizetype(outlines.size()), [](qsizetype) { return 1.0; },
-      [&](qsizetype i) {
-        projections[size_t(i)].keepDashMask(*globalMapMatrix, outlines[size_t(i)], penOf(size_t(i)), whole, true);
-      });
-    TwoPictures pictures(*map, whole, penOf(0));
-    int masks = 0;
-    for (size_t i = 0; i < outlines.size(); ++i) {
-      const QPen pen = penOf(i);
-      pictures.a.setPen(pen);
-      pictures.b.setPen(pen);
-      const QPolygon simple = projections[i].simplifiedPixels(*globalMapMatrix, outlines[i]);
-      pictures.b.drawPolygon(simple, Qt::OddEvenFill);
-      if (projections[i].hasDashMask(*globalMapMatrix, outlines[i], pen, whole, true)) {
-        ++masks;
-        projections[i].fillDashMask(pictures.filled.bits(), pictures.filled.bytesPerLine(), whole,
-                                    pen.color().rgba());
-      } else {
-        pictures.a.drawPolygon(simple, Qt::OddEvenFill);
-      }
-    }
-    pictures.end();
-    QCOMPARE(pictures.filled, pictures.drawn);
-    QVERIFY2(masks > 10, qPrintable(QString::number(masks)));
-  }
-
-  // The kept stroke cut to a view by its stretches is the stroke cut point
-  // by point: for views inside, across, beside and far from the outlines.
-  void strokeWithinIsFillable()
-  {
-    const QPen pen(QBrush(Qt::darkBlue), 3.0, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin);
-    const QRect whole(QPoint(0, 0), viewSize);
-    QRandomGenerator random(23);
-    int cut = 0;
-    for (int i = 0; i < 300; ++i) {
-      const QPolygon outline = map->mapPolygon(generatedPixels(random, i));
-      ProjectedOutline projection;
-      const bool closed = i % 3 != 0;
-      const QPainterPath &stroke = projection.stroke(*globalMapMatrix, outline, pen, whole, closed);
-      QCOMPARE(projection.hasStroke(*globalMapMatrix, outline, pen, whole, closed, whole), !stroke.isEmpty());
-      QVERIFY(!projection.hasStroke(*globalMapMatrix, outline, pen, whole, !closed, whole));
-      for (int k = 0; k < 6; ++k) {
-        const int top = random.bounded(-100, viewSize.height() + 100);
-        const QRect view = k == 0 ? whole
-                           : k == 5 ? QRect(random.bounded(-3000, 3000), top, random.bounded(1, 400), random.bounded(1, 60))
-                                    : QRect(0, top, viewSize.width(), random.bounded(1, 80));
-        const QPainterPath fast = projection.strokeWithin(view, 2);
-        const QPainterPath plain = ProjectedOutline::fillable(stroke, view, 2);
-        QVERIFY2(samePath(fast, plain), qPrintable(QStringLiteral("outline %1, view %2").arg(i).arg(k)));
-        // Asked again (a band of the next redraw): the kept cut.
-        QVERIFY(samePath(projection.strokeWithin(view, 2), plain));
-        QVERIFY(samePath(projection.strokeWithin(view, 3), ProjectedOutline::fillable(stroke, view, 3)));
-        cut += plain.elementCount() < stroke.elementCount() ? 1 : 0;
-      }
-      // A stroke made anew for another pen is cut anew.
-      const QPen wider(QBrush(Qt::darkBlue), 7.0, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin);
-      const QRect band(0, viewSize.height() / 3, viewSize.width(), 40);
-      (void)projection.strokeWithin(band, 2);
-      const QPainterPath wide = projection.stroke(*globalMapMatrix, outline, wider, whole, closed);
-      QVERIFY(samePath(projection.strokeWithin(band, 2), ProjectedOutline::fillable(wide, band, 2)));
-    }
-    QVERIFY(cut > 300);
   }
 
   // A simplified outline keeps its ends and its order, and every point it

@@ -512,21 +512,56 @@ void TestMap::cursorFlags()
 // The terrain, map line and airspace layers drawn in bands on several
 // threads, and composed in bands, are the map drawn in one piece, pixel for
 // pixel: at scales where the elements reach beyond the view and where they
-// all lie within it.
+// all lie within it, with the default looks and with wide and translucent
+// airspace pens, solid, dashed and dotted; at 1,080 rows also with the
+// default bands.
 void TestMap::bandsDrawAsOne_data()
 {
   QTest::addColumn<double>("scale");
   QTest::addColumn<int>("bands");
-  for (double scale : {80.0, 200.0, 1000.0})
-    for (int bands : {2, 3, 8})
-      QTest::addRow("%g m/px, %d bands", scale, bands) << scale << bands;
+  QTest::addColumn<bool>("widePens");
+  QTest::addColumn<int>("height");
+  for (const bool wide : {false, true}) {
+    for (double scale : {80.0, 200.0, 1000.0})
+      for (int bands : {2, 3, 8})
+        QTest::addRow("%g m/px, %d bands%s", scale, bands, wide ? ", wide pens" : "")
+          << scale << bands << wide << 420;
+    for (double scale : {200.0, 1000.0})
+      QTest::addRow("%g m/px, 1080 rows, default bands%s", scale, wide ? ", wide pens" : "")
+        << scale << 0 << wide << 1080;
+  }
 }
 
 void TestMap::bandsDrawAsOne()
 {
   QFETCH(double, scale);
   QFETCH(int, bands);
-  MapWidgetFixture f(QSize(640, 420), scale);
+  QFETCH(bool, widePens);
+  QFETCH(int, height);
+  MapWidgetFixture f(QSize(640, height), scale);
+  if (widePens) {
+    // At every scale index: solid and opaque, dashed and translucent,
+    // dotted and opaque, dashed and translucent over a translucent fill.
+    const struct
+    {
+      const char *group;
+      int width;
+      int alpha;
+      int style;
+    } pens[] = {{"Airspace-C", 7, 255, int(Qt::SolidLine)},
+                {"Airspace-D", 5, 120, int(Qt::DashLine)},
+                {"Airspace-FIR", 6, 255, int(Qt::DotLine)},
+                {"Airspace-CTR-D", 9, 90, int(Qt::DashDotLine)},
+                {"Airspace-Restricted", 8, 160, int(Qt::SolidLine)}};
+    for (const auto &pen : pens)
+      for (int index = 1; index <= 4; ++index) {
+        const QString key = QStringLiteral("/Map/%1/").arg(QLatin1String(pen.group));
+        globalSettings->setValue(key + QStringLiteral("Color%1").arg(index), QColor(200, 40, 90, pen.alpha));
+        globalSettings->setValue(key + QStringLiteral("PenSize%1").arg(index), pen.width);
+        globalSettings->setValue(key + QStringLiteral("PenStyle%1").arg(index), pen.style);
+      }
+    f.config->slotReadConfig();
+  }
 
   QRandomGenerator random(28);
   // Terrain and map elements of every kind the bands draw, over the tile of
@@ -599,14 +634,12 @@ void TestMap::bandsDrawAsOne()
   QVERIFY(globalMapContents->getListLength(MapContents::VillageList) == 60);
   const QImage whole = shown(*f.map);
   LayerBands::setBandCount(bands);
-  // The outlines were mapped for this view, so now they are stroked once for
-  // the bands, and the third redraw takes the strokes kept.
+  // Other bands draw the layers again; the redraw after it keeps them.
   f.map->slotRedrawMap();
   const QImage inBands = shown(*f.map);
   f.map->slotRedrawMap();
   const QImage again = shown(*f.map);
-  // After a move the bands stroke their parts themselves; the redraw in one
-  // band after it fills the strokes kept.
+  // After a move the bands map and dash the outlines anew.
   globalMapMatrix->slotCenterTo(globalMapMatrix->getMapCenter(false).lat() + 1200,
                                 globalMapMatrix->getMapCenter(false).lon());
   f.map->slotRedrawMap();
