@@ -2,6 +2,7 @@
 
 #include "base/globalsettings.h"
 #include "base/layerbands.h"
+#include "base/logcategories.h"
 #include "base/redrawguard.h"
 #include "base/taskgroup.h"
 #include "base/userinteraction.h"
@@ -531,7 +532,7 @@ void MapContents::paintSpots(QPainter *painter) const
 int MapContents::findElevation(const QPoint &coord, Distance *errorDist)
 {
   if (isoListBusy) {
-    qDebug("findElevation: Busy rebuilding the isomap. Returning last known result...");
+    qCDebug(lcMapData, "findElevation: Busy rebuilding the isomap. Returning last known result...");
     return lastElevation;
   }
 

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QLoggingCategory>
 #include <QtTest>
 
 #include <chrono>
@@ -1005,8 +1006,10 @@ void TestMapContents::findElevationBusyAndNoStaleBound()
 
   // Before the first drawing: the last answer, the band untouched.
   Distance distance(7);
+  QLoggingCategory::setFilterRules(QStringLiteral("tevra.mapdata.debug=true"));
   QTest::ignoreMessage(QtDebugMsg, "findElevation: Busy rebuilding the isomap. Returning last known result...");
   QCOMPARE(contents->findElevation(centre, &distance), -1);
+  QLoggingCategory::setFilterRules(QString());
   QCOMPARE(distance.getMeters(), 7.0);
 
   drawIso();
