@@ -257,6 +257,10 @@ public:
   quint64 tileGeneration() const { return tileChanges; }
   quint64 airspaceGeneration() const { return airspaceChanges; }
   quint64 pointGeneration() const { return pointChanges; }
+  // Counted up whenever the open flight elements or the current one
+  // changed; a change inside an element redraws its layer itself
+  // (Map::slotRedrawFlight).
+  quint64 flightGeneration() const { return flightChanges; }
   // The contours of a tile read from its 'G' or 'T' file.
   int isohypseCount(int tile, char letter) const;
   const Isohypse *getIsohypse(int tile, char letter, int index) const;
@@ -451,6 +455,7 @@ private:
   quint64 tileChanges = 0;
   quint64 airspaceChanges = 0;
   quint64 pointChanges = 0;
+  quint64 flightChanges = 0;
 
   // State of findElevation: the last answer and the index in isoList of the
   // entry that gave it (-1 for none). No bound is kept from one look-up to

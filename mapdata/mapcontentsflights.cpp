@@ -35,6 +35,7 @@ QList<BaseFlightElement *> MapContents::getFlightList() const
 
 void MapContents::addFlightElement(std::unique_ptr<BaseFlightElement> element, bool makeCurrent)
 {
+  ++flightChanges;
   flightList.push_back(std::move(element));
   if (makeCurrent)
     currentFlightIndex = int(flightList.size()) - 1;
@@ -57,6 +58,7 @@ void MapContents::announceFlightElement(FlightTask *task)
 
 void MapContents::slotAppendTask(FlightTask *task)
 {
+  ++flightChanges;
   if (task == nullptr)
     return;
   addFlightElement(std::unique_ptr<BaseFlightElement>(task), false);
@@ -65,6 +67,7 @@ void MapContents::slotAppendTask(FlightTask *task)
 
 void MapContents::slotSetFlight(QAction *action)
 {
+  ++flightChanges;
   if (action == nullptr)
     return;
   const int index = action->data().toInt();
@@ -76,6 +79,7 @@ void MapContents::slotSetFlight(QAction *action)
 
 void MapContents::slotSetFlight(BaseFlightElement *element)
 {
+  ++flightChanges;
   const auto found =
     std::find_if(flightList.begin(), flightList.end(),
                  [element](const std::unique_ptr<BaseFlightElement> &e) { return e.get() == element; });
@@ -87,6 +91,7 @@ void MapContents::slotSetFlight(BaseFlightElement *element)
 
 void MapContents::slotCloseFlight()
 {
+  ++flightChanges;
   BaseFlightElement *closing = getFlight();
   if (closing == nullptr)
     return;
@@ -108,6 +113,7 @@ void MapContents::slotCloseFlight()
 
 void MapContents::reProject()
 {
+  ++flightChanges;
   for (BaseFlightElement *element : getFlightList())
     element->reProject();
 }
@@ -125,12 +131,14 @@ void MapContents::printFlightElements(QPainter *painter, bool isText)
 
 void MapContents::deleteFlightElements()
 {
+  ++flightChanges;
   currentFlightIndex = -1;
   flightList.clear();
 }
 
 void MapContents::updateFlightAirspaceIntersections()
 {
+  ++flightChanges;
   for (BaseFlightElement *element : getFlightList())
     element->checkAirspaceIntersections();
 }

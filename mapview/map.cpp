@@ -144,6 +144,10 @@ Map::Map(QWidget *parent)
   redrawTimer = new QTimer(this);
   redrawTimer->setSingleShot(true);
   connect(redrawTimer, &QTimer::timeout, this, &Map::slotRedrawMap);
+  // A current element changed inside (a group's flights) is drawn anew.
+  if (globalMapContents)
+    connect(globalMapContents, &MapContents::currentFlightChanged, this,
+            [this]() { drawnFrom[FlightLayer] = LayerInputs(); });
 
   mapMoveTimer = new QTimer(this);
   mapMoveTimer->setSingleShot(true);

@@ -179,7 +179,7 @@ private:
   // drawn again, the others kept, and the picture composed.
   void drawLayers(const QSize &size);
   // The layers kept between redraws, in the order their bands are drawn.
-  enum KeptLayer : size_t { AirspaceLayer, MapLineLayer, TerrainLayer, PointLayer, LayerCount };
+  enum KeptLayer : size_t { AirspaceLayer, MapLineLayer, TerrainLayer, PointLayer, FlightLayer, LayerCount };
   // What a kept layer was drawn from: the world matrix, the view's size and
   // bands, the configuration's generation and that of the layer's data.
   struct LayerInputs

@@ -248,7 +248,8 @@ void Map::drawLayers(const QSize &size)
   const std::array<LayerInputs, LayerCount> now{layerInputs(contents->airspaceGeneration()),
                                                 layerInputs(contents->tileGeneration()),
                                                 layerInputs(contents->tileGeneration()),
-                                                layerInputs(contents->pointGeneration())};
+                                                layerInputs(contents->pointGeneration()),
+                                                layerInputs(contents->flightGeneration())};
   std::array<bool, LayerCount> redraw{};
   for (size_t layer = 0; layer < LayerCount; ++layer) {
     redraw[layer] = !(drawnFrom[layer] == now[layer]);
@@ -266,10 +267,11 @@ void Map::drawLayers(const QSize &size)
     // The flight layer is drawn on a worker.
     TaskGroup flights;
     const LayerBands::Pixels flightPixels(flightLayer);
-    flights.run([flightPixels]() {
-      QImage view = flightPixels.view();
-      paintFlightLayer(view);
-    });
+    if (redraw[FlightLayer])
+      flights.run([flightPixels]() {
+        QImage view = flightPixels.view();
+        paintFlightLayer(view);
+      });
     TaskGroup bands;
     const std::vector<Airspace *> shown = startMapLayers(bands, redraw, latch);
     timer.mark("map layers started");
@@ -481,8 +483,10 @@ void Map::paintCityLabels(QPainter &painter)
 
 void Map::drawFlights()
 {
-  if (!flightLayer.isNull())
-    paintFlightLayer(flightLayer);
+  if (flightLayer.isNull())
+    return;
+  paintFlightLayer(flightLayer);
+  drawnFrom[FlightLayer] = layerInputs(globalMapContents->flightGeneration());
 }
 
 void Map::drawWaypoints()

@@ -162,6 +162,7 @@ private slots:
   void bandsDrawAsOne_data();
   void bandsDrawAsOne();
   void elevationFollowsReloadedContours();
+  void keptLayersFollowTheirInputs();
   void failedDrawingEndsTheRedraw_data();
   void failedDrawingEndsTheRedraw();
   void changesAskedInsideARedrawWaitForIt();
@@ -669,6 +670,51 @@ void TestMap::elevationFollowsReloadedContours()
   globalMapContents->slotReloadMapData();
   f.map->slotRedrawMap();
   QCOMPARE(globalMapContents->findElevation(centre), 1500);
+}
+
+// The layers kept between redraws are drawn again when their data, the
+// configuration or the matrix changed: after each change the picture is
+// the one of drawing every layer anew (with other bands).
+void TestMap::keptLayersFollowTheirInputs()
+{
+  MapWidgetFixture f(QSize(400, 300), 1000.0);
+  QVERIFY(MapWidgetFixture::writeFile("airspaces/small.txt", smallAirspaces(3)));
+  auto keptIsAnew = [&f]() {
+    LayerBands::setBandCount(3);
+    f.map->slotRedrawMap();
+    const QImage kept = shown(*f.map);
+    LayerBands::setBandCount(2);
+    f.map->slotRedrawMap();
+    const QImage anew = shown(*f.map);
+    return kept == anew;
+  };
+  LayerBands::setBandCount(3);
+  f.map->slotRedrawMap();
+  const QImage first = shown(*f.map);
+  // Other airspaces.
+  QVERIFY(QFile::remove(MapWidgetFixture::mapRoot() + QStringLiteral("/airspaces/small.txt")));
+  globalMapContents->slotReloadAirspaceData();
+  QVERIFY(keptIsAnew());
+  QVERIFY(shown(*f.map) != first);
+  QVERIFY(MapWidgetFixture::writeFile("airspaces/small.txt", smallAirspaces(3)));
+  globalMapContents->slotReloadAirspaceData();
+  QVERIFY(keptIsAnew());
+  QCOMPARE(shown(*f.map), first);
+  // Another look.
+  for (int index = 1; index <= 4; ++index)
+    globalSettings->setValue(QStringLiteral("/Map/Airspace-Restricted/Color%1").arg(index), QColor(0, 200, 0));
+  f.config->slotReadConfig();
+  QVERIFY(keptIsAnew());
+  QVERIFY(shown(*f.map) != first);
+  // The current flight element closed (none was open).
+  const QImage before = shown(*f.map);
+  globalMapContents->slotCloseFlight();
+  QVERIFY(keptIsAnew());
+  QCOMPARE(shown(*f.map), before);
+  // Another matrix.
+  f.matrix->slotZoomIn(1.0);
+  QVERIFY(keptIsAnew());
+  LayerBands::setBandCount(0);
 }
 
 // A piece of the drawing that throws (here the flight layer, on a worker
