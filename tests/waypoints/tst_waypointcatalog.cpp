@@ -302,8 +302,9 @@ void TestWaypointCatalog::readersStopAtAbort_data()
 
   // Each file holds A, another A and B.
   const QByteArray txt = ",A,TP,48,11,0,0,0,0,U\n,A,TP,49,11,0,0,0,0,U\n,B,TP,50,11,0,0,0,0,U\n";
-  const QByteArray xml = "<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name=\"A\" Latitude=\"1\"/>"
-                         "<Waypoint Name=\"A\" Latitude=\"2\"/><Waypoint Name=\"B\"/></TevraWaypoint>";
+  const QByteArray xml = "<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name=\"A\" Latitude=\"1\" Longitude=\"0\"/>"
+                         "<Waypoint Name=\"A\" Latitude=\"2\" Longitude=\"0\"/>"
+                         "<Waypoint Name=\"B\" Latitude=\"0\" Longitude=\"0\"/></TevraWaypoint>";
   const QByteArray welt = welt2000Record() + "\n" + welt2000Record({{46, "06"}}) + "\n" +
                           welt2000Record({{0, "OTHER1"}}) + "\n";
   for (const auto &[name, content] : {std::pair{"a.txt", txt}, std::pair{"a.tevrawp", xml},
