@@ -689,8 +689,9 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
     return false;
   }
 
-  // The tasks of the file written over are kept where their points are
-  // still in the catalogue; others would be lost, which the user decides.
+  // The file written over stays as it was where the catalogue did not
+  // change it; tasks whose points are gone would be lost, which the user
+  // decides.
   QByteArray previous;
   {
     QFile old(fileName);
@@ -698,14 +699,14 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
         old.open(QIODevice::ReadOnly))
       previous = old.read(FilserDa4File::OldFileSize + 1);
   }
-  const FilserDa4File::TaskPlan tasks = FilserDa4File::planTasks(previous, waypoints);
-  if (tasks.lost > 0) {
+  const FilserDa4File::Plan plan = FilserDa4File::plan(previous, waypoints);
+  if (plan.lost > 0) {
     const QString text =
       QStringLiteral("<html>") +
       tr("The file<BR><B>%1</B><BR>holds %2 task(s) with points that are not in this catalog. These tasks will be "
          "lost.<BR><BR>Do you want to overwrite the file?")
         .arg(fileName.toHtmlEscaped())
-        .arg(tasks.lost) +
+        .arg(plan.lost) +
       QStringLiteral("</html>");
     if (UserInteraction::question(parent, tr("Tasks will be lost"), text, QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::No) != QMessageBox::Yes)
@@ -713,8 +714,8 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
   }
 
   const WaitCursor wait;
-  return writeAtomically(fileName, true, [this, &tasks](QIODevice &device) {
-    return FilserDa4File::write(device, waypoints, tasks);
+  return writeAtomically(fileName, true, [&plan](QIODevice &device) {
+    return FilserDa4File::write(device, plan);
   });
 }
 
