@@ -227,17 +227,11 @@ bool WaypointCatalog::insertWaypoint(Waypoint *waypoint)
   if (sameRecord(*existing, *incoming))
     return true;
 
-  const QString text =
-    QStringLiteral("<html>") +
-    tr("A waypoint with the name<BR><BR><B>%1</B><BR><BR>is already in current catalog.<BR><BR>Do you want to "
-       "replace the existing waypoint?")
-      .arg(incoming->name.toHtmlEscaped()) +
-    QStringLiteral("</html>");
-  const QMessageBox::StandardButton answer = UserInteraction::warning(
-    UserInteraction::parentWindow(), tr("Waypoint exists"), text,
-    QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort, QMessageBox::Yes);
-
+  QMessageBox::StandardButton answer = clashAnswerForAll;
+  if (answer == QMessageBox::NoButton)
+    answer = askAboutClash(*incoming);
   switch (answer) {
+  case QMessageBox::YesToAll:
   case QMessageBox::Yes:
     takeWaypoint(index);
     if (!nameIndex.contains(incoming->name))
@@ -245,10 +239,45 @@ bool WaypointCatalog::insertWaypoint(Waypoint *waypoint)
     waypoints.append(incoming.release());
     return true;
   case QMessageBox::No:
+  case QMessageBox::NoToAll:
     return true;
   default: // Abort, or the box closed
     return false;
   }
+}
+
+QMessageBox::StandardButton WaypointCatalog::askAboutClash(const Waypoint &incoming)
+{
+  const QString text =
+    QStringLiteral("<html>") +
+    tr("A waypoint with the name<BR><BR><B>%1</B><BR><BR>is already in current catalog.<BR><BR>Do you want to "
+       "replace the existing waypoint?")
+      .arg(incoming.name.toHtmlEscaped()) +
+    QStringLiteral("</html>");
+  // While a file is read, one answer may settle every clash left in it.
+  QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort;
+  if (readingFile)
+    buttons |= QMessageBox::YesToAll | QMessageBox::NoToAll;
+  const QMessageBox::StandardButton answer =
+    UserInteraction::warning(UserInteraction::parentWindow(), tr("Waypoint exists"), text, buttons, QMessageBox::Yes);
+  if (readingFile && (answer == QMessageBox::YesToAll || answer == QMessageBox::NoToAll))
+    clashAnswerForAll = answer;
+  if (!buttons.testFlag(answer))
+    return QMessageBox::Abort; // the box closed
+  return answer;
+}
+
+void WaypointCatalog::beginReading()
+{
+  offered = 0;
+  readingFile = true;
+  clashAnswerForAll = QMessageBox::NoButton;
+}
+
+void WaypointCatalog::endReading()
+{
+  readingFile = false;
+  clashAnswerForAll = QMessageBox::NoButton;
 }
 
 QStringList WaypointCatalog::splitCsvLine(QString &line, bool &ok)
@@ -557,8 +586,10 @@ bool WaypointCatalog::readFile(const QString &fileName, OpenMessages messages,
   ReadReport report;
   {
     const WaitCursor wait;
-    offered = 0;
-    if (!reader(file, report))
+    beginReading();
+    const bool read = reader(file, report);
+    endReading();
+    if (!read)
       return false;
     finishReading(fileName);
   }

@@ -4,6 +4,7 @@
 #include "geo/distance.h"
 #include "testenv.h"
 #include "waypointfixture.h"
+#include "waypoints/da4waypointrecord.h"
 #include "waypoints/waypointbinaryfile.h"
 #include "waypoints/waypointcatalog.h"
 #include "waypoints/waypointcatalogfilter.h"
@@ -48,6 +49,8 @@ private slots:
 
   void readersStopAtAbort_data();
   void readersStopAtAbort();
+  void clashAnsweredForAllLeftInTheFile_data();
+  void clashAnsweredForAllLeftInTheFile();
   void loadChoosesReaderBySuffix_data();
   void loadChoosesReaderBySuffix();
   void loadRefusesWhatNoCatalogCanBe_data();
@@ -336,6 +339,61 @@ void TestWaypointCatalog::readersStopAtAbort()
   QCOMPARE(ui->asked.size(), 1);
   QVERIFY(catalog.onDisk);
   QFile::remove(path);
+}
+
+void TestWaypointCatalog::clashAnsweredForAllLeftInTheFile_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content"); // five waypoints SAME at latitudes 1 to 5, then OTHER
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<int>("latitude"); // of SAME afterwards; 0: not read
+  QTest::addColumn<QStringList>("names");
+
+  QByteArray xml = "<!DOCTYPE TevraWaypoint><TevraWaypoint>";
+  QByteArray da4(25500, '\0');
+  for (int i = 1; i <= 6; ++i) {
+    const QByteArray name = i < 6 ? "SAME" : "OTHER";
+    xml += "<Waypoint Name=\"" + name + "\" Latitude=\"" + QByteArray::number(i * 60000) + "\" Longitude=\"0\"/>";
+    DA4WaypointRecord record(da4.data() + (i - 1) * DA4WaypointRecord::Size);
+    record.fromWaypoint(Waypoint(QString::fromLatin1(name), WGSPoint(i * 60000, 0), 5));
+  }
+  xml += "</TevraWaypoint>";
+  for (const auto &[file, content] : {std::pair{"same.tevrawp", xml}, std::pair{"same.da4", da4}}) {
+    QTest::addRow("%s yes to all", file) << file << content << int(QMessageBox::YesToAll) << 5 * 60000
+                                         << QStringList{"SAME", "OTHER"};
+    QTest::addRow("%s no to all", file) << file << content << int(QMessageBox::NoToAll) << 60000
+                                        << QStringList{"SAME", "OTHER"};
+    QTest::addRow("%s abort", file) << file << content << int(QMessageBox::Abort) << 60000 << QStringList{"SAME"};
+  }
+}
+
+void TestWaypointCatalog::clashAnsweredForAllLeftInTheFile()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+  QFETCH(int, answer);
+  QFETCH(int, latitude);
+  QFETCH(QStringList, names);
+
+  const QString file = dir.filePath(fileName);
+  QVERIFY(writeFile(file, content));
+  WaypointCatalog catalog(QStringLiteral("same"));
+  ui->answers << QMessageBox::StandardButton(answer);
+  QVERIFY(catalog.load(file));
+  QCOMPARE(ui->asked.size(), 1);
+  QCOMPARE(ui->asked.first().buttons, QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No |
+                                        QMessageBox::NoToAll | QMessageBox::Abort);
+  QCOMPARE(WaypointFixture::names(catalog), names);
+  QCOMPARE(catalog.findWaypoint(QStringLiteral("SAME"))->position.lat(), latitude);
+
+  // The answer was for that file: the next reading asks again (once, for
+  // no to all), and a clash outside a reading has no answer for all.
+  ui->answers << QMessageBox::NoToAll;
+  QVERIFY(catalog.load(file));
+  QCOMPARE(ui->asked.size(), 2);
+  QVERIFY(catalog.insertWaypoint(make("SAME", 99, 99)));
+  QCOMPARE(ui->asked.size(), 3);
+  QCOMPARE(ui->asked.last().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort);
 }
 
 void TestWaypointCatalog::loadChoosesReaderBySuffix_data()
