@@ -831,8 +831,17 @@ bool WaypointCatalog::readWelt2000(const QString &fileName)
   ReadReport report;
   {
     const WaitCursor wait;
-    offered = 0;
-    report.skipped = Welt2000Import::read(file, QSet<QString>(countries.cbegin(), countries.cend()), *this);
+    beginReading();
+    const Welt2000Import::Counts counts =
+      Welt2000Import::read(file, QSet<QString>(countries.cbegin(), countries.cend()), *this);
+    endReading();
+    if (counts.records == 0) {
+      UserInteraction::critical(parent, tr("Error occurred!"),
+                                boldFileMessage(fileName, tr("is no Welt2000 file: none of its lines is a point "
+                                                             "record.")));
+      return false;
+    }
+    report.skipped = counts.skipped;
     finishReading(fileName);
   }
   reportReading(fileName, report,

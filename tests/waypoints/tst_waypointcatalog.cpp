@@ -661,6 +661,11 @@ void TestWaypointCatalog::skippedLinesAreReported_data()
   const QByteArray welt = welt2000Record() + "\n" + welt2000Record({{0, "BADPT1"}, {48, "x5"}}) + "\n" +
                           welt2000Record({{0, "BADPT2"}, {56, "x5"}, {60, "FR"}}) + "\n";
   QTest::newRow("welt2000, a bad position of the countries") << "WELT2000.TXT" << welt << 1 << lines << 1;
+  QTest::newRow("welt2000, lines that are no records")
+    << "WELT2000.TXT"
+    << welt2000Record() + "\nSHORT LINE\n" + QByteArray(70, '1') + "\n" + welt2000Record({{60, "F1"}}) +
+         "\n$ comment\n" + welt2000Record({{0, "OTHER1"}, {60, "FR"}}) + "\n"
+    << 3 << lines << 1;
   QTest::newRow("cup, clean, blank lines") << "blank.cup" << header + "  \n" + good + "\t\n" << 0 << lines << 1;
   QTest::newRow("cup, lines cut short") << "short.cup"
                                         << header + good + "\"B\",B,DE,5107.830N,01410.467E,500.0m\n\"C\",C,DE\n"
@@ -732,8 +737,9 @@ void TestWaypointCatalog::fileGivingNothingIsReported_data()
   QTest::newRow("da4, no waypoint") << "none.da4" << QByteArray(25500, '\0') << "";
   QTest::newRow("binary, only its header") << "header.pmw" << QByteArray("@TVRP\x00\x69\x00\x00\x00\x00", 11) << "";
   QTest::newRow("xml, no waypoint") << "none.tevrawp" << QByteArray("<!DOCTYPE TevraWaypoint><TevraWaypoint/>") << "";
-  QTest::newRow("welt2000, UTF-16") << "WELT2000.TXT" << weltUtf16 << "holds no waypoints of the countries DE.";
-  QTest::newRow("welt2000, random bytes") << "welt2000.txt" << random << "holds no waypoints of the countries DE.";
+  QTest::newRow("welt2000, UTF-16") << "WELT2000.TXT" << weltUtf16 << "is no Welt2000 file";
+  QTest::newRow("welt2000, random bytes") << "welt2000.txt" << random << "is no Welt2000 file";
+  QTest::newRow("welt2000, comments only") << "welt2000.txt" << QByteArray("$ header\n# more\n") << "is no Welt2000 file";
   QTest::newRow("welt2000, other countries") << "WELT2000.TXT" << welt2000Record({{60, "FR"}}) + "\n"
                                              << "holds no waypoints of the countries DE.";
   QTest::newRow("cup, random bytes") << "random.cup" << random << "*";
