@@ -1,6 +1,7 @@
 #include "flights/igcfixtimes.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -107,41 +108,6 @@ void placeByDate(const Stamps &stamps, std::vector<bool> &open, std::vector<qint
   }
 }
 
-// Closes every open fix outside the longest run of times at or after each
-// other, preferring the earlier fixes among runs of equal length.
-void keepLongestRun(const std::vector<qint64> &time, std::vector<bool> &open)
-{
-  std::vector<size_t> index;
-  for (size_t i = 0; i < time.size(); ++i)
-    if (open[i])
-      index.push_back(i);
-  const size_t m = index.size();
-  // The length of the longest run starting at each fix: from the end, the
-  // longest run of falling times ending there (as rising negated times).
-  std::vector<size_t> longestFrom(m);
-  std::vector<qint64> tails;
-  for (size_t k = m; k-- > 0;) {
-    const qint64 value = -time[index[k]];
-    const auto at = std::upper_bound(tails.begin(), tails.end(), value);
-    longestFrom[k] = size_t(at - tails.begin()) + 1;
-    if (at == tails.end())
-      tails.push_back(value);
-    else
-      *at = value;
-  }
-  size_t needed = tails.size();
-  qint64 previous = std::numeric_limits<qint64>::min();
-  for (size_t k = 0; k < m; ++k) {
-    const size_t i = index[k];
-    if (needed > 0 && longestFrom[k] == needed && time[i] >= previous) {
-      previous = time[i];
-      --needed;
-    } else {
-      open[i] = false;
-    }
-  }
-}
-
 } // namespace
 
 std::vector<std::optional<qint64>> IgcFixTimes::place(const std::vector<Stamp> &stamps)
@@ -151,10 +117,49 @@ std::vector<std::optional<qint64>> IgcFixTimes::place(const std::vector<Stamp> &
   dropEmptyTimes(stamps, open);
   std::vector<qint64> time(n, 0);
   placeByDate(stamps, open, time);
-  keepLongestRun(time, open);
+  std::vector<size_t> index;
+  std::vector<qint64> openTimes;
+  for (size_t i = 0; i < n; ++i) {
+    if (open[i]) {
+      index.push_back(i);
+      openTimes.push_back(time[i]);
+    }
+  }
+  const std::vector<bool> run = longestRun(openTimes);
   std::vector<std::optional<qint64>> placed(n);
-  for (size_t i = 0; i < n; ++i)
-    if (open[i])
-      placed[i] = time[i];
+  for (size_t k = 0; k < index.size(); ++k)
+    if (run[k])
+      placed[index[k]] = openTimes[k];
   return placed;
+}
+
+std::vector<bool> IgcFixTimes::longestRun(const std::vector<qint64> &times)
+{
+  const size_t m = times.size();
+  // The length of the longest run starting at each entry: from the end,
+  // the longest run of falling times ending there. tails[l] is the latest
+  // time a falling run of length l + 1 can end at (falling along tails).
+  std::vector<size_t> longestFrom(m);
+  std::vector<qint64> tails;
+  for (size_t k = m; k-- > 0;) {
+    const qint64 value = times[k];
+    const auto at = std::upper_bound(tails.begin(), tails.end(), value, std::greater<qint64>());
+    longestFrom[k] = size_t(at - tails.begin()) + 1;
+    if (at == tails.end())
+      tails.push_back(value);
+    else
+      *at = value;
+  }
+  // The earliest entry that starts a run of the length still needed.
+  std::vector<bool> run(m, false);
+  size_t needed = tails.size();
+  qint64 previous = std::numeric_limits<qint64>::min();
+  for (size_t k = 0; k < m && needed > 0; ++k) {
+    if (longestFrom[k] == needed && times[k] >= previous) {
+      run[k] = true;
+      previous = times[k];
+      --needed;
+    }
+  }
+  return run;
 }

@@ -35,6 +35,11 @@ public:
   // every midnight passed), or nothing for a fix dropped.
   static std::vector<std::optional<qint64>> place(const std::vector<Stamp> &stamps);
 
+  // Which of the times belong to the longest run, in their order, of times
+  // each at or after the one before; among runs of equal length the one of
+  // the earlier entries. O(n log n).
+  static std::vector<bool> longestRun(const std::vector<qint64> &times);
+
   // A step ahead of more than this must be confirmed by the fixes after it.
   static constexpr int JumpSeconds = 600;
   // How many of the next fixes judge a step ahead.
