@@ -45,5 +45,5 @@ public:
   // How many of the next fixes judge a step ahead.
   static constexpr int JudgingFixes = 8;
   // A stamp of 00:00:00 is a time of its own only this close to midnight.
-  static constexpr int MidnightReach = 1800;
+  static constexpr int MidnightReach = 600;
 };
