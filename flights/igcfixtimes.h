@@ -19,8 +19,9 @@
 // run at the end of the flight cannot tell them apart:
 // - a fix stamped 00:00:00 whose nearest fixes with another time are all
 //   far from midnight: the receiver had no time;
-// - a fix more than ten minutes ahead of the flight (a midnight passed
-//   included) after which most of the next fixes do not go on from it.
+// - the first fix of a date, or a fix more than ten minutes ahead of the
+//   flight (a midnight passed included), after which fewer than half of
+//   the next eight fixes go on from it.
 class IgcFixTimes
 {
 public:
