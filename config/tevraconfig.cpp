@@ -1,6 +1,7 @@
 #include "config/tevraconfig.h"
 
 #include "base/descramble.h"
+#include "base/logcategories.h"
 
 #include "base/globalsettings.h"
 #include "base/picturecache.h"
@@ -299,7 +300,7 @@ void TevraConfig::showEvent(QShowEvent *event)
 
 void TevraConfig::slotOk()
 {
-  qDebug() << "TevraConfig::slotOk()";
+  qCDebug(lcConfig) << "TevraConfig::slotOk()";
 
   // Before anything is written; a wrong entry leaves the dialog open.
   const QString airspaceCountries = airspacePage->countries();

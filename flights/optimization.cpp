@@ -1,5 +1,6 @@
 #include "flights/optimization.h"
 
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "records/flightpoint.h"
 #include "geo/mapcalc.h"
@@ -381,7 +382,7 @@ void Optimization::setTimes(unsigned int first, unsigned int end)
   qWarning("Items in list:%d", int(route.size()));
   for (unsigned int i = start; i < stop; ++i)
     optimizationList.append(route.at(i));
-  qDebug("Number of points for optimization:%d", int(optimizationList.size()));
+  qCDebug(lcFlights, "Number of points for optimization:%d", int(optimizationList.size()));
 }
 
 void Optimization::stopRun()

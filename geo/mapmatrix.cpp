@@ -1,5 +1,6 @@
 #include "geo/mapmatrix.h"
 
+#include "base/logcategories.h"
 #include "geo/rounding.h"
 
 #include "base/globalsettings.h"
@@ -462,10 +463,10 @@ void MapMatrix::slotInitMatrix()
     delete currentProjection;
     if (wantedType == ProjectionBase::Cylindric) {
       currentProjection = new ProjectionCylindric(cylinderParallel);
-      qDebug("Map projection changed to Cylinder");
+      qCDebug(lcMap, "Map projection changed to Cylinder");
     } else {
       currentProjection = new ProjectionLambert(lambertParallel1, lambertParallel2, lambertOrigin);
-      qDebug("Map projection changed to Lambert");
+      qCDebug(lcMap, "Map projection changed to Lambert");
     }
     changed = true;
   }

@@ -1,6 +1,7 @@
 #include "mapdata/mapcontents.h"
 
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "elements/airfield.h"
 #include "elements/airspace.h"
@@ -62,7 +63,7 @@ void MapContents::proofeSection(bool isPrint)
   // A question below runs an event loop in which the map's redraw timer
   // fires; its redraw must not load underneath this one.
   if (sectionBusy) {
-    qDebug("MapContents::proofeSection(): already loading, call ignored");
+    qCDebug(lcMapData, "MapContents::proofeSection(): already loading, call ignored");
     return;
   }
   const QScopedValueRollback<bool> busy(sectionBusy, true);

@@ -2,6 +2,7 @@
 
 #include "base/descramble.h"
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "mapdata/mapcontents.h"
 #include "mapdata/openaip.h"
@@ -427,7 +428,7 @@ void MapDataDownloads::checkOpenAipPointUpdate()
     return;
   const QStringList countries = countryCodes(QStringLiteral("/Points/Countries"));
   if (countries.isEmpty()) {
-    qDebug("MapContents::slotCheckOpenAipPointData4Update(): no countries defined!");
+    qCDebug(lcMapData, "MapContents::slotCheckOpenAipPointData4Update(): no countries defined!");
     return;
   }
   const int days = globalSettings->value(QStringLiteral("/Points/UpdatePeriod"), 30).toInt();
@@ -450,14 +451,14 @@ void MapDataDownloads::checkOpenAipAirspaceUpdate()
     return;
   const QStringList countries = countryCodes(QStringLiteral("/Airspace/Countries"));
   if (countries.isEmpty()) {
-    qDebug("MapContents::slotCheckOpenAipAsData4Update(): no countries defined!");
+    qCDebug(lcMapData, "MapContents::slotCheckOpenAipAsData4Update(): no countries defined!");
     return;
   }
   const int days = globalSettings->value(QStringLiteral("/Airspace/UpdatePeriod"), 30).toInt();
   for (const QString &country : countries) {
     const QString path = MapContents::getMapRootDirectory() + QDir::separator() + QStringLiteral("airspaces") +
                          QDir::separator() + country + QStringLiteral("_asp.aip");
-    qDebug() << "Check AS File" << path;
+    qCDebug(lcMapData) << "Check AS File" << path;
     const QFileInfo info(path);
     if (info.exists() && outdated(info, days)) {
       contents.slotDownloadOpenAipAirspaceFiles(true);
@@ -604,7 +605,7 @@ void MapDataDownloads::slotOpenAipPoiNetworkError()
 
 void MapDataDownloads::slotWelt2000DownloadFinished(int requests, int errors)
 {
-  qDebug() << "MapContents::slotWelt2000DownloadFinished():" << requests << errors;
+  qCDebug(lcMapData) << "MapContents::slotWelt2000DownloadFinished():" << requests << errors;
   DownloadManager *ended = welt2000;
   dispose(welt2000);
   updateRunning();
@@ -643,5 +644,5 @@ void MapDataDownloads::slotWelt2000DownloadFinished(int requests, int errors)
   if (changed)
     contents.slotReloadPointData();
   else
-    qDebug("MapContents::slotWelt2000DownloadFinished(): no difference between old and new");
+    qCDebug(lcMapData, "MapContents::slotWelt2000DownloadFinished(): no difference between old and new");
 }

@@ -1,6 +1,7 @@
 #include "waypoints/waypointcatalog.h"
 
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "elements/waypoint.h"
 #include "platform/loginname.h"
@@ -101,7 +102,7 @@ WaypointCatalog::WaypointCatalog(const QString &catalogName)
   }
 
   openCatalogPaths.insert(path);
-  qDebug().noquote() << "WaypointCatalog(): New WaypointCatalog" << QLatin1Char('"') + path + QLatin1Char('"')
+  qCDebug(lcFiles).noquote() << "WaypointCatalog(): New WaypointCatalog" << QLatin1Char('"') + path + QLatin1Char('"')
                      << "created";
 }
 
@@ -646,7 +647,7 @@ bool WaypointCatalog::writeBinary()
 
 bool WaypointCatalog::readFilserTXT(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::readFilserTXT:" << QLatin1Char('"') + fileName + QLatin1Char('"');
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::readFilserTXT:" << QLatin1Char('"') + fileName + QLatin1Char('"');
   return readFile(fileName, OpenMessages::TextUnreadable, [this, &fileName](QIODevice &device, ReadReport &report) {
     FilserTxtFile::read(device, fileName, *this, report);
     return true;
@@ -655,7 +656,7 @@ bool WaypointCatalog::readFilserTXT(const QString &fileName)
 
 bool WaypointCatalog::writeFilserTXT(const QString &fileName)
 {
-  qDebug("WaypointCatalog::writeFilserTXT (%s)", qPrintable(fileName));
+  qCDebug(lcFiles, "WaypointCatalog::writeFilserTXT (%s)", qPrintable(fileName));
   const WaitCursor wait;
   return writeAtomically(fileName, true, [this](QIODevice &device) {
     return FilserTxtFile::write(device, waypoints);
@@ -664,7 +665,7 @@ bool WaypointCatalog::writeFilserTXT(const QString &fileName)
 
 bool WaypointCatalog::readFilserDA4(const QString &fileName)
 {
-  qDebug("WaypointCatalog::readFilserDA4 (%s)", qPrintable(fileName));
+  qCDebug(lcFiles, "WaypointCatalog::readFilserDA4 (%s)", qPrintable(fileName));
   return readFile(fileName, OpenMessages::TextUnreadable, [this, &fileName](QIODevice &device, ReadReport &report) {
     if (FilserDa4File::read(device, *this, report))
       return true;
@@ -679,7 +680,7 @@ bool WaypointCatalog::readFilserDA4(const QString &fileName)
 
 bool WaypointCatalog::writeFilserDA4(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::writeFilserDA4:" << QLatin1Char('"') + fileName + QLatin1Char('"')
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::writeFilserDA4:" << QLatin1Char('"') + fileName + QLatin1Char('"')
                      << "with" << waypoints.size() << "item(s)";
   QWidget *parent = UserInteraction::parentWindow();
   if (waypoints.size() > FilserDa4File::MaxWaypoints) {
@@ -720,7 +721,7 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
 
 bool WaypointCatalog::readCupFile(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::readCupFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::readCupFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
   return readFile(fileName, OpenMessages::Text, [this](QIODevice &device, ReadReport &report) {
     report.skipped = CupFile::read(device, *this);
     return true;
@@ -729,7 +730,7 @@ bool WaypointCatalog::readCupFile(const QString &fileName)
 
 bool WaypointCatalog::writeCup(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::writeCup:" << QLatin1Char('"') + fileName + QLatin1Char('"');
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::writeCup:" << QLatin1Char('"') + fileName + QLatin1Char('"');
   const WaitCursor wait;
   // The tasks of the file written over stay: the catalogue holds none.
   QString tasks;
@@ -747,7 +748,7 @@ bool WaypointCatalog::writeCup(const QString &fileName)
 
 bool WaypointCatalog::readDatFile(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::readDatFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::readDatFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
   return readFile(fileName, OpenMessages::TextUnreadable, [this](QIODevice &device, ReadReport &report) {
     report.skipped = CambridgeDatFile::read(device, *this);
     return true;
@@ -756,7 +757,7 @@ bool WaypointCatalog::readDatFile(const QString &fileName)
 
 bool WaypointCatalog::writeDat(const QString &fileName)
 {
-  qDebug("WaypointCatalog::writeDat (%s)", qPrintable(fileName));
+  qCDebug(lcFiles, "WaypointCatalog::writeDat (%s)", qPrintable(fileName));
   const WaitCursor wait;
   const QString creator = userName() == unknownUser ? QString() : userName();
   return writeAtomically(fileName, true, [this, &creator](QIODevice &device) {
@@ -766,7 +767,7 @@ bool WaypointCatalog::writeDat(const QString &fileName)
 
 bool WaypointCatalog::readWelt2000(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::readWelt2000" << QLatin1Char('"') + fileName + QLatin1Char('"');
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::readWelt2000" << QLatin1Char('"') + fileName + QLatin1Char('"');
   QFile file(fileName);
   if (!openForReading(file, OpenMessages::Text))
     return false;

@@ -2,6 +2,7 @@
 
 #include "base/applicationfolders.h"
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/picturecache.h"
 #include "base/userinteraction.h"
 #include "config/tevraconfig.h"
@@ -333,7 +334,7 @@ void WaypointTreeView::openCatalogFile(const QString &name)
   // A failed or partial reading keeps what was read; the reader told the user.
   if (QFileInfo::exists(name))
     catalog->load(name);
-  qDebug().noquote() << "New Waypoint Catalog" << QLatin1Char('"') + catalog->path + QLatin1Char('"')
+  qCDebug(lcFiles).noquote() << "New Waypoint Catalog" << QLatin1Char('"') + catalog->path + QLatin1Char('"')
                      << "added with" << catalog->count() << "items";
   slotSwitchWaypointCatalog(index);
 }
