@@ -19,6 +19,8 @@
 #include "config/configwaypointpage.h"
 #include "config/countryentry.h"
 #include "config/languagesettings.h"
+#include "geo/homesite.h"
+#include "mapdata/pointsource.h"
 #include "widgets/rowdelegate.h"
 
 #include <QFileInfo>
@@ -30,11 +32,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTreeWidget>
-
-namespace {
-constexpr int defaultHomeLatitude = 29125200;
-constexpr int defaultHomeLongitude = 5364500;
-} // namespace
 
 TevraConfig::TevraConfig(QWidget *parent) : QDialog(parent)
 {
@@ -319,13 +316,10 @@ void TevraConfig::slotOk()
   projectionPage->slotSelectProjection(ConfigProjectionPage::NoType);
 
   // The facts of the change decisions, before anything is written.
-  const int storedLatitude = globalSettings->value(QStringLiteral("/Homesite/Latitude"), defaultHomeLatitude).toInt();
-  const int storedLongitude =
-      globalSettings->value(QStringLiteral("/Homesite/Longitude"), defaultHomeLongitude).toInt();
-  const bool latitudeChanged = identityPage->homeLatitude() != storedLatitude;
-  const bool longitudeChanged = identityPage->homeLongitude() != storedLongitude;
-  const bool sourceChanged = pointsPage->chosenSource() !=
-                             globalSettings->value(QStringLiteral("/Points/Source"), 0).toInt();
+  const WGSPoint storedHome = HomeSite::position();
+  const bool latitudeChanged = identityPage->homeLatitude() != storedHome.lat();
+  const bool longitudeChanged = identityPage->homeLongitude() != storedHome.lon();
+  const bool sourceChanged = pointsPage->chosenSource() != PointSource::stored();
 
   globalSettings->setValue(QStringLiteral("/GeneralOptions/Version"), QStringLiteral("4.1"));
 

@@ -74,8 +74,15 @@ MapContents::MapContents(QObject *parent)
 MapContents::~MapContents()
 {
   deleteFlightElements();
+  setMapWaypoints({});
+}
+
+void MapContents::setMapWaypoints(const QList<const Waypoint *> &shown)
+{
   qDeleteAll(mapWaypointList);
   mapWaypointList.clear();
+  for (const Waypoint *waypoint : shown)
+    mapWaypointList.append(new Waypoint(*waypoint));
 }
 
 MapContents *MapContents::instance()

@@ -23,6 +23,7 @@
 #include "mapdata/mapdatadownloads.h"
 #include "mapdata/contourindex.h"
 #include "mapdata/openaippoiloader.h"
+#include "mapdata/pointsource.h"
 #include "mapdata/welt2000.h"
 #include "looks/mapconfig.h"
 
@@ -137,12 +138,12 @@ void MapContents::proofeSection(bool isPrint)
 
   if (pointsReloadPending) {
     pointsReloadPending = false;
-    switch (globalSettings->value(QStringLiteral("/Points/Source"), 0).toInt()) {
-    case 0:
+    switch (PointSource::stored()) {
+    case PointSource::OpenAip:
       if (loadOpenAipPoints() == 0)
         QTimer::singleShot(500, this, &MapContents::slotGetOpenAipPoints);
       break;
-    case 1:
+    case PointSource::Welt2000:
       if (!loadWelt2000Points())
         slotDownloadWelt2000(true);
       break;

@@ -6,6 +6,7 @@
 #include "base/userinteraction.h"
 #include "mapdata/mapcontents.h"
 #include "mapdata/openaip.h"
+#include "mapdata/pointsource.h"
 #include "mapdata/welt2000.h"
 #include "mapdata/welt2000line.h"
 #include "network/downloadmanager.h"
@@ -422,7 +423,7 @@ void MapDataDownloads::downloadOpenAipPoints()
 
 void MapDataDownloads::checkOpenAipPointUpdate()
 {
-  if (globalSettings->value(QStringLiteral("/Points/Source"), 0).toInt() != 0)
+  if (PointSource::stored() != PointSource::OpenAip)
     return;
   if (!globalSettings->value(QStringLiteral("/Points/EnableUpdates"), true).toBool())
     return;
@@ -469,7 +470,7 @@ void MapDataDownloads::checkOpenAipAirspaceUpdate()
 
 void MapDataDownloads::checkWelt2000Update()
 {
-  if (globalSettings->value(QStringLiteral("/Points/Source"), 0).toInt() != 1)
+  if (PointSource::stored() != PointSource::Welt2000)
     return;
   const int days = globalSettings->value(QStringLiteral("/Welt2000/UpdatePeriod"), 30).toInt();
   if (Welt2000().check4update(days))

@@ -4,6 +4,7 @@
 #include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "elements/waypoint.h"
+#include "geo/homesite.h"
 #include "platform/loginname.h"
 #include "platform/regularfile.h"
 #include "waypoints/cambridgedatfile.h"
@@ -124,8 +125,7 @@ QString WaypointCatalog::userName()
 WGSPoint WaypointCatalog::getCenterPoint()
 {
   if (centerKind == HomeSiteCenter) {
-    centerPoint.setPos(globalSettings->value(QStringLiteral("/Homesite/Latitude"), 29125200).toInt(),
-                       globalSettings->value(QStringLiteral("/Homesite/Longitude"), 5364500).toInt());
+    centerPoint = HomeSite::position();
   }
   return centerPoint;
 }

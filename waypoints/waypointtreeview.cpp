@@ -11,6 +11,7 @@
 #include "elements/singlepoint.h"
 #include "elements/waypoint.h"
 #include "geo/altitude.h"
+#include "geo/homesite.h"
 #include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
@@ -786,8 +787,7 @@ void WaypointTreeView::slotSetHome()
   if (!record)
     return;
   globalSettings->setValue(QStringLiteral("/Homesite/Name"), record->name);
-  globalSettings->setValue(QStringLiteral("/Homesite/Latitude"), record->position.lat());
-  globalSettings->setValue(QStringLiteral("/Homesite/Longitude"), record->position.lon());
+  HomeSite::setPosition(record->position);
   globalSettings->setValue(QStringLiteral("/Homesite/Country"), record->country);
   if (MapContents *contents = MapContents::instance())
     contents->slotReloadPointData();
