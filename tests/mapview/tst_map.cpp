@@ -35,16 +35,6 @@ bool saveTile(const TileWriter &writer, char letter)
                                      writer.bytes());
 }
 
-// The map's single-shot timer of the given interval that runs; null if none.
-QTimer *runningTimer(Map &map, int interval)
-{
-  for (QTimer *timer : map.findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
-    if (timer->isActive() && timer->isSingleShot() && timer->interval() == interval)
-      return timer;
-  }
-  return nullptr;
-}
-
 // Counts finished redraws: each entry is how often the map's 500 ms timers
 // had fired when that redraw ended (counted as each timer event arrives,
 // before the timer's slots run).
@@ -191,7 +181,7 @@ void TestMap::requestsCoalesce()
 
   // A request starts the 500 ms timer; the next one starts it again.
   f.map->slotScheduleRedrawMap();
-  QTimer *timer = runningTimer(*f.map, 500);
+  QTimer *timer = MapWidgetFixture::runningTimer(*f.map, 500);
   QVERIFY(timer);
   QTest::qWait(100);
   const int left = timer->remainingTime();
@@ -228,7 +218,7 @@ void TestMap::requestDuringRedrawFollowsIt()
   QCOMPARE(log.ends.size(), 1);
 
   // Not lost: one more redraw, 500 ms after the first one ended.
-  QVERIFY(runningTimer(*f.map, 500));
+  QVERIFY(MapWidgetFixture::runningTimer(*f.map, 500));
   QTRY_COMPARE_WITH_TIMEOUT(log.ends.size(), 2, 3000);
   QCOMPARE(log.ends, (QList<int>{0, 1}));
   QTest::qWait(700);

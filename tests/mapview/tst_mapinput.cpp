@@ -85,16 +85,6 @@ QList<WhatsThat *> popups(const Map &map)
   return map.findChildren<WhatsThat *>();
 }
 
-// The map's single-shot timer of the given interval that runs; null if none.
-QTimer *runningTimer(const Map &map, int interval)
-{
-  for (QTimer *timer : map.findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
-    if (timer->isActive() && timer->isSingleShot() && timer->interval() == interval)
-      return timer;
-  }
-  return nullptr;
-}
-
 } // namespace
 
 class TestMapInput : public QObject
@@ -542,7 +532,7 @@ void TestMapInput::infoAfterRest()
 
   // The wait for the pop-up is a second on a single-shot timer.
   move(f.map.get(), Centre);
-  QTimer *wait = runningTimer(*f.map, 1000);
+  QTimer *wait = MapWidgetFixture::runningTimer(*f.map, 1000);
   QCOMPARE(wait != nullptr, setting);
   QTest::qWait(200);
   const int left = wait ? wait->remainingTime() : -1;
@@ -552,7 +542,7 @@ void TestMapInput::infoAfterRest()
   } else {
     move(f.map.get(), Centre + QPoint(then == "4 px" ? 3 : 4, 1));
   }
-  QTimer *after = runningTimer(*f.map, 1000);
+  QTimer *after = MapWidgetFixture::runningTimer(*f.map, 1000);
   if (pending == "none") {
     QVERIFY(!after);
   } else {
