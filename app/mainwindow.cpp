@@ -2,6 +2,7 @@
 
 #include "base/applicationfolders.h"
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/picturecache.h"
 #include "app/helpwindow.h"
 #include "app/messagehelpbox.h"
@@ -171,7 +172,7 @@ void MainWindow::moveOldPointFolder()
   if (!QFileInfo(oldPath).isDir() || QFileInfo::exists(newPath))
     return;
   if (QDir().rename(oldPath, newPath))
-    qDebug() << "Renaming" << oldPath << "-->" << newPath;
+    qCDebug(lcApp) << "Renaming" << oldPath << "-->" << newPath;
 }
 
 void MainWindow::loadLanguage()
@@ -192,7 +193,7 @@ void MainWindow::loadLanguage()
 
 void MainWindow::readOptions()
 {
-  qDebug() << "reading options...";
+  qCDebug(lcApp) << "reading options...";
 
   const bool showToolbar = globalSettings->value(QStringLiteral("/MainWindow/ShowToolbar"), true).toBool();
   toolBar->setVisible(showToolbar);
@@ -222,7 +223,7 @@ void MainWindow::readOptions()
 
 void MainWindow::saveOptions()
 {
-  qDebug() << "saving options...";
+  qCDebug(lcApp) << "saving options...";
   globalSettings->setValue(QStringLiteral("/MainWindow/Geometry"), saveGeometry());
   globalSettings->setValue(QStringLiteral("/MainWindow/State"), saveState(0));
   globalSettings->setValue(QStringLiteral("/MainWindow/ShowToolbar"), toolBar->isVisible());
@@ -496,7 +497,7 @@ QString MainWindow::getApplicationTaskDirectory()
 
 bool MainWindow::createApplicationDataDirectory()
 {
-  qDebug() << "MainWindow::createApplicationDataDirectory()";
+  qCDebug(lcApp) << "MainWindow::createApplicationDataDirectory()";
   const QString path = getApplicationDataDirectory();
   QDir dir(path);
   if (!dir.exists())

@@ -2,6 +2,7 @@
 
 #include "base/applicationfolders.h"
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/picturecache.h"
 #include "app/helpwindow.h"
 #include "app/messagehelpbox.h"
@@ -79,7 +80,7 @@ QDockWidget *MainWindow::createDock(const QString &title, const QString &objectN
 
 void MainWindow::initDockWindows()
 {
-  qDebug() << "MainWindow::initDockWindows()";
+  qCDebug(lcApp) << "MainWindow::initDockWindows()";
   setAnimated(false);
 
   map = new Map(this);
@@ -154,7 +155,7 @@ QAction *MainWindow::createDockAction(QDockWidget *dock, const char *icon, const
 
 void MainWindow::initMenuBar()
 {
-  qDebug() << "MainWindow::initMenuBar()";
+  qCDebug(lcApp) << "MainWindow::initMenuBar()";
   initFileMenu();
   initViewMenu();
   initFlightMenu();

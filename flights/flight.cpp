@@ -21,7 +21,6 @@
 
 #include <QInputDialog>
 #include <QObject>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -221,15 +220,8 @@ bool Flight::setOlcResult(const std::array<int, 9> &indices, double points, doub
     points11 << pointAt(indices[i], QObject::tr(names[i]));
   points11 << pointAt(int(route.size()) - 1, QObject::tr("Landing"));
 
-  const QList<Waypoint *> previous = optimizedTask.waypoints();
+  // The records of the previous result come back and go here.
   optimizedTask.setWaypointList(points11);
-  // The records of the previous result come back to us; one may stand at
-  // several places of the list.
-  QList<Waypoint *> handedBack;
-  for (Waypoint *old : previous)
-    if (!handedBack.contains(old))
-      handedBack << old;
-  qDeleteAll(handedBack);
 
   optimizedTask.checkWaypoints(route, texts.gliderType);
   optimizedTask.setOptimizedTask(points, distance);
@@ -546,12 +538,7 @@ bool Flight::optimizeTask()
 
 void Flight::replaceOptimizedTask(const QList<Waypoint *> &points)
 {
-  const QList<Waypoint *> previous = optimizedTask.getWPList();
-  const QSet<Waypoint *> stale(previous.begin(), previous.end());
+  // The records the task no longer holds come back and go here.
   optimizedTask.setWaypointList(points);
-  // The task hands the records it no longer holds back to us.
-  for (Waypoint *wp : stale)
-    if (!points.contains(wp))
-      delete wp;
   optimizedTask.checkWaypoints(route, texts.gliderType);
 }

@@ -1,5 +1,7 @@
 #include "geo/mapmatrix.h"
 
+#include "base/logcategories.h"
+#include "geo/homesite.h"
 #include "geo/rounding.h"
 
 #include "base/globalsettings.h"
@@ -26,8 +28,6 @@ constexpr double radiansPerUnit = pi / 108000000.0;
 // Scale borders: lower limit, border 1, 2, 3, upper limit, switch scale.
 constexpr int defaultScaleBorders[6] = {5, 200, 500, 1000, 1500, 250};
 
-constexpr int defaultCenterLat = 29125200;
-constexpr int defaultCenterLon = 5364500;
 constexpr double defaultScale = 200.0;
 
 QPoint roundedMap(const QTransform &matrix, const QPoint &point)
@@ -243,8 +243,7 @@ WGSPoint MapMatrix::getMapCenter(bool isPrint) const
 
 WGSPoint MapMatrix::getHomeCoord() const
 {
-  return WGSPoint(globalSettings->value(QStringLiteral("/Homesite/Latitude"), defaultCenterLat).toInt(),
-                  globalSettings->value(QStringLiteral("/Homesite/Longitude"), defaultCenterLon).toInt());
+  return HomeSite::position();
 }
 
 void MapMatrix::setMapCenter(const WGSPoint &center)
@@ -438,8 +437,9 @@ void MapMatrix::readScaleBorders()
 void MapMatrix::slotInitMatrix()
 {
   if (!(cScale > 0.0)) {
-    mapCenterLat = globalSettings->value(QStringLiteral("/MapData/CenterLatitude"), defaultCenterLat).toInt();
-    mapCenterLon = globalSettings->value(QStringLiteral("/MapData/CenterLongitude"), defaultCenterLon).toInt();
+    // A first start shows the default home site.
+    mapCenterLat = globalSettings->value(QStringLiteral("/MapData/CenterLatitude"), HomeSite::DefaultLatitude).toInt();
+    mapCenterLon = globalSettings->value(QStringLiteral("/MapData/CenterLongitude"), HomeSite::DefaultLongitude).toInt();
     cScale = globalSettings->value(QStringLiteral("/MapData/MapScale"), defaultScale).toDouble();
     if (!std::isfinite(cScale))
       cScale = defaultScale;
@@ -462,10 +462,10 @@ void MapMatrix::slotInitMatrix()
     delete currentProjection;
     if (wantedType == ProjectionBase::Cylindric) {
       currentProjection = new ProjectionCylindric(cylinderParallel);
-      qDebug("Map projection changed to Cylinder");
+      qCDebug(lcMap, "Map projection changed to Cylinder");
     } else {
       currentProjection = new ProjectionLambert(lambertParallel1, lambertParallel2, lambertOrigin);
-      qDebug("Map projection changed to Lambert");
+      qCDebug(lcMap, "Map projection changed to Lambert");
     }
     changed = true;
   }

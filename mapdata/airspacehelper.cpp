@@ -1,5 +1,6 @@
 #include "mapdata/airspacehelper.h"
 
+#include "base/logcategories.h"
 #include "mapdata/filelistselection.h"
 
 #include "base/globalsettings.h"
@@ -115,7 +116,7 @@ MappingFileResult applyMappingFile(const QString &path, QMap<QString, int> &map)
     return MappingFileResult::CannotOpen;
   }
 
-  qDebug() << "Parsing mapping file" << path;
+  qCDebug(lcMapData) << "Parsing mapping file" << path;
 
   QTextStream in(&file);
   QString line;
@@ -147,7 +148,7 @@ MappingFileResult applyMappingFile(const QString &path, QMap<QString, int> &map)
     if (it == ASH::airspaceKeywordMap.constEnd())
       continue;
 
-    qDebug() << "ASH: Airspace type mapping changed by user:" << key << "-->" << value;
+    qCDebug(lcMapData) << "ASH: Airspace type mapping changed by user:" << key << "-->" << value;
     map.insert(key, it.value());
   }
   return MappingFileResult::Read;
@@ -247,6 +248,6 @@ int ASH::loadAirspaces(SortableAirspaceList &list, QMap<QString, int> *leftOut)
     }
   }
 
-  qDebug("ASH: %d Airspace file(s) loaded in %dms", loaded, int(timer.elapsed()));
+  qCDebug(lcMapData, "ASH: %d Airspace file(s) loaded in %dms", loaded, int(timer.elapsed()));
   return loaded;
 }

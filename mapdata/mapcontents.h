@@ -259,8 +259,11 @@ public:
   QList<QPair<OutlineRegion, Airspace *>> airspaceRegionList;
 
   // The waypoints of the current catalogue that the map shows; owned by the
-  // holder, refilled by the map view.
+  // holder, refilled by the map view through setMapWaypoints.
   QList<Waypoint *> mapWaypointList;
+  // Makes mapWaypointList copies of the given records, deleting the copies
+  // it held before.
+  void setMapWaypoints(const QList<const Waypoint *> &shown);
 
 signals:
   void loadingMessage(const QString &message);

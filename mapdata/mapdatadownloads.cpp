@@ -2,9 +2,11 @@
 
 #include "base/descramble.h"
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "mapdata/mapcontents.h"
 #include "mapdata/openaip.h"
+#include "mapdata/pointsource.h"
 #include "mapdata/welt2000.h"
 #include "mapdata/welt2000line.h"
 #include "network/downloadmanager.h"
@@ -421,13 +423,13 @@ void MapDataDownloads::downloadOpenAipPoints()
 
 void MapDataDownloads::checkOpenAipPointUpdate()
 {
-  if (globalSettings->value(QStringLiteral("/Points/Source"), 0).toInt() != 0)
+  if (PointSource::stored() != PointSource::OpenAip)
     return;
   if (!globalSettings->value(QStringLiteral("/Points/EnableUpdates"), true).toBool())
     return;
   const QStringList countries = countryCodes(QStringLiteral("/Points/Countries"));
   if (countries.isEmpty()) {
-    qDebug("MapContents::slotCheckOpenAipPointData4Update(): no countries defined!");
+    qCDebug(lcMapData, "MapContents::slotCheckOpenAipPointData4Update(): no countries defined!");
     return;
   }
   const int days = globalSettings->value(QStringLiteral("/Points/UpdatePeriod"), 30).toInt();
@@ -450,14 +452,14 @@ void MapDataDownloads::checkOpenAipAirspaceUpdate()
     return;
   const QStringList countries = countryCodes(QStringLiteral("/Airspace/Countries"));
   if (countries.isEmpty()) {
-    qDebug("MapContents::slotCheckOpenAipAsData4Update(): no countries defined!");
+    qCDebug(lcMapData, "MapContents::slotCheckOpenAipAsData4Update(): no countries defined!");
     return;
   }
   const int days = globalSettings->value(QStringLiteral("/Airspace/UpdatePeriod"), 30).toInt();
   for (const QString &country : countries) {
     const QString path = MapContents::getMapRootDirectory() + QDir::separator() + QStringLiteral("airspaces") +
                          QDir::separator() + country + QStringLiteral("_asp.aip");
-    qDebug() << "Check AS File" << path;
+    qCDebug(lcMapData) << "Check AS File" << path;
     const QFileInfo info(path);
     if (info.exists() && outdated(info, days)) {
       contents.slotDownloadOpenAipAirspaceFiles(true);
@@ -468,7 +470,7 @@ void MapDataDownloads::checkOpenAipAirspaceUpdate()
 
 void MapDataDownloads::checkWelt2000Update()
 {
-  if (globalSettings->value(QStringLiteral("/Points/Source"), 0).toInt() != 1)
+  if (PointSource::stored() != PointSource::Welt2000)
     return;
   const int days = globalSettings->value(QStringLiteral("/Welt2000/UpdatePeriod"), 30).toInt();
   if (Welt2000().check4update(days))
@@ -604,7 +606,7 @@ void MapDataDownloads::slotOpenAipPoiNetworkError()
 
 void MapDataDownloads::slotWelt2000DownloadFinished(int requests, int errors)
 {
-  qDebug() << "MapContents::slotWelt2000DownloadFinished():" << requests << errors;
+  qCDebug(lcMapData) << "MapContents::slotWelt2000DownloadFinished():" << requests << errors;
   DownloadManager *ended = welt2000;
   dispose(welt2000);
   updateRunning();
@@ -643,5 +645,5 @@ void MapDataDownloads::slotWelt2000DownloadFinished(int requests, int errors)
   if (changed)
     contents.slotReloadPointData();
   else
-    qDebug("MapContents::slotWelt2000DownloadFinished(): no difference between old and new");
+    qCDebug(lcMapData, "MapContents::slotWelt2000DownloadFinished(): no difference between old and new");
 }

@@ -1,6 +1,7 @@
 #include "network/httpclient.h"
 
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "network/authdialog.h"
 #include "platform/filereplace.h"
@@ -167,7 +168,7 @@ void HttpClient::removeLeftovers(const QString &folder)
     if (!info.isSymLink() && !info.isFile())
       continue;
     if (QFile::remove(info.absoluteFilePath()))
-      qDebug("HttpClient(%d): removed %s, left by a download that did not end", __LINE__,
+      qCDebug(lcNetwork, "HttpClient(%d): removed %s, left by a download that did not end", __LINE__,
              latin1(info.absoluteFilePath()).constData());
   }
 }
@@ -483,7 +484,7 @@ void HttpClient::discardTemporaryFile()
 
 void HttpClient::slotCancelDownload()
 {
-  qDebug("HttpClient(%d): Download canceled!", __LINE__);
+  qCDebug(lcNetwork, "HttpClient(%d): Download canceled!", __LINE__);
   const bool inactive = sender() == timer;
   timer->stop();
   if (progressDialog)

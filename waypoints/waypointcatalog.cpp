@@ -1,8 +1,10 @@
 #include "waypoints/waypointcatalog.h"
 
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "elements/waypoint.h"
+#include "geo/homesite.h"
 #include "platform/loginname.h"
 #include "platform/regularfile.h"
 #include "waypoints/cambridgedatfile.h"
@@ -101,7 +103,7 @@ WaypointCatalog::WaypointCatalog(const QString &catalogName)
   }
 
   openCatalogPaths.insert(path);
-  qDebug().noquote() << "WaypointCatalog(): New WaypointCatalog" << QLatin1Char('"') + path + QLatin1Char('"')
+  qCDebug(lcFiles).noquote() << "WaypointCatalog(): New WaypointCatalog" << QLatin1Char('"') + path + QLatin1Char('"')
                      << "created";
 }
 
@@ -123,8 +125,7 @@ QString WaypointCatalog::userName()
 WGSPoint WaypointCatalog::getCenterPoint()
 {
   if (centerKind == HomeSiteCenter) {
-    centerPoint.setPos(globalSettings->value(QStringLiteral("/Homesite/Latitude"), 29125200).toInt(),
-                       globalSettings->value(QStringLiteral("/Homesite/Longitude"), 5364500).toInt());
+    centerPoint = HomeSite::position();
   }
   return centerPoint;
 }
@@ -677,7 +678,7 @@ bool WaypointCatalog::writeBinary()
 
 bool WaypointCatalog::readFilserTXT(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::readFilserTXT:" << QLatin1Char('"') + fileName + QLatin1Char('"');
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::readFilserTXT:" << QLatin1Char('"') + fileName + QLatin1Char('"');
   return readFile(fileName, OpenMessages::TextUnreadable, [this, &fileName](QIODevice &device, ReadReport &report) {
     FilserTxtFile::read(device, fileName, *this, report);
     return true;
@@ -686,7 +687,7 @@ bool WaypointCatalog::readFilserTXT(const QString &fileName)
 
 bool WaypointCatalog::writeFilserTXT(const QString &fileName)
 {
-  qDebug("WaypointCatalog::writeFilserTXT (%s)", qPrintable(fileName));
+  qCDebug(lcFiles, "WaypointCatalog::writeFilserTXT (%s)", qPrintable(fileName));
   const WaitCursor wait;
   return writeAtomically(fileName, true, [this](QIODevice &device) {
     return FilserTxtFile::write(device, waypoints);
@@ -695,7 +696,7 @@ bool WaypointCatalog::writeFilserTXT(const QString &fileName)
 
 bool WaypointCatalog::readFilserDA4(const QString &fileName)
 {
-  qDebug("WaypointCatalog::readFilserDA4 (%s)", qPrintable(fileName));
+  qCDebug(lcFiles, "WaypointCatalog::readFilserDA4 (%s)", qPrintable(fileName));
   return readFile(fileName, OpenMessages::TextUnreadable, [this, &fileName](QIODevice &device, ReadReport &report) {
     if (FilserDa4File::read(device, *this, report))
       return true;
@@ -710,7 +711,7 @@ bool WaypointCatalog::readFilserDA4(const QString &fileName)
 
 bool WaypointCatalog::writeFilserDA4(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::writeFilserDA4:" << QLatin1Char('"') + fileName + QLatin1Char('"')
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::writeFilserDA4:" << QLatin1Char('"') + fileName + QLatin1Char('"')
                      << "with" << waypoints.size() << "item(s)";
   QWidget *parent = UserInteraction::parentWindow();
   if (waypoints.size() > FilserDa4File::MaxWaypoints) {
@@ -752,7 +753,7 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
 
 bool WaypointCatalog::readCupFile(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::readCupFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::readCupFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
   return readFile(fileName, OpenMessages::Text, [this](QIODevice &device, ReadReport &report) {
     report.skipped = CupFile::read(device, *this);
     return true;
@@ -761,7 +762,7 @@ bool WaypointCatalog::readCupFile(const QString &fileName)
 
 bool WaypointCatalog::writeCup(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::writeCup:" << QLatin1Char('"') + fileName + QLatin1Char('"');
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::writeCup:" << QLatin1Char('"') + fileName + QLatin1Char('"');
   const WaitCursor wait;
   // The tasks of the file written over stay: the catalogue holds none.
   QString tasks;
@@ -779,7 +780,7 @@ bool WaypointCatalog::writeCup(const QString &fileName)
 
 bool WaypointCatalog::readDatFile(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::readDatFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::readDatFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
   return readFile(fileName, OpenMessages::TextUnreadable, [this](QIODevice &device, ReadReport &report) {
     report.skipped = CambridgeDatFile::read(device, *this);
     return true;
@@ -788,7 +789,7 @@ bool WaypointCatalog::readDatFile(const QString &fileName)
 
 bool WaypointCatalog::writeDat(const QString &fileName)
 {
-  qDebug("WaypointCatalog::writeDat (%s)", qPrintable(fileName));
+  qCDebug(lcFiles, "WaypointCatalog::writeDat (%s)", qPrintable(fileName));
   const WaitCursor wait;
   const QString creator = userName() == unknownUser ? QString() : userName();
   return writeAtomically(fileName, true, [this, &creator](QIODevice &device) {
@@ -798,7 +799,7 @@ bool WaypointCatalog::writeDat(const QString &fileName)
 
 bool WaypointCatalog::readWelt2000(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::readWelt2000" << QLatin1Char('"') + fileName + QLatin1Char('"');
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::readWelt2000" << QLatin1Char('"') + fileName + QLatin1Char('"');
   QFile file(fileName);
   if (!openForReading(file, OpenMessages::Text))
     return false;

@@ -2,6 +2,7 @@
 
 #include "base/applicationfolders.h"
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/picturecache.h"
 #include "base/userinteraction.h"
 #include "config/tevraconfig.h"
@@ -11,6 +12,7 @@
 #include "elements/waypoint.h"
 #include "geo/altitude.h"
 #include "geo/distance.h"
+#include "geo/homesite.h"
 #include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
@@ -388,7 +390,7 @@ void WaypointTreeView::openCatalogFile(const QString &name)
   // A failed or partial reading keeps what was read; the reader told the user.
   if (QFileInfo::exists(name))
     catalog->load(name);
-  qDebug().noquote() << "New Waypoint Catalog" << QLatin1Char('"') + catalog->path + QLatin1Char('"')
+  qCDebug(lcFiles).noquote() << "New Waypoint Catalog" << QLatin1Char('"') + catalog->path + QLatin1Char('"')
                      << "added with" << catalog->count() << "items";
   slotSwitchWaypointCatalog(index);
   // A list left empty by the filter looks like an empty catalogue: said
@@ -851,8 +853,7 @@ void WaypointTreeView::slotSetHome()
   if (!record)
     return;
   globalSettings->setValue(QStringLiteral("/Homesite/Name"), record->name);
-  globalSettings->setValue(QStringLiteral("/Homesite/Latitude"), record->position.lat());
-  globalSettings->setValue(QStringLiteral("/Homesite/Longitude"), record->position.lon());
+  HomeSite::setPosition(record->position);
   globalSettings->setValue(QStringLiteral("/Homesite/Country"), record->country);
   if (MapContents *contents = MapContents::instance())
     contents->slotReloadPointData();

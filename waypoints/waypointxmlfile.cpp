@@ -1,5 +1,6 @@
 #include "waypoints/waypointxmlfile.h"
 
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "elements/runway.h"
 #include "elements/waypoint.h"
@@ -253,7 +254,7 @@ bool WaypointXmlFile::readAnyLayout(QIODevice &device, const QString &fileName, 
   if (!error.isEmpty()) {
     const int line = int(reader.lineNumber());
     const int column = int(reader.columnNumber());
-    qDebug().noquote() << "WaypointCatalog::readXml(): XML parse error in File=" << QLatin1Char('"') + fileName + QLatin1Char('"')
+    qCDebug(lcFiles).noquote() << "WaypointCatalog::readXml(): XML parse error in File=" << QLatin1Char('"') + fileName + QLatin1Char('"')
                        << "Error=" << QLatin1Char('"') + error + QLatin1Char('"') << "Line=" << line
                        << "Column=" << column;
     UserInteraction::critical(parent, tr("Error in %1").arg(QFileInfo(fileName).fileName()),

@@ -6,6 +6,7 @@
 #include "geo/projectionlambert.h"
 #include "testenv.h"
 
+#include <QLoggingCategory>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -30,6 +31,11 @@ class TestMapMatrix : public QObject
   }
 
 private slots:
+  void initTestCase()
+  {
+    // The debug lines these tests read are in tevra.map, off by default.
+    QLoggingCategory::setFilterRules(QStringLiteral("tevra.map.debug=true"));
+  }
   void cleanup()
   {
     matrix.reset();

@@ -8,6 +8,7 @@
 #include "testenv.h"
 
 #include <QBuffer>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -69,6 +70,8 @@ class TestOpenAipAirspaces : public QObject
 private slots:
   void initTestCase()
   {
+    // The debug lines these tests read are in tevra.mapdata, off by default.
+    QLoggingCategory::setFilterRules(QStringLiteral("tevra.mapdata.debug=true"));
     globalMapMatrix = new MapMatrix;
     folder = TestEnv::home() + QStringLiteral("/airspaces");
   }

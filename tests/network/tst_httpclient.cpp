@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QNetworkProxy>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -84,6 +85,8 @@ private:
 
 void TestHttpClient::initTestCase()
 {
+  // The log lines checked for secrets include the debug lines.
+  QLoggingCategory::setFilterRules(QStringLiteral("tevra.network.debug=true"));
   qunsetenv("http_proxy");
   qunsetenv("HTTP_PROXY");
   haveCertificates = certificates.generate(QDir::homePath() + "/certificates");

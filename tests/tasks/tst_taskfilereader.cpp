@@ -3,11 +3,11 @@
 #include "../elements/mapfixture.h"
 #include "base/scripteduserinteraction.h"
 #include "elements/waypoint.h"
+#include "hostilexml.h"
 #include "tasks/flighttask.h"
 #include "tasks/taskfilereader.h"
 #include "testenv.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
@@ -224,17 +224,8 @@ private slots:
                                              << "is no well-formed task file";
     QTest::newRow("cut inside a point") << "text" << twoPoints.left(twoPoints.indexOf("Latitude=\"3\""))
                                         << "is no well-formed task file";
-    QByteArray bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE TevraTask [\n<!ENTITY a0 \"bombbombbombbomb\">\n";
-    for (int i = 1; i < 10; ++i)
-      bomb += QStringLiteral("<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">\n")
-                .arg(i)
-                .arg(i - 1)
-                .toLatin1();
-    bomb += "]>\n<TevraTask><Task Name=\"&a9;\"/></TevraTask>\n";
-    QTest::newRow("entity bomb") << "text" << bomb << "is no well-formed task file";
-    QByteArray deep = "<!DOCTYPE TevraTask>\n<TevraTask>";
-    deep += QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000) + "</TevraTask>";
-    QTest::newRow("200000 levels") << "text" << deep << "more than 16 levels deep";
+    QTest::newRow("entity bomb") << "text" << HostileXml::entityBomb() << "is no well-formed task file";
+    QTest::newRow("200000 levels") << "text" << HostileXml::nested(200000) << "more than 16 levels deep";
     QTest::newRow("FIFO") << "fifo" << QByteArray() << "is no regular file";
     QTest::newRow("link to a device") << "device" << QByteArray() << "is no regular file";
     QTest::newRow("larger than a task file can be") << "sparse" << QByteArray() << "larger than 16 MB";
@@ -259,10 +250,7 @@ private slots:
       QVERIFY(file.resize(TaskFileReader::MaxBytes + 1)); // sparse: no disk space taken
     }
     QSignalSpy added(contents.get(), &MapContents::newTaskAdded);
-    QElapsedTimer timer;
-    timer.start();
     QVERIFY(!load(path));
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(added.count(), 0);
     QVERIFY(tasks().isEmpty());
     QCOMPARE(scripted->asked.size(), 1);

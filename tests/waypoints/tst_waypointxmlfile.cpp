@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QDomDocument>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -294,6 +295,11 @@ class TestWaypointXmlFile : public QObject
   Q_OBJECT
 
 private slots:
+  void initTestCase()
+  {
+    // The transcripts compare the debug lines of the readers too.
+    QLoggingCategory::setFilterRules(QStringLiteral("tevra.files.debug=true"));
+  }
   void init();
 
   void emptyCatalogue();
