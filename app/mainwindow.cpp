@@ -744,7 +744,11 @@ void MainWindow::slotSetPointInfo(const QPoint &position)
 
 void MainWindow::slotElevation(int metres)
 {
-  elevationLabel->setText(QStringLiteral(" %1 MSL").arg(Altitude::getText(metres, true, 0)));
+  // -1: no terrain data under the point, so no height to show.
+  if (metres == -1)
+    elevationLabel->clear();
+  else
+    elevationLabel->setText(QStringLiteral(" %1 MSL").arg(Altitude::getText(metres, true, 0)));
 }
 
 // ---------------------------------------------------------------------------
