@@ -119,7 +119,7 @@ MainWindow::MainWindow(QWidget *parent, Qt::WindowFlags flags)
   // Download progress in the status bar, with a button that cancels the
   // batches while any runs.
   MapDataDownloads *downloads = globalMapContents->downloads();
-  connect(downloads, &MapDataDownloads::status, this, &MainWindow::slotSetStatusMsg);
+  connect(downloads, &MapDataDownloads::status, this, &MainWindow::slotSetStatus);
   auto *cancelDownloads = new QToolButton(statusBar());
   cancelDownloads->setObjectName(QStringLiteral("cancelDownloads"));
   cancelDownloads->setText(tr("Cancel downloads"));
@@ -708,8 +708,14 @@ bool MainWindow::savePixmap(const QUrl &url, int width, int height)
 
 void MainWindow::slotSetStatusMsg(const QString &text)
 {
+  slotSetStatus(text, QString());
+}
+
+void MainWindow::slotSetStatus(const QString &text, const QString &details)
+{
   statusBar()->clearMessage();
   statusLabel->setText(text);
+  statusLabel->setToolTip(details);
 }
 
 void MainWindow::slotSetProgress(int value)

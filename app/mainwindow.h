@@ -97,6 +97,9 @@ public slots:
   // under the mouse (position latitude first), a plain position (longitude
   // first, as the map transform gives it) and the terrain elevation.
   void slotSetStatusMsg(const QString &text);
+  // A short text in the status bar, with the rest in its tool tip (none when
+  // details is empty).
+  void slotSetStatus(const QString &text, const QString &details);
   void slotSetProgress(int value);
   void slotSetPointInfo(const QPoint &position, const FlightPoint &point);
   void slotSetPointInfo(const QPoint &position);

@@ -503,7 +503,9 @@ void TestMapDataDownloads::noTileServerNoQuestion()
   QVERIFY(server->requests.isEmpty());
   // Said once, with where to set a server.
   QCOMPARE(status.size(), 1);
-  const QString text = status.first().first().toString();
+  // A short text for the status bar; where to set a server in its details.
+  QCOMPARE(status.first().first().toString(), QString("No map tile server is set"));
+  const QString text = status.first().at(1).toString();
   QVERIFY2(text.contains("No map tile server is set") && text.contains("\"MapServer\"") &&
              text.contains(globalSettings->fileName()),
            qPrintable(text));
