@@ -870,7 +870,7 @@ void MainWindow::slotShowAbout()
   const QString version = QCoreApplication::applicationVersion();
   about->setHeaderText(tr("<html><b>Tevra %1</b>, &copy; 2002-2026 the Tevra developers</html>").arg(version));
   about->setAboutText(
-    tr("<html>Tevra %1, compiled at %2 with QT %3<br><br>Tevra analyses recorded glider flights and plans "
+    tr("<html>Tevra %1, compiled at %2 with Qt %3<br><br>Tevra analyses recorded glider flights and plans "
        "tasks.<br><br>Project: <a href=\"https://tevra.example.org\">https://tevra.example.org</a><br>Changes "
        "of this version: <a href=\"https://tevra.example.org/changes/%1\">Tevra %1</a><br>Reports and "
        "wishes: <a href=\"https://tevra.example.org/issues\">https://tevra.example.org/issues</a></html>")
