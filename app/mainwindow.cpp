@@ -908,7 +908,7 @@ void MainWindow::slotPrintMap()
   slotSetStatusMsg(tr("Printing map ..."));
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QStringLiteral("tevra-map"));
-  printer.setCreator(QStringLiteral("Tevra 4.9.0"));
+  printer.setCreator(QStringLiteral("Tevra " TEVRA_VERSION));
   printer.setOutputFileName(getApplicationDataDirectory() + QStringLiteral("/tevra-map.pdf"));
 
   QPrintDialog dialog(&printer, this);
