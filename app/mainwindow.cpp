@@ -96,7 +96,8 @@ MainWindow::MainWindow(QWidget *parent, Qt::WindowFlags flags)
   globalMapContents = new MapContents(this);
   BaseMapElement::setMapGlobals(globalMapMatrix, globalMapConfig);
 
-  // Connection 1: the freshly read configuration initialises the matrix.
+  // The freshly read configuration initialises the matrix, before the
+  // other connections (makeConnections).
   connect(globalMapConfig, &MapConfig::configChanged, globalMapMatrix, &MapMatrix::slotInitMatrix);
   globalMapConfig->slotReadConfig();
 
@@ -229,101 +230,57 @@ void MainWindow::saveOptions()
   globalSettings->setValue(QStringLiteral("/MainWindow/ShowStatusbar"), statusBar()->isVisible());
 }
 
-// The connections between the objects the window owns, in the order of
-// their numbers (1 is made in the constructor, before the configuration is
-// read). A connection whose ends are not both built yet stays a comment
-// line of this table, with the end that is missing, until that end lands.
+// The connections between the objects the window owns, by sender: the map,
+// the map control, the data view, the map contents, the matrix, the waypoint
+// panel, the object tree and the evaluation window.
 void MainWindow::makeConnections()
 {
-  //  2
   connect(map, &Map::showFlightPoint, this, qOverload<const QPoint &, const FlightPoint &>(&MainWindow::slotSetPointInfo));
-  //  3
   connect(map, &Map::taskPlanningEnd, helpWindow, &HelpWindow::slotClearView);
-  //  4
   connect(map, &Map::showTaskText, dataView, &DataView::slotShowTaskText);
-  //  5
   connect(map, &Map::taskPlanningEnd, dataView, &DataView::slotSetFlightData);
-  //  6
   connect(map, &Map::showPoint, this, qOverload<const QPoint &>(&MainWindow::slotSetPointInfo));
-  //  7
   connect(map, &Map::showPoint, evaluationDialog, &EvaluationDialog::slotRemoveFlightPoint);
-  //  8
   connect(map, &Map::showFlightPoint, evaluationDialog, &EvaluationDialog::slotShowFlightPoint);
-  //  9
   connect(map, &Map::changed, mapControlView, &MapControlView::slotShowMapData);
-  // 10
   connect(map, &Map::waypointSelected, waypointTreeView, &WaypointTreeView::slotAddWaypoint);
-  // 11
   connect(map, &Map::waypointDeleted, waypointTreeView, &WaypointTreeView::slotDeleteWaypoint);
-  // 12
   connect(map, &Map::waypointEdited, waypointTreeView, qOverload<Waypoint *>(&WaypointTreeView::slotEditWaypoint));
-  // 13
   connect(map, &Map::elevation, topoLegend, &TopoLegend::slotSelectElevation);
-  // 14
   connect(map, &Map::regWaypointDialog, this, &MainWindow::slotRegisterWaypointDialog);
-  // 15
   connect(map, &Map::openFile, this, qOverload<const QUrl &>(&MainWindow::slotOpenFile));
-  // 16
   connect(map, &Map::setStatusBarProgress, this, &MainWindow::slotSetProgress);
-  // 17
   connect(map, &Map::setStatusBarMsg, this, &MainWindow::slotSetStatusMsg);
-  // 18
   connect(map, &Map::flightTaskModified, objectTree, &ObjectTree::slotFlightChanged);
-  // 19
   connect(map, &Map::elevation, this, &MainWindow::slotElevation);
-  // 20
   connect(map, &Map::newTask, this, &MainWindow::slotNewTask);
-  // 21
   connect(mapControlView, &MapControlView::scaleChanged, globalMapMatrix, &MapMatrix::slotSetScale);
-  // 22
   connect(dataView, &DataView::wpSelected, map, &Map::slotCenterToWaypoint);
-  // 23
   connect(dataView, &DataView::flightSelected, globalMapContents,
           qOverload<BaseFlightElement *>(&MapContents::slotSetFlight));
-  // 24 (the groups are edited by the window: MapContents cannot build them)
+  // The groups are edited by the window: MapContents cannot build them.
   connect(dataView, &DataView::editFlightGroup, this, &MainWindow::slotEditFlightGroup);
-  // 25
   connect(globalMapContents, &MapContents::activatePlanning, map, &Map::slotActivatePlanning);
-  // 26
   connect(globalMapContents, &MapContents::closingFlight, objectTree, &ObjectTree::slotCloseFlight);
-  // 27
   connect(globalMapContents, &MapContents::contentsChanged, map, &Map::slotScheduleRedrawMap);
-  // 28
   connect(globalMapContents, &MapContents::currentFlightChanged, this, &MainWindow::slotModifyMenu);
-  // 29
   connect(globalMapContents, &MapContents::currentFlightChanged, dataView, &DataView::slotSetFlightData);
-  // 30
   connect(globalMapContents, &MapContents::currentFlightChanged, evaluationDialog,
           &EvaluationDialog::slotShowFlightData);
-  // 31
   connect(globalMapContents, &MapContents::currentFlightChanged, map, &Map::slotShowCurrentFlight);
-  // 32
   connect(globalMapContents, &MapContents::currentFlightChanged, objectTree, &ObjectTree::slotSelectedFlightChanged);
-  // 33
   connect(globalMapContents, &MapContents::clearFlightCursor, map, &Map::slotClearCursor);
-  // 34
   connect(globalMapContents, &MapContents::airspacesLoaded, objectTree, &ObjectTree::slotUpdateAllFlights);
-  // 35
   connect(globalMapContents, &MapContents::newFlightAdded, objectTree, &ObjectTree::slotNewFlightAdded);
-  // 36
   connect(globalMapContents, &MapContents::newFlightGroupAdded, objectTree, &ObjectTree::slotNewFlightGroupAdded);
-  // 37
   connect(globalMapContents, &MapContents::newTaskAdded, objectTree, &ObjectTree::slotNewTaskAdded);
-  // 38
   connect(globalMapContents, &MapContents::taskHelp, helpWindow, &HelpWindow::slotShowHelpText);
-  // 39
   connect(globalMapMatrix, &MapMatrix::displayMatrixValues, globalMapConfig, &MapConfig::slotSetMatrixValues);
-  // 40
   connect(globalMapMatrix, &MapMatrix::matrixChanged, map, &Map::slotScheduleRedrawMap);
-  // 41
   connect(globalMapMatrix, &MapMatrix::printMatrixValues, globalMapConfig, &MapConfig::slotSetPrintMatrixValues);
-  // 42
   connect(globalMapMatrix, &MapMatrix::projectionChanged, globalMapContents, &MapContents::slotReloadMapData);
-  // 43
   connect(waypointTreeView, &WaypointTreeView::copyWaypoint2Task, map, &Map::slotAppendWaypoint2Task);
-  // 44
   connect(waypointTreeView, &WaypointTreeView::waypointCatalogChanged, map, &Map::slotWaypointCatalogChanged);
-  // 45
   connect(waypointTreeView, &WaypointTreeView::centerMap, globalMapMatrix, &MapMatrix::slotCenterTo);
   // The map's new-waypoint dialog and its waypoint layer come from the
   // waypoint side, which mapview cannot include.
@@ -337,7 +294,7 @@ void MainWindow::makeConnections()
     WaypointCatalog *catalog = waypointTreeView ? waypointTreeView->current() : nullptr;
     return catalog ? WaypointCatalogFilter::admitted(*catalog) : QList<const Waypoint *>();
   });
-  // 46 to 58: the object tree's requests.
+  // The object tree's requests.
   connect(objectTree, &ObjectTree::newFlightSelected, globalMapContents,
           qOverload<BaseFlightElement *>(&MapContents::slotSetFlight));
   connect(objectTree, &ObjectTree::newTask, globalMapContents, &MapContents::slotNewTask);
@@ -354,12 +311,8 @@ void MainWindow::makeConnections()
   connect(objectTree, &ObjectTree::showCurrentFlight, map, &Map::slotShowCurrentFlight);
   // The tree colours a flight by its airspace contacts, or back.
   connect(objectTree, &ObjectTree::showCurrentFlight, this, &MainWindow::slotShowFlightDataType);
-  // 59
   connect(evaluationDialog, &EvaluationDialog::showCursor, map, &Map::slotDrawCursor);
-  // 60
   connect(evaluationDialog, &EvaluationDialog::evaluationHelp, helpWindow, &HelpWindow::slotShowHelpText);
-  //
-  // Other work still waiting for its other end, in the order of the constructor:
 }
 
 void MainWindow::slotOpenRecorderDialog()

@@ -177,7 +177,6 @@ private:
   void initFlightMenu();
   void initWindowsMenu();
   void initSettingsAndHelpMenus();
-  void disableWaitingEntries();
   // The current element when it is a flight; null otherwise.
   Flight *currentFlight() const;
   // The data view, the evaluation window, the map's flight layer and the
@@ -208,9 +207,7 @@ private:
   WaypointTreeView *waypointTreeView = nullptr;
   QToolBar *toolBar = nullptr;
 
-  // Menus (owned by the menu bar) and actions (owned by the window). An
-  // entry whose target is not built yet is disabled (see
-  // disableWaitingEntries in mainwindow.cpp).
+  // Menus (owned by the menu bar) and actions (owned by the window).
   QAction *newWaypointAction = nullptr;
   QAction *newTaskAction = nullptr;
   QAction *newFlightGroupAction = nullptr;
