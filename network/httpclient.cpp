@@ -4,6 +4,7 @@
 #include "base/userinteraction.h"
 #include "network/authdialog.h"
 #include "platform/filereplace.h"
+#include "platform/systemname.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -282,7 +283,8 @@ bool HttpClient::downloadFile(const QString &urlText, const QString &destination
   QNetworkRequest request(parsed);
   const QString agent = QCoreApplication::applicationName() + QLatin1Char('/') +
                         QCoreApplication::applicationVersion() + QStringLiteral(" (Qt") +
-                        QString::fromLatin1(qVersion()) + QStringLiteral("/X11)");
+                        QString::fromLatin1(qVersion()) + QLatin1Char('/') + Platform::systemName() +
+                        QLatin1Char(')');
   request.setRawHeader("User-Agent", agent.toLatin1());
   // Qt 6 follows redirects unless told otherwise; what we store must come
   // from the address that was asked for.

@@ -5,6 +5,7 @@
 #include "network/authdialog.h"
 #include "network/httpclient.h"
 #include "networkfixture.h"
+#include "platform/systemname.h"
 #include "testcertificates.h"
 #include "testenv.h"
 
@@ -130,7 +131,18 @@ void TestHttpClient::successReplacesTheDestination()
   // The temporary file took the destination's place.
   QCOMPARE(targetFiles(), QStringList{"a.txt"});
   QCOMPARE(server->requests.size(), 1);
-  QCOMPARE(server->requests.first().headers.value("user-agent"), "tevra/4.9.0 (Qt" + QByteArray(qVersion()) + "/X11)");
+  // The program, its version, the Qt version and the system it runs on.
+#if defined(Q_OS_LINUX)
+  const QByteArray system = "Linux";
+#elif defined(Q_OS_WIN)
+  const QByteArray system = "Windows";
+#elif defined(Q_OS_MACOS)
+  const QByteArray system = "macOS";
+#else
+  const QByteArray system = Platform::systemName().toLatin1();
+#endif
+  QCOMPARE(server->requests.first().headers.value("user-agent"),
+           "tevra/" TEVRA_VERSION " (Qt" + QByteArray(qVersion()) + "/" + system + ")");
   QVERIFY(!client.isDownloading());
 }
 
