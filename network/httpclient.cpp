@@ -363,26 +363,30 @@ void HttpClient::slotReadyRead()
     return;
   }
   const QByteArray raw = reply->readAll();
-  if (raw.isEmpty())
-    return;
-  rawReceived += raw.size();
-  QByteArray unpacked;
-  if (decoder->active() && !decoder->feed(raw, unpacked)) {
-    refuseContent(decoder->fault());
-    return;
+  // An encoded body in slices, so that what one slice unpacks to is checked
+  // against the size cap before the next is unpacked.
+  constexpr qsizetype Slice = 64 * 1024;
+  for (qsizetype offset = 0; offset < raw.size(); offset += Slice) {
+    const QByteArray piece = decoder->active() ? raw.mid(offset, Slice) : raw;
+    rawReceived += piece.size();
+    QByteArray unpacked;
+    if (decoder->active() && !decoder->feed(piece, unpacked)) {
+      refuseContent(decoder->fault());
+      return;
+    }
+    const QByteArray &data = decoder->active() ? unpacked : piece;
+    if (contentCheck.maxBytes > 0 && received + data.size() > contentCheck.maxBytes) {
+      refuseContent(tr("larger than %1 bytes").arg(contentCheck.maxBytes));
+      return;
+    }
+    if (!data.isEmpty() && tmpFile->write(data) != data.size()) {
+      refuseContent(tr("cannot write %1: %2").arg(tmpFile->fileName(), tmpFile->errorString()));
+      return;
+    }
+    received += data.size();
+    if (!decoder->active())
+      break;
   }
-  const QByteArray &data = decoder->active() ? unpacked : raw;
-  if (data.isEmpty())
-    return;
-  if (contentCheck.maxBytes > 0 && received + data.size() > contentCheck.maxBytes) {
-    refuseContent(tr("larger than %1 bytes").arg(contentCheck.maxBytes));
-    return;
-  }
-  if (tmpFile->write(data) != data.size()) {
-    refuseContent(tr("cannot write %1: %2").arg(tmpFile->fileName(), tmpFile->errorString()));
-    return;
-  }
-  received += data.size();
 }
 
 QString HttpClient::startDecoder()
