@@ -681,7 +681,7 @@ void MainWindow::slotSetPointInfo(const QPoint &position, const FlightPoint &poi
   statusBar()->clearMessage();
   const QTime clock = QDateTime::fromSecsSinceEpoch(point.time, Qt::UTC).time();
   timeLabel->setText(QString::asprintf("%02d:%02d:%02d", clock.hour(), clock.minute(), clock.second()));
-  altitudeLabel->setText(QStringLiteral(" %1 MSL").arg(Altitude::getText(point.pressureAltitude, true, 0)));
+  altitudeLabel->setText(QStringLiteral(" %1 MSL").arg(Altitude::getText(point.mslAltitude(), true, 0)));
   // The flight keeps every time step at least 1 s; a fix never stepped has 0.
   const int step = point.timeStep > 0 ? point.timeStep : 1;
   speedLabel->setText(QString::asprintf("%3.1f km/h  ", double(point.distanceStep) / step * 3.6));

@@ -227,7 +227,7 @@ void EvaluationView::computeCurves()
   const double drawHeight = h - 60;
   curveLength = (endTime - startTime) / timeScale;
 
-  altitudeFactor = drawHeight > 0 ? flight->getPoint(-2).pressureAltitude / drawHeight : 0.0;
+  altitudeFactor = drawHeight > 0 ? flight->getPoint(-2).mslAltitude() / drawHeight : 0.0;
   if (speedScale != 0)
     speedFactor = drawHeight > 0 ? speedScale / drawHeight : 0.0;
   if (varioScale != 0)
@@ -251,7 +251,7 @@ void EvaluationView::computeCurves()
       t += 86400; // across midnight
     xs[size_t(i)] = timeToX(t);
     if (showAltitude) {
-      altitudeRaw[size_t(i)] = fix.pressureAltitude;
+      altitudeRaw[size_t(i)] = fix.mslAltitude();
       terrainRaw[size_t(i)] = fix.terrainElevation;
     }
     if (showVario)

@@ -391,14 +391,18 @@ void Flight::setAnimationNextIndex()
 
 bool Flight::loadQnh()
 {
-  qnh = FlightQnhFile::DefaultQnh;
-  if (fileName.isEmpty())
-    return false;
-  const std::optional<int> stored = FlightQnhFile::load(FlightQnhFile::pathOf(fileName));
-  if (!stored)
-    return false;
-  qnh = *stored;
-  return true;
+  const std::optional<int> stored =
+    fileName.isEmpty() ? std::nullopt : FlightQnhFile::load(FlightQnhFile::pathOf(fileName));
+  takeQnh(stored.value_or(FlightQnhFile::DefaultQnh));
+  return stored.has_value();
+}
+
+void Flight::takeQnh(int value)
+{
+  qnh = value;
+  const int correction = getAltitudeReference().mslCorrection();
+  for (FlightPoint &fix : route)
+    fix.mslCorrection = correction;
 }
 
 bool Flight::saveQnh()
@@ -451,7 +455,7 @@ bool Flight::askQnh()
     return false;
   const int entered = std::clamp(dialog.intValue(), FlightQnhFile::LowestQnh, FlightQnhFile::HighestQnh);
   const bool changed = entered != qnh;
-  qnh = entered;
+  takeQnh(entered);
   // The contacts depend on the QNH: they follow at once, not at the next run.
   if (changed)
     checkAirspaceIntersections();
@@ -475,7 +479,7 @@ void Flight::checkAirspaceIntersections(const std::vector<Airspace *> &airspaces
   airspaceIntersections.clear();
   if (route.isEmpty())
     return;
-  airspaceIntersections = AirspaceContacts(airspaces).check(route, qnh);
+  airspaceIntersections = AirspaceContacts(airspaces).check(route, getAltitudeReference());
 }
 
 bool Flight::optimizeTask()

@@ -6,6 +6,7 @@
 #include "flights/garmintrackreader.h"
 #include "flights/igcreader.h"
 #include "mapdata/mapcontents.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +112,11 @@ bool FlightLoader::openFlight(QFile &file)
             QObject::tr("Cannot open the selected file<BR><B>%1</B><BR>directly. Please open the flight file "
                         "instead.")
               .arg(shownName(file)));
+    return false;
+  }
+  if (const QString refusal = RegularFile::refusal(file.fileName(), MaxBytes); !refusal.isEmpty()) {
+    warning(QObject::tr("Load flight failed!"),
+            QObject::tr("The selected file<BR><B>%1</B><BR>").arg(shownName(file)) + refusal.toHtmlEscaped());
     return false;
   }
   if (info.size() == 0) {

@@ -136,6 +136,7 @@ int MapConfig::penGroup(int typeId)
   case 66: return Defaults::AirspaceGliderSector;
   case 69: return Defaults::AirspaceWaveWindow;
   case 73: return Defaults::AirspaceRMZ;
+  case 74: return Defaults::AirspaceG;
   case 45: return Defaults::Highway;
   case 46: return Defaults::Road;
   case 58: return Defaults::Trail;
@@ -200,7 +201,7 @@ int MapConfig::printBorderGroup(int typeId)
 int MapConfig::opacityGroup(int typeId)
 {
   if ((typeId >= 21 && typeId <= 33) || typeId == 66 || typeId == 68 || typeId == 69 ||
-      typeId == 70 || typeId == 73)
+      typeId == 70 || typeId == 73 || typeId == 74)
     return penGroup(typeId);
   return -1;
 }
@@ -580,6 +581,7 @@ void MapConfig::slotReadConfig()
       Defaults::AirspaceGliderSector,
       Defaults::AirspaceWaveWindow,
       Defaults::AirspaceRMZ,
+      Defaults::AirspaceG,
       Defaults::FAIAreaLow500,
       Defaults::FAIAreaHigh500,
   };

@@ -54,6 +54,7 @@ constexpr TableEntry keywordTable[] = {
     {"AirFIR", MapElementType::AirFIR},
     {"AirUkn", MapElementType::AirUkn},
     {"Rmz", MapElementType::Rmz},
+    {"AirG", MapElementType::AirG},
 };
 
 // OpenAir classes (the text after "AC ").
@@ -66,8 +67,8 @@ constexpr TableEntry openAirTable[] = {
     {"TRA", MapElementType::Restricted}, {"Q", MapElementType::Danger},
     {"CTR", MapElementType::ControlD},   {"TMZ", MapElementType::Tmz},
     {"W", MapElementType::WaveWindow},   {"GSEC", MapElementType::GliderSector},
-    {"RMZ", MapElementType::Rmz},        {"G", MapElementType::GliderSector},
-    {"GS", MapElementType::GliderSector},
+    {"RMZ", MapElementType::Rmz},        {"G", MapElementType::AirG},
+    {"GS", MapElementType::GliderSector}, {"UNC", MapElementType::AirUkn},
 };
 
 // openAIP airspace categories.
@@ -89,6 +90,7 @@ constexpr TableEntry openAipTable[] = {
     {"WAVE", MapElementType::WaveWindow},
     {"OTH", MapElementType::AirUkn},
     {"RMZ", MapElementType::Rmz},
+    {"G", MapElementType::AirG},
 };
 
 template <size_t N> void fill(QMap<QString, int> &map, const TableEntry (&table)[N])

@@ -112,6 +112,9 @@ void FlightDataPrint::printSheet(QPainter *painter, Flight *flight)
   painter->setFont(font);
   painter->drawText(50, 190, label("Duration"));
   painter->drawText(125, 190, formatTime(flight->getEndTime() - flight->getStartTime(), true, true));
+  // The altitudes of the rows are above sea level: a GNSS file's as recorded.
+  if (flight->hasGnssAltitude())
+    painter->drawText(250, 190, label("Altitude") + QLatin1Char(' ') + tr("GNSS (the file has no pressure altitude)"));
 
   printFlightPoint(painter, flight->getPoint(flight->getStartIndex()), 210, label("Takeoff"), false, false);
   printFlightPoint(painter, flight->getPoint(flight->getEndIndex()), 223, label("Landing"), false, false);
@@ -164,7 +167,7 @@ void FlightDataPrint::printFlightPoint(QPainter *painter, const FlightPoint &fix
   painter->drawText(50, y, text);
   positionColumns(painter, fix.position, y);
   boxText(painter, 300, 354, y, formatTime(fix.time, true, true));
-  boxText(painter, 360, 404, y, QString::asprintf("%d m", fix.pressureAltitude));
+  boxText(painter, 360, 404, y, QString::asprintf("%d m", fix.mslAltitude()));
   if (withVario)
     boxText(painter, 405, 464, y, QString::asprintf("%.1f m/s", computeVario(fix)));
   if (withSpeed)

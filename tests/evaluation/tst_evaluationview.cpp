@@ -4,6 +4,7 @@
 #include "evaluation/evaluationframe.h"
 #include "evaluation/evaluationtext.h"
 #include "evaluationfixture.h"
+#include "../flights/qnhflight.h"
 #include "geo/mapmatrix.h"
 #include "mapview/map.h"
 #include "testenv.h"
@@ -63,6 +64,8 @@ private slots:
   void init();
   void cleanup();
   void barogramTerrainAndFlags();
+  void barogramAboveSeaLevel_data();
+  void barogramAboveSeaLevel();
   void taskPointMarks();
   void marksCloseInTimeDoNotOverlap_data();
   void marksCloseInTimeDoNotOverlap();
@@ -123,6 +126,33 @@ void TestEvaluationView::barogramTerrainAndFlags()
   QCOMPARE(pixelAt(view(), 150, 40), QColor(0, 200, 0));
   QCOMPARE(pixelAt(view(), 650, 40), QColor(200, 0, 0));
   QCOMPARE(pixelAt(view(), 150, h - 29), QColor(Qt::white)); // the flags end at the base line
+}
+
+void TestEvaluationView::barogramAboveSeaLevel_data()
+{
+  QnhFlight::addCases();
+}
+
+// The barogram over the terrain profile is the MSL altitude, scaled to the
+// highest one.
+void TestEvaluationView::barogramAboveSeaLevel()
+{
+  QFETCH(bool, gnss);
+  QFETCH(int, qnh);
+  QFETCH(int, correction);
+  onlyAltitude(1);
+  const QString file = TestEnv::home() + QStringLiteral("/flights/%1.igc").arg(QTest::currentDataTag());
+  // 1000 m up to 1600 m as recorded.
+  QVERIFY(fixture->contents->appendFlight(
+    QnhFlight::open(file, EvaluationFixture::straightRoute(601), EvaluationFixture::header(), gnss, qnh)));
+  show();
+  const int h = view()->graphHeight();
+  const double factor = (1600.0 + correction) / (h - 60);
+  for (int i : {100, 500}) {
+    const int y = int(h - (1000 + correction + i) / factor - 30);
+    QCOMPARE(pixelAt(view(), 100 + i, y), altitudeColour);
+  }
+  QCOMPARE(pixelAt(view(), 300, h - 33), terrainColour);
 }
 
 void TestEvaluationView::taskPointMarks()
