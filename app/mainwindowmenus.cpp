@@ -167,7 +167,6 @@ void MainWindow::initMenuBar()
 
   initWindowsMenu();
   initSettingsAndHelpMenus();
-  disableWaitingEntries();
 }
 
 void MainWindow::initFileMenu()
@@ -403,15 +402,6 @@ void MainWindow::initSettingsAndHelpMenus()
   QAction *about = helpMenu->addAction(getPixmap(QStringLiteral("tevra_16.png")), tr("About &Tevra"), this,
                                        &MainWindow::slotShowAbout);
   about->setShortcut(QKeySequence(Qt::ALT | Qt::Key_T));
-}
-
-// The one place of the entries whose targets come with later work: each is
-// in its menu and disabled until its target exists, when its connection
-// replaces the line here.
-void MainWindow::disableWaitingEntries()
-{
-  // Every entry's target exists now; an entry added before its target
-  // goes here, disabled.
 }
 
 void MainWindow::initStatusBar()

@@ -426,7 +426,7 @@ bool Optimization::keepGoing(int row, int position)
   return !stopRequested;
 }
 
-void Optimization::endRun()
+void Optimization::endRun(bool finished)
 {
   for (auto &row : weightedDistance)
     std::vector<double>().swap(row);
@@ -434,7 +434,7 @@ void Optimization::endRun()
     std::vector<int>().swap(row);
   std::vector<const FlightPoint *>().swap(fixes);
   if (progressBar)
-    progressBar->setValue(0);
+    progressBar->setValue(finished ? progressBar->maximum() : 0);
 }
 
 bool Optimization::run()
@@ -520,7 +520,7 @@ bool Optimization::run()
     distance += ::distance(fixes[pointList[k]], fixes[pointList[k + 1]]);
   qWarning("Distance:%f\nPoints:%f", distance, points);
 
-  endRun();
+  endRun(true);
   optimized = true;
   return true;
 }

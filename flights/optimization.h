@@ -72,8 +72,9 @@ private:
   // work since the last round it moves the progress bar and processes
   // pending events. False once a stop was requested.
   bool keepGoing(int row, int position);
-  // Releases the tables and resets the progress bar.
-  void endRun();
+  // Releases the tables; the progress bar shows the whole run done after a
+  // finished search, nothing otherwise.
+  void endRun(bool finished = false);
 
   QList<FlightPoint *> route;
   QList<FlightPoint *> optimizationList;

@@ -286,9 +286,12 @@ double MapMatrix::centerToRect(const QRect &rect, const QSize &size, bool addBor
     ratio = std::max(ratio, width / reference.width());
 
   if (reference.width() > 0 || reference.height() > 0) {
+    // Within the scale range of the map: what does not fit at the largest
+    // scale is shown at it, and the wheel gets back to every fitted view.
     double newScale = cScale * ratio;
-    if (!(newScale >= 5.0))
-      newScale = 5.0;
+    if (!(newScale >= scaleBorders[0]))
+      newScale = scaleBorders[0];
+    newScale = std::min<double>(newScale, scaleBorders[4]);
     const double change = newScale / cScale;
     if (change > 1.05 || change < 0.95)
       cScale = newScale;

@@ -195,8 +195,9 @@ public:
   void paintSpots(QPainter *painter) const;
 
   // Terrain elevation (metres) at a projected map point from the contours
-  // drawn last, -1 where none lies. With an error band the answer is the
-  // middle of the band's interval and the band its half width.
+  // drawn last, -1 where none lies (the band then stays as it was). With an
+  // error band the answer is the middle of the band's interval and the band
+  // its half width.
   int findElevation(const QPoint &coord, Distance *errorDist = nullptr);
 
   // Loads the print area and prints every element list.

@@ -233,12 +233,13 @@ bool MapDataDownloads::mayRequestTile(const QString &file)
   if (!isTileServer(server)) {
     if (!noTileServerSaid) {
       noTileServerSaid = true;
-      const QString text =
+      const QString text = translated("No map tile server is set");
+      const QString details =
         translated("No map tile server is set, missing map tiles are not downloaded. Enter the address of a tile "
                    "server as \"MapServer\" in the section [MapData] of %1.")
           .arg(QDir::toNativeSeparators(globalSettings->fileName()));
-      qWarning("%s", latin1(text).constData());
-      emit status(text);
+      qWarning("%s", latin1(details).constData());
+      emit status(text, details);
     }
     return false;
   }
@@ -277,7 +278,7 @@ DownloadManager *MapDataDownloads::manager(DownloadManager *&slot,
   auto *created = new DownloadManager(&contents);
   connect(created, &DownloadManager::finished, this, finished);
   connect(created, &DownloadManager::networkError, this, networkError);
-  connect(created, &DownloadManager::status, this, &MapDataDownloads::status);
+  connect(created, &DownloadManager::status, this, [this](const QString &text) { emit status(text, QString()); });
   slot = created;
   return created;
 }
@@ -515,7 +516,7 @@ void MapDataDownloads::showFinished(const QString &title, DownloadManager *ended
 void MapDataDownloads::showNetworkError(DownloadManager *ended, const QString &extra)
 {
   if (ended->wasCanceled()) {
-    emit status(translated("Downloads canceled"));
+    emit status(translated("Downloads canceled"), QString());
     return;
   }
   QString text = translated("Network error occurred.\nAll downloads are canceled!")

@@ -318,7 +318,8 @@ private slots:
     }
 
     QVERIFY(values.size() >= 3);
-    QCOMPARE(values.last(), 0);
+    // A finished run leaves the bar full.
+    QCOMPARE(values.last(), bar.maximum());
     values.removeLast();
     QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
     QVERIFY(values.last() > values.first());

@@ -113,6 +113,7 @@ private slots:
   void pauseResumeAndStop();
   void changingTheFlightEndsItsAnimation();
   void centring();
+  void fittingAGroupStaysWithinTheScaleRange();
   void centreToWaypoint_data();
   void centreToWaypoint();
 
@@ -547,6 +548,29 @@ void TestMapFlightCursor::centring()
   QVERIFY(f.matrix->getScale() < 200.0);
   QVERIFY(changed.size() >= 1);
   QCOMPARE(changed.last().at(0).toSize(), QSize(400, 300));
+}
+
+// Flights in Germany and Australia fit no view: the group is shown at the
+// largest scale, from which the wheel zooms in and out again.
+void TestMapFlightCursor::fittingAGroupStaysWithinTheScaleRange()
+{
+  MapWidgetFixture f;
+  f.map->slotRedrawMap();
+  Flight *here = f.contents->appendFlight(PixelFlight::line(*f.matrix, {50, 50}, {350, 80}, 10, "here.igc"));
+  QList<WGSPoint> australia;
+  for (int i = 0; i < 10; ++i)
+    australia << WGSPoint(-21000000 + 6000 * i, 83100000 + 6000 * i); // 35 S, 138.5 E
+  Flight *there = f.contents->appendFlight(PixelFlight::at(*f.matrix, australia, "there.igc"));
+  f.contents->appendFlight(std::make_unique<FlightGroup>(QList<Flight *>{here, there}, "group"));
+  f.map->slotShowCurrentFlight();
+  const double largest = f.matrix->getScale(4);
+  QCOMPARE(f.matrix->getScale(), largest);
+  f.map->slotCenterToFlight();
+  QCOMPARE(f.matrix->getScale(), largest);
+  f.matrix->slotZoomIn();
+  QVERIFY(f.matrix->getScale() < largest);
+  f.matrix->slotZoomOut();
+  QCOMPARE(f.matrix->getScale(), largest);
 }
 
 void TestMapFlightCursor::centreToWaypoint_data()

@@ -255,7 +255,7 @@ private slots:
     QCOMPARE(pdfPages(path), 1);
     const QString text = pdfText(path);
     QVERIFY2(text.contains("Flight planning:"), qPrintable(text));
-    QVERIFY(text.contains("Tevra 4.9.0"));
+    QVERIFY(text.contains("Tevra " TEVRA_VERSION));
     QVERIFY(lineWith(text, "Task Type:").contains(task.getTaskTypeString()));
     QVERIFY(lineWith(text, "Total Distance:").contains(task.getTotalDistanceString()));
     QVERIFY(lineWith(text, "Task Distance:").contains(task.getTaskDistanceString()));
