@@ -175,5 +175,8 @@ bool FlightLoader::openGardownFile(QFile &file, QFileInfo &)
   header.gliderType = QStringLiteral("gardown");
   header.gliderId = QStringLiteral("gardown");
   header.trackSource = QStringLiteral("gardown");
+  // A Garmin device records the satellite altitude: above sea level as it
+  // stands, and made a pressure altitude by the QNH for FL limits.
+  header.altitudeSource = QObject::tr("GNSS altitude (the file has no pressure altitude)");
   return handOver(file, reader.fixes(), header);
 }

@@ -177,6 +177,7 @@ private slots:
     QCOMPARE(flight->getFileName(), path);
     QCOMPARE(flight->getRouteLength(), 2);
     QCOMPARE(flight->getHeaderTexts().pilot, pilot);
+    QCOMPARE(flight->hasGnssAltitude(), pilot == "gardown");
     if (pilot == "gardown") {
       QCOMPARE(flight->getHeaderTexts().gliderType, pilot);
       QCOMPARE(flight->getHeaderTexts().gliderId, pilot);
