@@ -3,6 +3,7 @@
 #include "elements/waypoint.h"
 #include "flights/flight.h"
 #include "reports/reportprinter.h"
+#include "tasks/flightheadertexts.h"
 #include "geo/mapcalc.h"
 #include "geo/wgspoint.h"
 
@@ -98,7 +99,7 @@ void FlightDataPrint::printSheet(QPainter *painter, Flight *flight)
   painter->drawText(50, 115, label("Pilot"));
   painter->drawText(125, 115, texts.pilot);
   painter->drawText(50, 130, label("Glider"));
-  painter->drawText(125, 130, texts.gliderType + QStringLiteral(" / ") + texts.gliderId);
+  painter->drawText(125, 130, FlightHeaderTexts::joined({texts.gliderType, texts.gliderId}, QStringLiteral(" / ")));
 
   painter->setPen(sheetPen());
   painter->drawLine(50, 175, 545, 175);
