@@ -2,6 +2,7 @@
 
 #include "base/applicationfolders.h"
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/picturecache.h"
 #include "base/redrawguard.h"
 #include "app/helpwindow.h"
@@ -97,7 +98,8 @@ MainWindow::MainWindow(QWidget *parent, Qt::WindowFlags flags)
   globalMapContents = new MapContents(this);
   BaseMapElement::setMapGlobals(globalMapMatrix, globalMapConfig);
 
-  // Connection 1: the freshly read configuration initialises the matrix.
+  // The freshly read configuration initialises the matrix, before the
+  // other connections (makeConnections).
   connect(globalMapConfig, &MapConfig::configChanged, globalMapMatrix, &MapMatrix::slotInitMatrix);
   globalMapConfig->slotReadConfig();
 
@@ -120,7 +122,7 @@ MainWindow::MainWindow(QWidget *parent, Qt::WindowFlags flags)
   // Download progress in the status bar, with a button that cancels the
   // batches while any runs.
   MapDataDownloads *downloads = globalMapContents->downloads();
-  connect(downloads, &MapDataDownloads::status, this, &MainWindow::slotSetStatusMsg);
+  connect(downloads, &MapDataDownloads::status, this, &MainWindow::slotSetStatus);
   auto *cancelDownloads = new QToolButton(statusBar());
   cancelDownloads->setObjectName(QStringLiteral("cancelDownloads"));
   cancelDownloads->setText(tr("Cancel downloads"));
@@ -172,7 +174,7 @@ void MainWindow::moveOldPointFolder()
   if (!QFileInfo(oldPath).isDir() || QFileInfo::exists(newPath))
     return;
   if (QDir().rename(oldPath, newPath))
-    qDebug() << "Renaming" << oldPath << "-->" << newPath;
+    qCDebug(lcApp) << "Renaming" << oldPath << "-->" << newPath;
 }
 
 void MainWindow::loadLanguage()
@@ -193,7 +195,7 @@ void MainWindow::loadLanguage()
 
 void MainWindow::readOptions()
 {
-  qDebug() << "reading options...";
+  qCDebug(lcApp) << "reading options...";
 
   const bool showToolbar = globalSettings->value(QStringLiteral("/MainWindow/ShowToolbar"), true).toBool();
   toolBar->setVisible(showToolbar);
@@ -223,108 +225,64 @@ void MainWindow::readOptions()
 
 void MainWindow::saveOptions()
 {
-  qDebug() << "saving options...";
+  qCDebug(lcApp) << "saving options...";
   globalSettings->setValue(QStringLiteral("/MainWindow/Geometry"), saveGeometry());
   globalSettings->setValue(QStringLiteral("/MainWindow/State"), saveState(0));
   globalSettings->setValue(QStringLiteral("/MainWindow/ShowToolbar"), toolBar->isVisible());
   globalSettings->setValue(QStringLiteral("/MainWindow/ShowStatusbar"), statusBar()->isVisible());
 }
 
-// The connections between the objects the window owns, in the order of
-// their numbers (1 is made in the constructor, before the configuration is
-// read). A connection whose ends are not both built yet stays a comment
-// line of this table, with the end that is missing, until that end lands.
+// The connections between the objects the window owns, by sender: the map,
+// the map control, the data view, the map contents, the matrix, the waypoint
+// panel, the object tree and the evaluation window.
 void MainWindow::makeConnections()
 {
-  //  2
   connect(map, &Map::showFlightPoint, this, qOverload<const QPoint &, const FlightPoint &>(&MainWindow::slotSetPointInfo));
-  //  3
   connect(map, &Map::taskPlanningEnd, helpWindow, &HelpWindow::slotClearView);
-  //  4
   connect(map, &Map::showTaskText, dataView, &DataView::slotShowTaskText);
-  //  5
   connect(map, &Map::taskPlanningEnd, dataView, &DataView::slotSetFlightData);
-  //  6
   connect(map, &Map::showPoint, this, qOverload<const QPoint &>(&MainWindow::slotSetPointInfo));
-  //  7
   connect(map, &Map::showPoint, evaluationDialog, &EvaluationDialog::slotRemoveFlightPoint);
-  //  8
   connect(map, &Map::showFlightPoint, evaluationDialog, &EvaluationDialog::slotShowFlightPoint);
-  //  9
   connect(map, &Map::changed, mapControlView, &MapControlView::slotShowMapData);
-  // 10
   connect(map, &Map::waypointSelected, waypointTreeView, &WaypointTreeView::slotAddWaypoint);
-  // 11
   connect(map, &Map::waypointDeleted, waypointTreeView, &WaypointTreeView::slotDeleteWaypoint);
-  // 12
   connect(map, &Map::waypointEdited, waypointTreeView, qOverload<Waypoint *>(&WaypointTreeView::slotEditWaypoint));
-  // 13
   connect(map, &Map::elevation, topoLegend, &TopoLegend::slotSelectElevation);
-  // 14
   connect(map, &Map::regWaypointDialog, this, &MainWindow::slotRegisterWaypointDialog);
-  // 15
   connect(map, &Map::openFile, this, qOverload<const QUrl &>(&MainWindow::slotOpenFile));
-  // 16
   connect(map, &Map::setStatusBarProgress, this, &MainWindow::slotSetProgress);
-  // 17
   connect(map, &Map::setStatusBarMsg, this, &MainWindow::slotSetStatusMsg);
-  // 18
   connect(map, &Map::flightTaskModified, objectTree, &ObjectTree::slotFlightChanged);
-  // 19
   connect(map, &Map::elevation, this, &MainWindow::slotElevation);
-  // 20
   connect(map, &Map::newTask, this, &MainWindow::slotNewTask);
-  // 21
   connect(mapControlView, &MapControlView::scaleChanged, globalMapMatrix, &MapMatrix::slotSetScale);
-  // 22
   connect(dataView, &DataView::wpSelected, map, &Map::slotCenterToWaypoint);
-  // 23
   connect(dataView, &DataView::flightSelected, globalMapContents,
           qOverload<BaseFlightElement *>(&MapContents::slotSetFlight));
-  // 24 (the groups are edited by the window: MapContents cannot build them)
+  // The groups are edited by the window: MapContents cannot build them.
   connect(dataView, &DataView::editFlightGroup, this, &MainWindow::slotEditFlightGroup);
-  // 25
   connect(globalMapContents, &MapContents::activatePlanning, map, &Map::slotActivatePlanning);
-  // 26
   connect(globalMapContents, &MapContents::closingFlight, objectTree, &ObjectTree::slotCloseFlight);
-  // 27
   connect(globalMapContents, &MapContents::contentsChanged, map, &Map::slotScheduleRedrawMap);
-  // 28
   connect(globalMapContents, &MapContents::currentFlightChanged, this, &MainWindow::slotModifyMenu);
-  // 29
   connect(globalMapContents, &MapContents::currentFlightChanged, dataView, &DataView::slotSetFlightData);
-  // 30
   connect(globalMapContents, &MapContents::currentFlightChanged, evaluationDialog,
           &EvaluationDialog::slotShowFlightData);
-  // 31
   connect(globalMapContents, &MapContents::currentFlightChanged, map, &Map::slotShowCurrentFlight);
-  // 32
   connect(globalMapContents, &MapContents::currentFlightChanged, objectTree, &ObjectTree::slotSelectedFlightChanged);
-  // 33
   connect(globalMapContents, &MapContents::clearFlightCursor, map, &Map::slotClearCursor);
-  // 34
   connect(globalMapContents, &MapContents::airspacesLoaded, objectTree, &ObjectTree::slotUpdateAllFlights);
-  // 35
   connect(globalMapContents, &MapContents::newFlightAdded, objectTree, &ObjectTree::slotNewFlightAdded);
-  // 36
   connect(globalMapContents, &MapContents::newFlightGroupAdded, objectTree, &ObjectTree::slotNewFlightGroupAdded);
-  // 37
   connect(globalMapContents, &MapContents::newTaskAdded, objectTree, &ObjectTree::slotNewTaskAdded);
-  // 38
   connect(globalMapContents, &MapContents::taskHelp, helpWindow, &HelpWindow::slotShowHelpText);
-  // 39
   connect(globalMapMatrix, &MapMatrix::displayMatrixValues, globalMapConfig, &MapConfig::slotSetMatrixValues);
-  // 40
   connect(globalMapMatrix, &MapMatrix::matrixChanged, map, &Map::slotScheduleRedrawMap);
-  // 41
   connect(globalMapMatrix, &MapMatrix::printMatrixValues, globalMapConfig, &MapConfig::slotSetPrintMatrixValues);
-  // 42
   connect(globalMapMatrix, &MapMatrix::projectionChanged, globalMapContents, &MapContents::slotReloadMapData);
-  // 43
   connect(waypointTreeView, &WaypointTreeView::copyWaypoint2Task, map, &Map::slotAppendWaypoint2Task);
-  // 44
   connect(waypointTreeView, &WaypointTreeView::waypointCatalogChanged, map, &Map::slotWaypointCatalogChanged);
-  // 45
   connect(waypointTreeView, &WaypointTreeView::centerMap, globalMapMatrix, &MapMatrix::slotCenterTo);
   // The map's new-waypoint dialog and its waypoint layer come from the
   // waypoint side, which mapview cannot include.
@@ -338,7 +296,7 @@ void MainWindow::makeConnections()
     WaypointCatalog *catalog = waypointTreeView ? waypointTreeView->current() : nullptr;
     return catalog ? WaypointCatalogFilter::admitted(*catalog) : QList<const Waypoint *>();
   });
-  // 46 to 58: the object tree's requests.
+  // The object tree's requests.
   connect(objectTree, &ObjectTree::newFlightSelected, globalMapContents,
           qOverload<BaseFlightElement *>(&MapContents::slotSetFlight));
   connect(objectTree, &ObjectTree::newTask, globalMapContents, &MapContents::slotNewTask);
@@ -355,12 +313,8 @@ void MainWindow::makeConnections()
   connect(objectTree, &ObjectTree::showCurrentFlight, map, &Map::slotShowCurrentFlight);
   // The tree colours a flight by its airspace contacts, or back.
   connect(objectTree, &ObjectTree::showCurrentFlight, this, &MainWindow::slotShowFlightDataType);
-  // 59
   connect(evaluationDialog, &EvaluationDialog::showCursor, map, &Map::slotDrawCursor);
-  // 60
   connect(evaluationDialog, &EvaluationDialog::evaluationHelp, helpWindow, &HelpWindow::slotShowHelpText);
-  //
-  // Other work still waiting for its other end, in the order of the constructor:
 }
 
 void MainWindow::slotOpenRecorderDialog()
@@ -497,7 +451,7 @@ QString MainWindow::getApplicationTaskDirectory()
 
 bool MainWindow::createApplicationDataDirectory()
 {
-  qDebug() << "MainWindow::createApplicationDataDirectory()";
+  qCDebug(lcApp) << "MainWindow::createApplicationDataDirectory()";
   const QString path = getApplicationDataDirectory();
   QDir dir(path);
   if (!dir.exists())
@@ -709,8 +663,14 @@ bool MainWindow::savePixmap(const QUrl &url, int width, int height)
 
 void MainWindow::slotSetStatusMsg(const QString &text)
 {
+  slotSetStatus(text, QString());
+}
+
+void MainWindow::slotSetStatus(const QString &text, const QString &details)
+{
   statusBar()->clearMessage();
   statusLabel->setText(text);
+  statusLabel->setToolTip(details);
 }
 
 void MainWindow::slotSetProgress(int value)
@@ -723,7 +683,7 @@ void MainWindow::slotSetPointInfo(const QPoint &position, const FlightPoint &poi
   statusBar()->clearMessage();
   const QTime clock = QDateTime::fromSecsSinceEpoch(point.time, Qt::UTC).time();
   timeLabel->setText(QString::asprintf("%02d:%02d:%02d", clock.hour(), clock.minute(), clock.second()));
-  altitudeLabel->setText(QStringLiteral(" %1 MSL").arg(Altitude::getText(point.pressureAltitude, true, 0)));
+  altitudeLabel->setText(QStringLiteral(" %1 MSL").arg(Altitude::getText(point.mslAltitude(), true, 0)));
   // The flight keeps every time step at least 1 s; a fix never stepped has 0.
   const int step = point.timeStep > 0 ? point.timeStep : 1;
   speedLabel->setText(QString::asprintf("%3.1f km/h  ", double(point.distanceStep) / step * 3.6));
@@ -745,7 +705,11 @@ void MainWindow::slotSetPointInfo(const QPoint &position)
 
 void MainWindow::slotElevation(int metres)
 {
-  elevationLabel->setText(QStringLiteral(" %1 MSL").arg(Altitude::getText(metres, true, 0)));
+  // -1: no terrain data under the point, so no height to show.
+  if (metres == -1)
+    elevationLabel->clear();
+  else
+    elevationLabel->setText(QStringLiteral(" %1 MSL").arg(Altitude::getText(metres, true, 0)));
 }
 
 // ---------------------------------------------------------------------------
@@ -861,7 +825,7 @@ void MainWindow::slotShowAbout()
   const QString version = QCoreApplication::applicationVersion();
   about->setHeaderText(tr("<html><b>Tevra %1</b>, &copy; 2002-2026 the Tevra developers</html>").arg(version));
   about->setAboutText(
-    tr("<html>Tevra %1, compiled at %2 with QT %3<br><br>Tevra analyses recorded glider flights and plans "
+    tr("<html>Tevra %1, compiled at %2 with Qt %3<br><br>Tevra analyses recorded glider flights and plans "
        "tasks.<br><br>Project: <a href=\"https://tevra.example.org\">https://tevra.example.org</a><br>Changes "
        "of this version: <a href=\"https://tevra.example.org/changes/%1\">Tevra %1</a><br>Reports and "
        "wishes: <a href=\"https://tevra.example.org/issues\">https://tevra.example.org/issues</a></html>")
@@ -901,7 +865,7 @@ void MainWindow::slotPrintMap()
   slotSetStatusMsg(tr("Printing map ..."));
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QStringLiteral("tevra-map"));
-  printer.setCreator(QStringLiteral("Tevra 4.9.0"));
+  printer.setCreator(QStringLiteral("Tevra " TEVRA_VERSION));
   printer.setOutputFileName(getApplicationDataDirectory() + QStringLiteral("/tevra-map.pdf"));
 
   QPrintDialog dialog(&printer, this);

@@ -97,6 +97,9 @@ public slots:
   // under the mouse (position latitude first), a plain position (longitude
   // first, as the map transform gives it) and the terrain elevation.
   void slotSetStatusMsg(const QString &text);
+  // A short text in the status bar, with the rest in its tool tip (none when
+  // details is empty).
+  void slotSetStatus(const QString &text, const QString &details);
   void slotSetProgress(int value);
   void slotSetPointInfo(const QPoint &position, const FlightPoint &point);
   void slotSetPointInfo(const QPoint &position);
@@ -174,7 +177,6 @@ private:
   void initFlightMenu();
   void initWindowsMenu();
   void initSettingsAndHelpMenus();
-  void disableWaitingEntries();
   // The current element when it is a flight; null otherwise.
   Flight *currentFlight() const;
   // The data view, the evaluation window, the map's flight layer and the
@@ -205,9 +207,7 @@ private:
   WaypointTreeView *waypointTreeView = nullptr;
   QToolBar *toolBar = nullptr;
 
-  // Menus (owned by the menu bar) and actions (owned by the window). An
-  // entry whose target is not built yet is disabled (see
-  // disableWaitingEntries in mainwindow.cpp).
+  // Menus (owned by the menu bar) and actions (owned by the window).
   QAction *newWaypointAction = nullptr;
   QAction *newTaskAction = nullptr;
   QAction *newFlightGroupAction = nullptr;

@@ -2,6 +2,7 @@
 
 #include "base/applicationfolders.h"
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/picturecache.h"
 #include "app/helpwindow.h"
 #include "app/messagehelpbox.h"
@@ -79,7 +80,7 @@ QDockWidget *MainWindow::createDock(const QString &title, const QString &objectN
 
 void MainWindow::initDockWindows()
 {
-  qDebug() << "MainWindow::initDockWindows()";
+  qCDebug(lcApp) << "MainWindow::initDockWindows()";
   setAnimated(false);
 
   map = new Map(this);
@@ -154,7 +155,7 @@ QAction *MainWindow::createDockAction(QDockWidget *dock, const char *icon, const
 
 void MainWindow::initMenuBar()
 {
-  qDebug() << "MainWindow::initMenuBar()";
+  qCDebug(lcApp) << "MainWindow::initMenuBar()";
   initFileMenu();
   initViewMenu();
   initFlightMenu();
@@ -166,7 +167,6 @@ void MainWindow::initMenuBar()
 
   initWindowsMenu();
   initSettingsAndHelpMenus();
-  disableWaitingEntries();
 }
 
 void MainWindow::initFileMenu()
@@ -402,15 +402,6 @@ void MainWindow::initSettingsAndHelpMenus()
   QAction *about = helpMenu->addAction(getPixmap(QStringLiteral("tevra_16.png")), tr("About &Tevra"), this,
                                        &MainWindow::slotShowAbout);
   about->setShortcut(QKeySequence(Qt::ALT | Qt::Key_T));
-}
-
-// The one place of the entries whose targets come with later work: each is
-// in its menu and disabled until its target exists, when its connection
-// replaces the line here.
-void MainWindow::disableWaitingEntries()
-{
-  // Every entry's target exists now; an entry added before its target
-  // goes here, disabled.
 }
 
 void MainWindow::initStatusBar()

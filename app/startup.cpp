@@ -2,6 +2,7 @@
 
 #include "app/commandline.h"
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "app/mainwindow.h"
 
@@ -61,9 +62,9 @@ void initialise(const QString &argv0)
   const QString root = installRoot(argv0);
   globalSettings->setValue(QStringLiteral("/Path/InstallRoot"), root);
 
-  qDebug() << "Tevra Version:" << TEVRA_VERSION;
-  qDebug() << "Tevra Built Date:" << compileDate();
-  qDebug() << "Tevra Install Root:" << root;
+  qCDebug(lcApp) << "Tevra Version:" << TEVRA_VERSION;
+  qCDebug(lcApp) << "Tevra Built Date:" << compileDate();
+  qCDebug(lcApp) << "Tevra Install Root:" << root;
 }
 
 MainWindow *createMainWindow(bool splash)
@@ -90,7 +91,7 @@ MainWindow *createMainWindow(bool splash)
 std::optional<int> processCommandLine(MainWindow &window, const CommandLine &line)
 {
   if (!line.catalog.isEmpty()) {
-    qDebug() << "WaypointCatalog" << line.catalog << "specified at startup, trying to open it.";
+    qCDebug(lcApp) << "WaypointCatalog" << line.catalog << "specified at startup, trying to open it.";
     window.slotSetWaypointCatalog(line.catalog);
   }
   if (!line.fileGiven)
@@ -107,7 +108,7 @@ std::optional<int> processCommandLine(MainWindow &window, const CommandLine &lin
 
   if (line.exportPng) {
     globalSettings->setValue(QStringLiteral("/CommentSettings/ShowComment"), line.comment);
-    qDebug() << "Writing PNG...";
+    qCDebug(lcApp) << "Writing PNG...";
     // The map draws its layers at the image size (only when both sides are
     // given): beyond the cap that is gigabytes of pictures.
     const bool resized = line.width() > 0 && line.height() > 0;
@@ -142,7 +143,7 @@ std::optional<int> processCommandLine(MainWindow &window, const CommandLine &lin
   }
 
   if (batch) {
-    qDebug() << "Exiting.";
+    qCDebug(lcApp) << "Exiting.";
     return 0;
   }
   return std::nullopt;

@@ -46,7 +46,7 @@ void BM_Contacts(benchmark::State &state)
   QList<FlightPoint> route = flight();
   std::vector<AirspaceIntersection> runs;
   for (auto _ : state) {
-    runs = AirspaceContacts(airspaces).check(route, 1013);
+    runs = AirspaceContacts(airspaces).check(route, AltitudeReference());
     benchmark::DoNotOptimize(runs.data());
   }
   report(state, runs, route);
@@ -69,7 +69,7 @@ void BM_ContactsPlain(benchmark::State &state)
   QList<FlightPoint> route = flight();
   std::vector<AirspaceIntersection> runs;
   for (auto _ : state) {
-    runs = PlainContacts::check(route, airspaces, 1013);
+    runs = PlainContacts::check(route, airspaces, 1013, false);
     benchmark::DoNotOptimize(runs.data());
   }
   report(state, runs, route);

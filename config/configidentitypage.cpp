@@ -4,6 +4,7 @@
 #include "config/airfieldselectionlist.h"
 #include "config/languagesettings.h"
 #include "elements/singlepoint.h"
+#include "geo/homesite.h"
 #include "widgets/latedit.h"
 #include "widgets/longedit.h"
 
@@ -15,8 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int defaultLatitude = 29125200;
-constexpr int defaultLongitude = 5364500;
 
 QLineEdit *textEntry(QWidget *parent)
 {
@@ -79,9 +78,9 @@ ConfigIdentityPage::ConfigIdentityPage(QWidget *parent) : QWidget(parent)
 
   homeNameEdit->setText(globalSettings->value(QStringLiteral("/Homesite/Name"), QString()).toString());
   countryEdit->setText(globalSettings->value(QStringLiteral("/Homesite/Country"), QString()).toString());
-  latitudeEdit->setCoordinate(globalSettings->value(QStringLiteral("/Homesite/Latitude"), defaultLatitude).toInt());
-  longitudeEdit->setCoordinate(
-      globalSettings->value(QStringLiteral("/Homesite/Longitude"), defaultLongitude).toInt());
+  const WGSPoint home = HomeSite::position();
+  latitudeEdit->setCoordinate(home.lat());
+  longitudeEdit->setCoordinate(home.lon());
   forenameEdit->setText(globalSettings->value(QStringLiteral("/PersonalData/PreName"), QString()).toString());
   surnameEdit->setText(globalSettings->value(QStringLiteral("/PersonalData/SurName"), QString()).toString());
   birthdayEdit->setText(globalSettings->value(QStringLiteral("/PersonalData/Birthday"), QString()).toString());
@@ -140,8 +139,7 @@ void ConfigIdentityPage::saveHomesite()
 {
   globalSettings->setValue(QStringLiteral("/Homesite/Name"), homeNameEdit->text());
   globalSettings->setValue(QStringLiteral("/Homesite/Country"), countryEdit->text().toUpper());
-  globalSettings->setValue(QStringLiteral("/Homesite/Latitude"), homeLatitude());
-  globalSettings->setValue(QStringLiteral("/Homesite/Longitude"), homeLongitude());
+  HomeSite::setPosition(WGSPoint(homeLatitude(), homeLongitude()));
 }
 
 void ConfigIdentityPage::savePersonalData()

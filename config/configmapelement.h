@@ -33,7 +33,7 @@ public:
   ConfigMapElement(QWidget *parent, bool draw);
   ~ConfigMapElement() override;
 
-  // The look in memory of an element id (0 to 32 without 19); null for any
+  // The look in memory of an element id (0 to 33 without 19); null for any
   // other id. The shown element's widget values are taken in only when
   // another element is selected or on slotOk().
   const ElementLook *look(int elementId) const;

@@ -27,6 +27,7 @@ constexpr ListEntry entries[] = {
     {QT_TRANSLATE_NOOP("ConfigMapElementPage", "Airspace E (low)"), 10},
     {QT_TRANSLATE_NOOP("ConfigMapElementPage", "Airspace E"), 11},
     {QT_TRANSLATE_NOOP("ConfigMapElementPage", "Airspace F"), 12},
+    {QT_TRANSLATE_NOOP("ConfigMapElementPage", "Airspace G"), 33},
     {QT_TRANSLATE_NOOP("ConfigMapElementPage", "Airspace FIR"), 13},
     {QT_TRANSLATE_NOOP("ConfigMapElementPage", "Control C"), 14},
     {QT_TRANSLATE_NOOP("ConfigMapElementPage", "Control D"), 15},

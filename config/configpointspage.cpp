@@ -6,6 +6,7 @@
 #include "config/updateperiodbox.h"
 #include "geo/distance.h"
 #include "mapdata/mapcontents.h"
+#include "mapdata/pointsource.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,7 +167,7 @@ ConfigPointsPage::ConfigPointsPage(QWidget *parent) : QWidget(parent)
   layout->addWidget(openAipGroup, 100);
   layout->addStretch(1);
 
-  openingSource = globalSettings->value(QStringLiteral("/Points/Source"), 0).toInt();
+  openingSource = PointSource::stored();
   sourceBox->setCurrentIndex(openingSource);
   slotPointSourceChanged(openingSource);
 
@@ -266,7 +267,7 @@ void ConfigPointsPage::slotDownloadWelt2000()
 
 void ConfigPointsPage::save()
 {
-  globalSettings->setValue(QStringLiteral("/Points/Source"), chosenSource());
+  PointSource::store(chosenSource());
   globalSettings->setValue(QStringLiteral("/Points/Countries"), openAipCountries().toLower());
   globalSettings->setValue(QStringLiteral("/Points/HomeRadius"), openAipRadiusBox->value());
   globalSettings->setValue(QStringLiteral("/Points/EnableUpdates"), openAipUpdateBox->isChecked());
@@ -282,7 +283,7 @@ bool ConfigPointsPage::savePointFileList()
 {
   if (!table->store())
     return false;
-  return globalSettings->value(QStringLiteral("/Points/Source"), 0).toInt() == OpenAipSource;
+  return PointSource::stored() == PointSource::OpenAip;
 }
 
 ConfigPointsPage::Action ConfigPointsPage::action() const

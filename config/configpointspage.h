@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mapdata/pointsource.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -20,7 +22,7 @@ class ConfigPointsPage : public QWidget
   Q_OBJECT
 
 public:
-  enum Source { OpenAipSource = 0, Welt2000Source = 1 };
+  enum Source { OpenAipSource = PointSource::OpenAip, Welt2000Source = PointSource::Welt2000 };
   // What a Save asks of the point data, besides a reload for reasons outside
   // this page (the source, the file selection, a moved home site).
   enum Action { NoAction, Reload, CheckOpenAipUpdate, CheckWelt2000Update };

@@ -2,6 +2,7 @@
 
 #include "base/globalsettings.h"
 #include "mapview/map.h"
+#include "mapview/mapcontrolview.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -106,7 +107,7 @@ void ConfigScalePage::load()
   // The positions are set before the sliders are connected, so the displays
   // keep stored values that lie between two slider steps.
   for (size_t i = 0; i < RowCount; ++i) {
-    sliders[i]->setValue(scaleValueToSlider(stored[i]));
+    sliders[i]->setValue(MapControlView::scaleToSlider(stored[i]));
     showValue(Row(i), stored[i]);
     if (rows[i].signalIndex > 0)
       emit scaleThresholdChanged(rows[i].signalIndex, stored[i]);
@@ -132,28 +133,6 @@ void ConfigScalePage::save()
     globalSettings->setValue(QLatin1String(rows[i].key), double(displays[i]->intValue()));
 }
 
-int ConfigScalePage::scaleSliderToValue(int position)
-{
-  if (position <= 40)
-    return 5 * position;
-  if (position <= 70)
-    return 10 * position - 200;
-  if (position <= 95)
-    return 20 * position - 900;
-  return 50 * position - 3750;
-}
-
-int ConfigScalePage::scaleValueToSlider(double value)
-{
-  if (value <= 200)
-    return int(value / 5);
-  if (value <= 500)
-    return int((value - 200) / 10) + 40;
-  if (value <= 1000)
-    return int((value - 500) / 20) + 70;
-  return int((value - 1000) / 50) + 95;
-}
-
 void ConfigScalePage::showValue(Row row, int value)
 {
   displays[row]->display(value);
@@ -164,7 +143,7 @@ void ConfigScalePage::slotShowLowerLimit(int position)
 {
   const int lower = sliders[LowerLimit]->value();
   const int upper = sliders[UpperLimit]->value();
-  const int value = scaleSliderToValue(position);
+  const int value = MapControlView::sliderToScale(position);
   showValue(LowerLimit, value);
   emit scaleThresholdChanged(0, value);
   if (upper < lower)
@@ -173,7 +152,7 @@ void ConfigScalePage::slotShowLowerLimit(int position)
 
 void ConfigScalePage::slotShowUpperLimit(int position)
 {
-  const int value = scaleSliderToValue(position);
+  const int value = MapControlView::sliderToScale(position);
   showValue(UpperLimit, value);
   emit scaleThresholdChanged(4, value);
   if (sliders[UpperLimit]->value() < sliders[LowerLimit]->value())
@@ -182,29 +161,29 @@ void ConfigScalePage::slotShowUpperLimit(int position)
 
 void ConfigScalePage::slotShowSwitchScale(int position)
 {
-  showValue(SwitchScale, scaleSliderToValue(position));
+  showValue(SwitchScale, MapControlView::sliderToScale(position));
 }
 
 void ConfigScalePage::slotShowWpLabel(int position)
 {
-  showValue(WaypointLabel, scaleSliderToValue(position));
+  showValue(WaypointLabel, MapControlView::sliderToScale(position));
 }
 
 void ConfigScalePage::slotShowReduceScaleA(int position)
 {
-  showValue(Border1, scaleSliderToValue(position));
+  showValue(Border1, MapControlView::sliderToScale(position));
   emit scaleThresholdChanged(1, value(Border1));
 }
 
 void ConfigScalePage::slotShowReduceScaleB(int position)
 {
-  showValue(Border2, scaleSliderToValue(position));
+  showValue(Border2, MapControlView::sliderToScale(position));
   emit scaleThresholdChanged(2, value(Border2));
 }
 
 void ConfigScalePage::slotShowReduceScaleC(int position)
 {
-  showValue(Border3, scaleSliderToValue(position));
+  showValue(Border3, MapControlView::sliderToScale(position));
   emit scaleThresholdChanged(3, value(Border3));
 }
 

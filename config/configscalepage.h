@@ -10,8 +10,9 @@ class QSlider;
 
 // The seven map scales in metres per pixel: the lower and the upper limit,
 // the scales of small icons and of waypoint labels, and the three thresholds
-// of the four scale ranges. Each is set with a slider of non-linear steps;
-// the number display holds the value Save writes.
+// of the four scale ranges. Each is set with a slider of the map control's
+// non-linear steps (positions 1 to 105, 5 to 1500 m); the number display
+// holds the value Save writes.
 class ConfigScalePage : public QWidget
 {
   Q_OBJECT
@@ -28,10 +29,6 @@ public:
 
   int value(Row row) const;
   void save();
-
-  // Slider position 1 to 105 to scale, and back (truncating).
-  static int scaleSliderToValue(int position);
-  static int scaleValueToSlider(double value);
 
 signals:
   // 0 lower limit, 1 to 3 the thresholds, 4 upper limit; metres per pixel.

@@ -1,6 +1,7 @@
 #include "config/languagesettings.h"
 
 #include "base/applicationfolders.h"
+#include "base/logcategories.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -40,7 +41,7 @@ bool loadInto(QTranslator *&translator, const QString &file, const QStringList &
   for (const QString &folder : folders) {
     if (translator->load(file, folder)) {
       QCoreApplication::installTranslator(translator);
-      qDebug().noquote() << "Using" << what << "translation file" << ('"' + folder + '/' + file + '"')
+      qCDebug(lcConfig).noquote() << "Using" << what << "translation file" << ('"' + folder + '/' + file + '"')
                          << "for language" << ('"' + code + '"');
       return true;
     }

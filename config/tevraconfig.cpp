@@ -1,6 +1,7 @@
 #include "config/tevraconfig.h"
 
 #include "base/descramble.h"
+#include "base/logcategories.h"
 
 #include "base/globalsettings.h"
 #include "base/picturecache.h"
@@ -18,6 +19,8 @@
 #include "config/configwaypointpage.h"
 #include "config/countryentry.h"
 #include "config/languagesettings.h"
+#include "geo/homesite.h"
+#include "mapdata/pointsource.h"
 #include "widgets/rowdelegate.h"
 
 #include <QFileInfo>
@@ -29,11 +32,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTreeWidget>
-
-namespace {
-constexpr int defaultHomeLatitude = 29125200;
-constexpr int defaultHomeLongitude = 5364500;
-} // namespace
 
 TevraConfig::TevraConfig(QWidget *parent) : QDialog(parent)
 {
@@ -299,7 +297,7 @@ void TevraConfig::showEvent(QShowEvent *event)
 
 void TevraConfig::slotOk()
 {
-  qDebug() << "TevraConfig::slotOk()";
+  qCDebug(lcConfig) << "TevraConfig::slotOk()";
 
   // Before anything is written; a wrong entry leaves the dialog open.
   const QString airspaceCountries = airspacePage->countries();
@@ -318,13 +316,10 @@ void TevraConfig::slotOk()
   projectionPage->slotSelectProjection(ConfigProjectionPage::NoType);
 
   // The facts of the change decisions, before anything is written.
-  const int storedLatitude = globalSettings->value(QStringLiteral("/Homesite/Latitude"), defaultHomeLatitude).toInt();
-  const int storedLongitude =
-      globalSettings->value(QStringLiteral("/Homesite/Longitude"), defaultHomeLongitude).toInt();
-  const bool latitudeChanged = identityPage->homeLatitude() != storedLatitude;
-  const bool longitudeChanged = identityPage->homeLongitude() != storedLongitude;
-  const bool sourceChanged = pointsPage->chosenSource() !=
-                             globalSettings->value(QStringLiteral("/Points/Source"), 0).toInt();
+  const WGSPoint storedHome = HomeSite::position();
+  const bool latitudeChanged = identityPage->homeLatitude() != storedHome.lat();
+  const bool longitudeChanged = identityPage->homeLongitude() != storedHome.lon();
+  const bool sourceChanged = pointsPage->chosenSource() != PointSource::stored();
 
   globalSettings->setValue(QStringLiteral("/GeneralOptions/Version"), QStringLiteral("4.1"));
 

@@ -1,5 +1,6 @@
 #include "elements/airfield.h"
 
+#include "base/logcategories.h"
 #include "geo/mapmatrix.h"
 #include "looks/mapconfig.h"
 
@@ -151,7 +152,7 @@ void Airfield::printMapElement(QPainter *painter, bool labels)
     }
     break;
   case int(MapElementType::ClosedAirfield):
-    qDebug() << "ClosedAirfield";
+    qCDebug(lcMap) << "ClosedAirfield";
     hasLabel = false;
     break;
   case int(MapElementType::CivHeliport):

@@ -107,6 +107,8 @@ QString Airspace::getTypeName(int typeID)
     return QObject::tr("AS-E");
   case int(MapElementType::AirF):
     return QObject::tr("AS-F");
+  case int(MapElementType::AirG):
+    return QObject::tr("AS-G");
   case int(MapElementType::ControlC):
     return QObject::tr("CTR-C");
   case int(MapElementType::ControlD):

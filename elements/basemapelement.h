@@ -37,7 +37,7 @@ enum class MapElementType : int {
   Ndb = 19,
   CompPoint = 20,
 
-  // Airspace classes (more below: 66, 68 to 71, 73).
+  // Airspace classes (more below: 66, 68 to 71, 73, 74).
   AirA = 21,
   AirB = 22,
   AirC = 23,
@@ -98,7 +98,8 @@ enum class MapElementType : int {
   AirFIR = 70,
   AirUkn = 71,
   Tacan = 72,
-  Rmz = 73 // radio mandatory zone
+  Rmz = 73, // radio mandatory zone
+  AirG = 74  // uncontrolled airspace of class G
 };
 
 // The root of every drawable map element: name, type id, two-letter country

@@ -2,50 +2,43 @@
 
 #include <QPainterPath>
 
-#include <utility>
+namespace {
 
-IsoListEntry::IsoListEntry(QPainterPath *path, int elevation)
-  : path(path),
+std::unique_ptr<QPainterPath> copyOf(const std::unique_ptr<QPainterPath> &path)
+{
+  return path ? std::make_unique<QPainterPath>(*path) : nullptr;
+}
+
+} // namespace
+
+IsoListEntry::IsoListEntry(std::unique_ptr<QPainterPath> path, int elevation)
+  : path(std::move(path)),
     elevation(elevation)
 {
 }
 
+IsoListEntry::IsoListEntry(QPainterPath *path, int elevation)
+  : IsoListEntry(std::unique_ptr<QPainterPath>(path), elevation)
+{
+}
+
 IsoListEntry::IsoListEntry(const IsoListEntry &other)
-  : path(other.path ? new QPainterPath(*other.path) : nullptr),
+  : path(copyOf(other.path)),
     elevation(other.elevation)
 {
 }
 
-IsoListEntry::IsoListEntry(IsoListEntry &&other) noexcept
-  : path(std::exchange(other.path, nullptr)),
-    elevation(other.elevation)
-{
-}
+IsoListEntry::IsoListEntry(IsoListEntry &&other) noexcept = default;
 
 IsoListEntry &IsoListEntry::operator=(const IsoListEntry &other)
 {
-  if (this == &other)
-    return *this;
-
-  QPainterPath *copy = other.path ? new QPainterPath(*other.path) : nullptr;
-  delete path;
-  path = copy;
-  elevation = other.elevation;
+  if (this != &other) {
+    path = copyOf(other.path);
+    elevation = other.elevation;
+  }
   return *this;
 }
 
-IsoListEntry &IsoListEntry::operator=(IsoListEntry &&other) noexcept
-{
-  if (this == &other)
-    return *this;
+IsoListEntry &IsoListEntry::operator=(IsoListEntry &&other) noexcept = default;
 
-  delete path;
-  path = std::exchange(other.path, nullptr);
-  elevation = other.elevation;
-  return *this;
-}
-
-IsoListEntry::~IsoListEntry()
-{
-  delete path;
-}
+IsoListEntry::~IsoListEntry() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class QPainterPath;
 
 // One drawn contour for the elevation look-up: its closed outline in
@@ -8,7 +10,9 @@ class QPainterPath;
 class IsoListEntry
 {
 public:
-  // Takes ownership of path, which may be null.
+  explicit IsoListEntry(std::unique_ptr<QPainterPath> path, int elevation = 0);
+  // Takes over path, which may be null: the form the contour drawing hands
+  // its new outlines in.
   explicit IsoListEntry(QPainterPath *path = nullptr, int elevation = 0);
   IsoListEntry(const IsoListEntry &other);
   IsoListEntry(IsoListEntry &&other) noexcept;
@@ -19,6 +23,6 @@ public:
   // Higher elevations first.
   bool operator<(const IsoListEntry &other) const { return elevation > other.elevation; }
 
-  QPainterPath *path; // owned, may be null
-  int elevation;      // metres
+  std::unique_ptr<QPainterPath> path; // may be null
+  int elevation;                      // metres
 };

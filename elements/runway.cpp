@@ -1,5 +1,7 @@
 #include "elements/runway.h"
 
+#include "base/logcategories.h"
+
 #include <QCoreApplication>
 #include <QtDebug>
 
@@ -79,7 +81,7 @@ const QStringList &Runway::sortedSurfaceNames()
 
 void Runway::printData() const
 {
-  qDebug() << "RWY-Heading=" << heading.first << "/" << heading.second << "Length=" << length
+  qCDebug(lcMap) << "RWY-Heading=" << heading.first << "/" << heading.second << "Length=" << length
            << "Width=" << width << "Sfc=" << surface << "Open=" << isOpen
            << "BiDir=" << isBidirectional;
 }

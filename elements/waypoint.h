@@ -67,4 +67,8 @@ public:
   float frequency = 0.0f;   // MHz
   short importance = 2;
   int fixTime = 0;          // time of the fix the point was made from; 0 = none
+  // The SeeYou style the point was read with (several styles share a type;
+  // a CUP writer keeps it while the type is the one it was read as); -1 =
+  // none.
+  short cupStyle = -1;
 };

@@ -4,6 +4,7 @@
 #include "elements/waypoint.h"
 #include "flights/flight.h"
 #include "flights/flightgroup.h"
+#include "tasks/flightheadertexts.h"
 #include "tasks/flighttask.h"
 #include "geo/mapcalc.h"
 #include "geo/wgspoint.h"
@@ -162,8 +163,9 @@ void DataView::slotSetFlightData()
             QStringLiteral("</TD></TR>");
     text += QStringLiteral("<TR><TD>") + tr("Pilot") + QStringLiteral(":</TD><TD> ") + escaped(h.value(0)) +
             QStringLiteral("</TD></TR>");
-    text += QStringLiteral("<TR><TD>") + tr("Glider") + QStringLiteral(":</TD><TD>") + escaped(h.value(2)) +
-            QStringLiteral(" / ") + escaped(h.value(1)) + QStringLiteral("</TD></TR>");
+    text += QStringLiteral("<TR><TD>") + tr("Glider") + QStringLiteral(":</TD><TD>") +
+            escaped(FlightHeaderTexts::joined({h.value(2), h.value(1)}, QStringLiteral(" / "))) +
+            QStringLiteral("</TD></TR>");
     text += QStringLiteral("</TABLE><BR>");
     if (flight->getWPList().isEmpty())
       text += QStringLiteral("<EM>") + tr("Flight contains no waypoints") + QStringLiteral("</EM>");

@@ -68,11 +68,14 @@ void EvaluationDialog::slotShowFlightData()
   QWidget *container = parentWidget();
 
   if (shown != nullptr) {
-    if (container != nullptr)
-      container->setWindowTitle(tr("Flight Evaluation") + QStringLiteral(": [") +
-                                QFileInfo(shown->getFileName()).fileName() + QStringLiteral("] ") +
-                                shown->getHeader().value(0) + QStringLiteral(", ") +
-                                shown->getHeader().value(3));
+    if (container != nullptr) {
+      QString title = tr("Flight Evaluation") + QStringLiteral(": [") +
+                      QFileInfo(shown->getFileName()).fileName() + QLatin1Char(']');
+      const QString texts = shown->getHeaderTexts().pilotAndDate();
+      if (!texts.isEmpty())
+        title += QLatin1Char(' ') + texts;
+      container->setWindowTitle(title);
+    }
     updateText(0, shown->getRouteLength() - 1, true);
   } else {
     if (container != nullptr)

@@ -96,7 +96,7 @@ QString EvaluationText::fixText(const FlightPoint &fix)
   const QString fast = noSteps || !std::isfinite(speed)
                          ? QStringLiteral("-km/h")
                          : fixed("%.1fkm/h", double(speed));
-  return tr("Time=") + clock(fix.time) + tr(" MSL=") + QString::number(fix.pressureAltitude) +
+  return tr("Time=") + clock(fix.time) + tr(" MSL=") + QString::number(fix.mslAltitude()) +
          QStringLiteral("m") + tr(" Vario=") + climb + tr(" Speed=") + fast;
 }
 

@@ -6,6 +6,7 @@
 #include "flights/flight.h"
 #include "geo/mapcalc.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -226,7 +227,7 @@ void EvaluationView::computeCurves()
   const double drawHeight = h - 60;
   curveLength = (endTime - startTime) / timeScale;
 
-  altitudeFactor = drawHeight > 0 ? flight->getPoint(-2).pressureAltitude / drawHeight : 0.0;
+  altitudeFactor = drawHeight > 0 ? flight->getPoint(-2).mslAltitude() / drawHeight : 0.0;
   if (speedScale != 0)
     speedFactor = drawHeight > 0 ? speedScale / drawHeight : 0.0;
   if (varioScale != 0)
@@ -250,7 +251,7 @@ void EvaluationView::computeCurves()
       t += 86400; // across midnight
     xs[size_t(i)] = timeToX(t);
     if (showAltitude) {
-      altitudeRaw[size_t(i)] = fix.pressureAltitude;
+      altitudeRaw[size_t(i)] = fix.mslAltitude();
       terrainRaw[size_t(i)] = fix.terrainElevation;
     }
     if (showVario)
@@ -423,23 +424,74 @@ void EvaluationView::drawAxes(QPainter &painter, const QRect &region) const
   }
 }
 
+namespace {
+
+// A task mark's label: the name over the time, each line this high.
+constexpr int LabelLine = 10;
+constexpr int LabelTop = 5;
+constexpr int LabelSpacing = 2;
+
+// The reached task points that get a mark: the turn points with a time.
+QList<const Waypoint *> markedPoints(Flight *flight)
+{
+  QList<const Waypoint *> marked;
+  if (flight == nullptr)
+    return marked;
+  const QList<Waypoint *> points = flight->getWPList();
+  for (qsizetype i = 1; i + 1 < points.size(); ++i)
+    if (points.at(i)->sector1Time != 0)
+      marked.append(points.at(i));
+  return marked;
+}
+
+} // namespace
+
+QList<QRect> EvaluationView::taskMarkLabels() const
+{
+  QList<QRect> labels;
+  const QList<const Waypoint *> points = markedPoints(flight);
+  const QFontMetrics nameMetrics(helvetica(8));
+  const QFontMetrics timeMetrics(helvetica(7));
+  const int height = 2 * LabelLine;
+  // The rows of labels that fit above the base line; at least the first.
+  const int rows = std::max(1, (h - 30 - LabelTop) / (height + LabelSpacing));
+  for (const Waypoint *point : points) {
+    const int x = timeToX(point->sector1Time);
+    const int width = std::max({nameMetrics.horizontalAdvance(point->name),
+                                timeMetrics.horizontalAdvance(formatTime(std::time_t(point->sector1Time), true, true)),
+                                2 * LabelLine}) +
+                      4;
+    QRect label(x - width / 2, LabelTop, width, height);
+    // The first row where it meets no label placed before; when none is free
+    // the top row.
+    for (int row = 0; row < rows; ++row) {
+      const QRect candidate = label.translated(0, row * (height + LabelSpacing));
+      if (std::none_of(labels.cbegin(), labels.cend(),
+                       [&candidate](const QRect &placed) { return placed.intersects(candidate); })) {
+        label = candidate;
+        break;
+      }
+    }
+    labels.append(label);
+  }
+  return labels;
+}
+
 void EvaluationView::drawTaskMarks(QPainter &painter) const
 {
-  const QList<Waypoint *> points = flight->getWPList();
-  if (points.size() <= 2)
-    return;
-  for (qsizetype i = 1; i + 1 < points.size(); ++i) {
+  const QList<const Waypoint *> points = markedPoints(flight);
+  const QList<QRect> labels = taskMarkLabels();
+  for (qsizetype i = 0; i < points.size(); ++i) {
     const Waypoint *point = points.at(i);
-    if (point->sector1Time == 0)
-      continue; // not reached: no mark
+    const QRect &label = labels.at(i);
     const int x = timeToX(point->sector1Time);
     painter.setPen(QPen(QColor(100, 100, 100), 1));
-    painter.drawLine(x, h - 30, x, 35);
+    painter.drawLine(x, h - 30, x, label.bottom() + 11);
     painter.setPen(QPen(Qt::black, 2));
     painter.setFont(helvetica(8));
-    painter.drawText(QRect(x - 40, 5, 80, 10), Qt::AlignCenter, point->name);
+    painter.drawText(QRect(label.left(), label.top(), label.width(), LabelLine), Qt::AlignCenter, point->name);
     painter.setFont(helvetica(7));
-    painter.drawText(QRect(x - 40, 15, 80, 10), Qt::AlignCenter,
+    painter.drawText(QRect(label.left(), label.top() + LabelLine, label.width(), LabelLine), Qt::AlignCenter,
                      formatTime(std::time_t(point->sector1Time), true, true));
   }
 }

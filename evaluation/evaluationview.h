@@ -49,6 +49,10 @@ public:
   int graphHeight() const { return h; }
   // The largest picture the view keeps (pointer and scale column).
   QSize largestPicture() const;
+  // Where the labels (name over time) of the reached task points stand, in
+  // the order of the points: at their marks, one below the other where
+  // marks close in time would overlap.
+  QList<QRect> taskMarkLabels() const;
 
   // Centred moving average with a window that shrinks at both ends: entry
   // i is the mean of values i - r .. i + r, r = min(s, i, n - 1 - i).

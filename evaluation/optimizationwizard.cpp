@@ -177,9 +177,9 @@ void OptimizationWizard::slotSetTimes()
   // A negative stretch (end before start) shows its length with a sign.
   timeDifference->setText(QStringLiteral("%1").arg(
     (span < 0 ? QStringLiteral("-") : QString()) + formatTime(std::time_t(span < 0 ? -qint64(span) : span), true, true)));
-  const int d = p2.pressureAltitude - p1.pressureAltitude;
-  startHeight->setText(QStringLiteral("%1m").arg(p1.pressureAltitude));
-  endHeight->setText(QStringLiteral("%1m").arg(p2.pressureAltitude));
+  const int d = p2.mslAltitude() - p1.mslAltitude();
+  startHeight->setText(QStringLiteral("%1m").arg(p1.mslAltitude()));
+  endHeight->setText(QStringLiteral("%1m").arg(p2.mslAltitude()));
   heightDifference->setText(QStringLiteral("%1m").arg(d));
   QPalette palette = heightDifference->palette();
   palette.setBrush(heightDifference->foregroundRole(), QBrush(d < -1000 ? QColor(255, 0, 0) : QColor(0, 128, 0)));
@@ -239,7 +239,7 @@ void OptimizationWizard::slotStartOptimization()
   text += QStringLiteral("<br><table align=\"center\"><tr><th>") + tr("Summary:") + QStringLiteral(" ") +
           tr("Distance:") + QString::asprintf(" %.2f km  ", distance) + QStringLiteral(" ") + tr("Points(raw):") +
           QString::asprintf(" %.2f", points) + QStringLiteral("</th></tr></table>");
-  if (fixes.at(size_t(idx[8])).pressureAltitude - fixes.at(size_t(idx[0])).pressureAltitude < -1000)
+  if (fixes.at(size_t(idx[8])).mslAltitude() - fixes.at(size_t(idx[0])).mslAltitude() < -1000)
     text += QStringLiteral("<div align=\"center\"><br><b>") +
             tr("WARNING! THE HEIGHT DIFFERENCE IS TOO LARGE!<br>This is not a valid OLC task. Go back and correct "
                "the start and/or end times.") +

@@ -205,12 +205,12 @@ AirspaceContacts::AirspaceContacts(const std::vector<Airspace *> &list)
 
 AirspaceContacts::~AirspaceContacts() = default;
 
-AltitudeCollection AirspaceContacts::altitudesOf(const FlightPoint &fix, int qnh)
+AltitudeCollection AirspaceContacts::altitudesOf(const FlightPoint &fix, const AltitudeReference &reference)
 {
   AltitudeCollection altitudes;
   altitudes.gnssAltitude = Altitude(fix.gnssAltitude);
-  altitudes.standardAltitude = Altitude(fix.pressureAltitude);
-  altitudes.mslAltitude.pressureToMsl(Altitude(fix.pressureAltitude), qnh);
+  altitudes.standardAltitude = reference.standard(fix.pressureAltitude);
+  altitudes.mslAltitude = reference.msl(fix.pressureAltitude);
   altitudes.heightAboveGround =
       Altitude(altitudes.mslAltitude.getMeters() - fix.terrainElevation);
   altitudes.groundAllowance = Distance(0);
@@ -238,7 +238,8 @@ bool AirspaceContacts::contains(const Outline &outline, double x, double y) cons
   return outline.evenOdd ? (winding % 2) != 0 : winding != 0;
 }
 
-void AirspaceContacts::insideAt(const FlightPoint &fix, int qnh, std::vector<int> &inside) const
+void AirspaceContacts::insideAt(const FlightPoint &fix, const AltitudeReference &reference,
+                                std::vector<int> &inside) const
 {
   if (columns == 0)
     return;
@@ -254,7 +255,7 @@ void AirspaceContacts::insideAt(const FlightPoint &fix, int qnh, std::vector<int
     if (!contains(outlines[size_t(a)], x, y))
       continue;
     if (!haveAltitudes) {
-      altitudes = altitudesOf(fix, qnh);
+      altitudes = altitudesOf(fix, reference);
       haveAltitudes = true;
     }
     if (airspaces[size_t(a)]->checkConflict(altitudes, distances) == AirspaceConflict::Inside)
@@ -262,7 +263,8 @@ void AirspaceContacts::insideAt(const FlightPoint &fix, int qnh, std::vector<int
   }
 }
 
-std::vector<AirspaceIntersection> AirspaceContacts::check(QList<FlightPoint> &route, int qnh) const
+std::vector<AirspaceIntersection> AirspaceContacts::check(QList<FlightPoint> &route,
+                                                          const AltitudeReference &reference) const
 {
   struct OpenRun
   {
@@ -282,7 +284,7 @@ std::vector<AirspaceIntersection> AirspaceContacts::check(QList<FlightPoint> &ro
   for (int i = 0; i < int(route.size()); ++i) {
     FlightPoint &fix = route[i];
     inside.clear();
-    insideAt(fix, qnh, inside);
+    insideAt(fix, reference, inside);
     fix.insideAirspace = !inside.empty();
     if (inside.empty() && open.empty())
       continue;

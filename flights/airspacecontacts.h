@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flights/airspaceintersection.h"
+#include "records/altitudereference.h"
 
 #include <QList>
 
@@ -36,13 +37,15 @@ public:
   AirspaceContacts(const AirspaceContacts &) = delete;
   AirspaceContacts &operator=(const AirspaceContacts &) = delete;
 
-  // Sets insideAirspace of every fix and returns the runs; qnh in hPa.
-  std::vector<AirspaceIntersection> check(QList<FlightPoint> &route, int qnh) const;
+  // Sets insideAirspace of every fix and returns the runs, for the fixes'
+  // altitude under the flight's QNH.
+  std::vector<AirspaceIntersection> check(QList<FlightPoint> &route,
+                                          const AltitudeReference &reference) const;
 
-  // The altitudes of a fix as the vertical test reads them: GNSS, standard
-  // pressure (barometric corrected for the QNH), barometric as MSL, height
-  // above ground, no ground allowance.
-  static AltitudeCollection altitudesOf(const FlightPoint &fix, int qnh);
+  // The altitudes of a fix as the vertical test reads them: GNSS, the
+  // pressure altitude (1013 hPa), the altitude above mean sea level, the
+  // height of that above the ground, no ground allowance.
+  static AltitudeCollection altitudesOf(const FlightPoint &fix, const AltitudeReference &reference);
 
 private:
   struct Outline;
@@ -50,7 +53,8 @@ private:
   // Whether the outline of airspace a holds the point.
   bool contains(const Outline &outline, double x, double y) const;
   // Appends the indices of the airspaces that hold the fix, in list order.
-  void insideAt(const FlightPoint &fix, int qnh, std::vector<int> &inside) const;
+  void insideAt(const FlightPoint &fix, const AltitudeReference &reference,
+                std::vector<int> &inside) const;
 
   std::vector<Airspace *> airspaces;
   std::vector<Outline> outlines; // one per airspace, same order

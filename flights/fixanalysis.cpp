@@ -28,6 +28,8 @@ int timeStepBetween(const FlightPoint &a, const FlightPoint &b)
   return step < 1 ? 1 : clampToInt(step);
 }
 
+// The shortest leg a fix's bearing is taken over (seconds).
+constexpr qint64 legSeconds = 4;
 // Circling: more than 65 degrees turned in about 10 seconds.
 constexpr double circlingWindowSeconds = 10.0;
 constexpr double circlingDegreesPerWindow = 65.0;
@@ -60,12 +62,49 @@ void computeDerivedValues(QList<FlightPoint> &route)
   if (n == 0)
     return;
   FlightPoint *fix = route.data();
-  // The first fix after i at another position; n when there is none.
+  // The first fix after i at another place; n when there is none.
   const auto nextPlace = [fix, n](qsizetype i) {
     qsizetype j = i + 1;
     while (j < n && fix[j].position == fix[i].position)
       ++j;
     return j;
+  };
+
+  // A fix's bearing comes from the legs to the fixes at least legSeconds
+  // before and after it: over the metre steps of a log of one fix a
+  // second, the noise of the positions would swing the bearing by tens of
+  // degrees a fix and set off the turn correction below at every fix. Logs
+  // of legSeconds and more take their neighbours, as before.
+  //
+  // The last fix at least legSeconds before fix i, and the first at least
+  // legSeconds after it.
+  qsizetype back = -1;
+  qsizetype ahead = 0;
+  const auto follow = [fix, n, &back, &ahead](qsizetype i) {
+    const qint64 time = fix[i].time;
+    while (back + 1 < i && qint64(fix[back + 1].time) <= time - legSeconds)
+      ++back;
+    if (ahead <= i)
+      ahead = i + 1;
+    while (ahead < n && qint64(fix[ahead].time) < time + legSeconds)
+      ++ahead;
+  };
+  // Where the leg into fix i starts: the last fix at least legSeconds
+  // before it at another place, else the fix before it (at another place
+  // whenever this is asked).
+  const auto legStart = [fix, &back](qsizetype i) {
+    qsizetype a = back;
+    while (a >= 0 && fix[a].position == fix[i].position)
+      --a;
+    return a >= 0 ? a : i - 1;
+  };
+  // Where the leg out of fix i ends: the first fix at least legSeconds
+  // after it at another place, else the next place; n when there is none.
+  const auto legEnd = [fix, n, &ahead, &nextPlace](qsizetype i) {
+    qsizetype b = ahead;
+    while (b < n && fix[b].position == fix[i].position)
+      ++b;
+    return b < n ? b : nextPlace(i);
   };
 
   fix[0].heightStep = 0;
@@ -77,8 +116,9 @@ void computeDerivedValues(QList<FlightPoint> &route)
     return;
   }
   fix[0].timeStep = timeStepBetween(fix[0], fix[1]);
-  const qsizetype firstMove = nextPlace(0);
-  fix[0].bearing = firstMove < n ? computeBearing(fix[0], fix[firstMove]) : computeBearing(fix[0], fix[1]);
+  follow(0);
+  const qsizetype firstLegEnd = legEnd(0);
+  fix[0].bearing = firstLegEnd < n ? computeBearing(fix[0], fix[firstLegEnd]) : computeBearing(fix[0], fix[1]);
 
   // The two corrections below compare with the previous fix's values as
   // measured, not as corrected: a corrected value compared with the next
@@ -91,11 +131,10 @@ void computeDerivedValues(QList<FlightPoint> &route)
   // to and from the places before and after it.
   double previousTurn = 0.0;
   double previousChange = 0.0;
-  // The bearing into fix i is the one out of the last fix at another place.
-  double in = fix[0].bearing;
   for (qsizetype i = 1; i < n; ++i) {
     FlightPoint &p = fix[i];
     const FlightPoint &before = fix[i - 1];
+    follow(i);
     p.heightStep = clampToInt(qint64(p.pressureAltitude) - qint64(before.pressureAltitude));
     p.timeStep = timeStepBetween(before, p);
     // Rounded, not truncated: cutting the fraction of every metre step
@@ -111,10 +150,11 @@ void computeDerivedValues(QList<FlightPoint> &route)
       continue;
     }
 
-    const qsizetype next = nextPlace(i);
+    const double in = computeBearing(fix[legStart(i)], p);
+    const qsizetype next = legEnd(i);
     if (next == n) {
       // The last place of the route.
-      p.bearing = computeBearing(before, p);
+      p.bearing = float(in);
       p.bearingChange = float(normalizedTurn(double(p.bearing) - double(before.bearing)));
       continue;
     }
@@ -143,7 +183,6 @@ void computeDerivedValues(QList<FlightPoint> &route)
 
     previousTurn = measuredTurn;
     previousChange = measuredChange;
-    in = out;
   }
 }
 

@@ -21,7 +21,6 @@
 
 #include <QInputDialog>
 #include <QObject>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -221,15 +220,8 @@ bool Flight::setOlcResult(const std::array<int, 9> &indices, double points, doub
     points11 << pointAt(indices[i], QObject::tr(names[i]));
   points11 << pointAt(int(route.size()) - 1, QObject::tr("Landing"));
 
-  const QList<Waypoint *> previous = optimizedTask.waypoints();
+  // The records of the previous result come back and go here.
   optimizedTask.setWaypointList(points11);
-  // The records of the previous result come back to us; one may stand at
-  // several places of the list.
-  QList<Waypoint *> handedBack;
-  for (Waypoint *old : previous)
-    if (!handedBack.contains(old))
-      handedBack << old;
-  qDeleteAll(handedBack);
 
   optimizedTask.checkWaypoints(route, texts.gliderType);
   optimizedTask.setOptimizedTask(points, distance);
@@ -391,14 +383,18 @@ void Flight::setAnimationNextIndex()
 
 bool Flight::loadQnh()
 {
-  qnh = FlightQnhFile::DefaultQnh;
-  if (fileName.isEmpty())
-    return false;
-  const std::optional<int> stored = FlightQnhFile::load(FlightQnhFile::pathOf(fileName));
-  if (!stored)
-    return false;
-  qnh = *stored;
-  return true;
+  const std::optional<int> stored =
+    fileName.isEmpty() ? std::nullopt : FlightQnhFile::load(FlightQnhFile::pathOf(fileName));
+  takeQnh(stored.value_or(FlightQnhFile::DefaultQnh));
+  return stored.has_value();
+}
+
+void Flight::takeQnh(int value)
+{
+  qnh = value;
+  const int correction = getAltitudeReference().mslCorrection();
+  for (FlightPoint &fix : route)
+    fix.mslCorrection = correction;
 }
 
 bool Flight::saveQnh()
@@ -451,7 +447,7 @@ bool Flight::askQnh()
     return false;
   const int entered = std::clamp(dialog.intValue(), FlightQnhFile::LowestQnh, FlightQnhFile::HighestQnh);
   const bool changed = entered != qnh;
-  qnh = entered;
+  takeQnh(entered);
   // The contacts depend on the QNH: they follow at once, not at the next run.
   if (changed)
     checkAirspaceIntersections();
@@ -475,7 +471,7 @@ void Flight::checkAirspaceIntersections(const std::vector<Airspace *> &airspaces
   airspaceIntersections.clear();
   if (route.isEmpty())
     return;
-  airspaceIntersections = AirspaceContacts(airspaces).check(route, qnh);
+  airspaceIntersections = AirspaceContacts(airspaces).check(route, getAltitudeReference());
 }
 
 bool Flight::optimizeTask()
@@ -542,12 +538,7 @@ bool Flight::optimizeTask()
 
 void Flight::replaceOptimizedTask(const QList<Waypoint *> &points)
 {
-  const QList<Waypoint *> previous = optimizedTask.getWPList();
-  const QSet<Waypoint *> stale(previous.begin(), previous.end());
+  // The records the task no longer holds come back and go here.
   optimizedTask.setWaypointList(points);
-  // The task hands the records it no longer holds back to us.
-  for (Waypoint *wp : stale)
-    if (!points.contains(wp))
-      delete wp;
   optimizedTask.checkWaypoints(route, texts.gliderType);
 }

@@ -3,6 +3,7 @@
 #include "flights/airspaceintersection.h"
 #include "tasks/baseflightelement.h"
 #include "tasks/flightheadertexts.h"
+#include "records/altitudereference.h"
 #include "records/flightpoint.h"
 #include "records/flightsection.h"
 #include "tasks/flighttask.h"
@@ -99,6 +100,13 @@ public:
   QList<Waypoint *> getOriginalWPList();
 
   int getQnh() const { return qnh; }
+  // The fixes' altitude is the GNSS one (the file has no pressure altitude):
+  // above mean sea level as it stands.
+  bool hasGnssAltitude() const { return !texts.altitudeSource.isEmpty(); }
+  // How the fixes' altitude stands to sea level under the flight's QNH; each
+  // fix carries its correction, so FlightPoint::mslAltitude is the MSL
+  // altitude of every fix the flight hands out.
+  AltitudeReference getAltitudeReference() const { return AltitudeReference(qnh, hasGnssAltitude()); }
 
   // The QNH from the flight's side file (file name + ".tvp"): 1013 unless the
   // file holds a valid one; true when it did.
@@ -176,6 +184,9 @@ public:
 
 private:
   Flight(const QString &fileName, QList<FlightPoint> fixes, const FlightHeader &header);
+
+  // Takes the QNH and gives every fix its MSL correction under it.
+  void takeQnh(int value);
 
   // Hands the points to the optimized task (which owns them from then on)
   // and checks the route against it.

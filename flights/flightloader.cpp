@@ -6,6 +6,7 @@
 #include "flights/garmintrackreader.h"
 #include "flights/igcreader.h"
 #include "mapdata/mapcontents.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -113,6 +114,11 @@ bool FlightLoader::openFlight(QFile &file)
               .arg(shownName(file)));
     return false;
   }
+  if (const QString refusal = RegularFile::refusal(file.fileName(), MaxBytes); !refusal.isEmpty()) {
+    warning(QObject::tr("Load flight failed!"),
+            QObject::tr("The selected file<BR><B>%1</B><BR>").arg(shownName(file)) + refusal.toHtmlEscaped());
+    return false;
+  }
   if (info.size() == 0) {
     warning(QObject::tr("File is empty"),
             QObject::tr("The selected file<BR><B>%1</B><BR>is empty!").arg(shownName(file)));
@@ -169,5 +175,8 @@ bool FlightLoader::openGardownFile(QFile &file, QFileInfo &)
   header.gliderType = QStringLiteral("gardown");
   header.gliderId = QStringLiteral("gardown");
   header.trackSource = QStringLiteral("gardown");
+  // A Garmin device records the satellite altitude: above sea level as it
+  // stands, and made a pressure altitude by the QNH for FL limits.
+  header.altitudeSource = QObject::tr("GNSS altitude (the file has no pressure altitude)");
   return handOver(file, reader.fixes(), header);
 }

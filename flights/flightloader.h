@@ -24,6 +24,10 @@ public:
   // appended to the map contents; the file is left for its owner to close.
   bool openFlight(QFile &file);
 
+  // The largest flight file read: a day of fixes logged every second is
+  // under 10 MB, so a larger file is no flight (and would fill the memory).
+  static constexpr qint64 MaxBytes = 64 * 1024 * 1024;
+
   // Recorder makers by their three-letter IGC code; filled by the first
   // loader of a run.
   static QHash<QString, QString> manufacturers;

@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <QObject>
+#include <QRegularExpression>
 #include <QString>
 
 #include <algorithm>
@@ -34,7 +35,14 @@ std::optional<double> quotient(double a, double b)
 // its unit.
 QString number(const char *format, std::optional<double> value, const QString &pattern)
 {
-  return value ? pattern.arg(QString::asprintf(format, *value)) : notComputable;
+  if (!value)
+    return notComputable;
+  QString text = QString::asprintf(format, *value);
+  // A small negative value rounds to "-0": it reads 0.
+  static const QRegularExpression negativeZero(QStringLiteral("^-0(\\.0*)?$"));
+  if (negativeZero.match(text).hasMatch())
+    text.remove(0, 1);
+  return pattern.arg(text);
 }
 
 QString metresPerSecond(std::optional<double> value)
@@ -112,10 +120,12 @@ QStringList statistics(const QList<FlightPoint> &route, int start, int end)
   if (!route.isEmpty()) {
     const int last = std::max(0, lastOfRange(route, end));
     start = std::clamp(start, 0, last);
-    for (int i = start; i < last; ++i) {
+    // Every step from fix start to fix last, each with the state of the
+    // fix it leaves.
+    for (int i = start + 1; i <= last; ++i) {
       const FlightPoint &fix = route.at(i);
       const int seconds = stepSeconds(route, i);
-      switch (fix.state) {
+      switch (route.at(i - 1).state) {
       case CirclingRight:
         right.add(fix, seconds);
         break;
@@ -178,57 +188,44 @@ std::vector<FlightSection> sections(const QList<FlightPoint> &route, int start, 
   if (start >= last)
     return found;
 
-  // The open section.
+  // The open section: from its first fix, the steps out of its fixes.
   int first = start;
   int state = route.at(start).state;
   StateSums sums;
   double turned = 0.0;
 
-  auto addHeight = [&sums](const FlightPoint &fix) {
-    if (fix.heightStep > 0)
-      sums.gain += fix.heightStep;
-    else
-      sums.loss += fix.heightStep;
-  };
-
-  for (int i = start; i < last; ++i) {
+  for (int i = start + 1; i <= last; ++i) {
     const FlightPoint &fix = route.at(i);
-    if (fix.state == state && i != last - 1) {
-      addHeight(fix);
-    } else {
-      const FlightPoint &begin = route.at(first);
-      FlightSection section;
-      section.state = state;
-      section.startTime = begin.time;
-      section.endTime = fix.time;
-      section.duration = clampToInt(sums.time);
-      section.distanceKm = state == Straight ? float(double(sums.distance) / 1000.0)
-                                             : float(distance(&begin, &fix));
-      section.speed =
-        float(quotient(double(section.distanceKm), double(section.duration)).value_or(0.0) *
-              3600.0);
-      section.glideRatio = float(quotient(double(section.distanceKm) * 1000.0,
-                                          double(begin.pressureAltitude) -
-                                            double(fix.pressureAltitude))
-                                   .value_or(0.0));
-      section.circles = float(std::fabs(turned) / (2.0 * std::numbers::pi));
-      section.vario = float(quotient(double(fix.pressureAltitude) -
-                                       double(begin.pressureAltitude),
-                                     double(section.duration))
-                              .value_or(0.0));
-      section.altitudeGain = clampToInt(sums.gain);
-      section.altitudeLoss = clampToInt(sums.loss);
-      found.push_back(section);
-
-      first = i;
-      state = fix.state;
-      sums = StateSums();
-      turned = 0.0;
-      addHeight(fix);
-    }
+    sums.add(fix, stepSeconds(route, i));
     turned += fix.bearingChange;
-    sums.time += stepSeconds(route, i);
-    sums.distance += fix.distanceStep;
+    if (fix.state == state && i != last)
+      continue;
+
+    const FlightPoint &begin = route.at(first);
+    FlightSection section;
+    section.state = state;
+    section.startTime = begin.time;
+    section.endTime = fix.time;
+    section.duration = clampToInt(sums.time);
+    section.distanceKm =
+      state == Straight ? float(double(sums.distance) / 1000.0) : float(distance(&begin, &fix));
+    section.speed =
+      float(quotient(double(section.distanceKm), double(section.duration)).value_or(0.0) * 3600.0);
+    section.glideRatio = float(quotient(double(section.distanceKm) * 1000.0,
+                                        double(begin.pressureAltitude) - double(fix.pressureAltitude))
+                                 .value_or(0.0));
+    section.circles = float(std::fabs(turned) / (2.0 * std::numbers::pi));
+    section.vario =
+      float(quotient(double(fix.pressureAltitude) - double(begin.pressureAltitude), double(section.duration))
+              .value_or(0.0));
+    section.altitudeGain = clampToInt(sums.gain);
+    section.altitudeLoss = clampToInt(sums.loss);
+    found.push_back(section);
+
+    first = i;
+    state = fix.state;
+    sums = StateSums();
+    turned = 0.0;
   }
   return found;
 }

@@ -9,8 +9,10 @@ class FlightPoint;
 class FlightSection;
 
 // Figures over a stretch of an analysed route (fix indices start .. end,
-// end cut to the last fix) and the search of a fix by time. A fix recorded
-// at the same second as the one before it adds no time.
+// end cut to the last fix) and the search of a fix by time. Every step
+// between the first and the last fix of the stretch counts once, with the
+// flight state of the fix it leaves. A fix recorded at the same second as
+// the one before it adds no time.
 namespace FlightStatistics {
 
 // Thirty texts of circling and straight flight, in the order of the
@@ -22,7 +24,7 @@ namespace FlightStatistics {
 QStringList statistics(const QList<FlightPoint> &route, int start, int end);
 
 // The runs of equal flight state; each ends at the fix where the next one
-// begins, and fix last - 1 always ends one.
+// begins, and the last fix of the stretch ends the last one.
 std::vector<FlightSection> sections(const QList<FlightPoint> &route, int start, int end);
 
 // Index of a fix near the time: the nearest one, but before the first fix 0

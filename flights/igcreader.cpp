@@ -3,6 +3,7 @@
 #include "elements/waypoint.h"
 #include "flights/flightfilelines.h"
 #include "flights/igcbrecord.h"
+#include "flights/igcfixtimes.h"
 #include "flights/readpacer.h"
 #include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
@@ -78,7 +79,8 @@ IgcReader::Outcome IgcReader::read(QIODevice &device, ProgressForm *progress)
   ReadPacer pacer(progress, lines, 100);
   // A B record is at least 36 bytes with its line end.
   fixList.reserve(qsizetype(lines.size() / 36));
-  readFixes.reserve(size_t(lines.size() / 36));
+  stamps.reserve(size_t(lines.size() / 36));
+  stampLines.reserve(size_t(lines.size() / 36));
   const char *line = nullptr;
   qsizetype length = 0;
   while (pacer.keepGoing() && lines.next(line, length)) {
@@ -120,20 +122,6 @@ IgcReader::Outcome IgcReader::read(QIODevice &device, ProgressForm *progress)
 
 namespace {
 
-// The step from time of day a to time of day b, taken the short way round
-// the clock: -12 h (a step back of 12 hours) up to just below +12 h.
-int clockStep(int a, int b)
-{
-  int step = ((b - a) % 86400 + 86400) % 86400;
-  if (step >= IgcReader::MidnightStepBack)
-    step -= 86400;
-  return step;
-}
-
-} // namespace
-
-namespace {
-
 // The pressure sensor text of a recorder without one: "NONE", "NIL", "N/A",
 // "No sensor", "Not installed", "-".
 bool namesNoSensor(const QString &text)
@@ -162,63 +150,42 @@ void IgcReader::chooseAltitude()
 
 void IgcReader::timeFixes()
 {
-  const size_t n = readFixes.size();
-  std::vector<bool> keep(n, false);
-  qint64 midnights = 0;
-  std::optional<size_t> last; // the last fix kept
-  int lastTime = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const ReadFix &fix = readFixes[i];
-    // The fixes after it, read under the same flight date.
-    const ReadFix *next = i + 1 < n && readFixes[i + 1].dateCount == fix.dateCount ? &readFixes[i + 1] : nullptr;
-    const ReadFix *afterNext =
-      next && i + 2 < n && readFixes[i + 2].dateCount == fix.dateCount ? &readFixes[i + 2] : nullptr;
-    if (last && readFixes[*last].dateCount == fix.dateCount) {
-      const int before = readFixes[*last].secondsOfDay;
-      const int step = clockStep(before, fix.secondsOfDay);
-      if (step < 0) {
-        warn("Time of the fix goes back; fix dropped", fix.line);
-        continue;
-      }
-      if (next) {
-        const int nextStep = clockStep(before, next->secondsOfDay);
-        if (nextStep >= 0 && step > nextStep) {
-          warn("Time of the fix lies ahead of the fix after it; fix dropped", fix.line);
-          continue;
-        }
-      }
-      if (fix.secondsOfDay < before)
-        ++midnights;
-    } else {
-      if (!last && afterNext && clockStep(fix.secondsOfDay, next->secondsOfDay) < 0 &&
-          clockStep(fix.secondsOfDay, afterNext->secondsOfDay) < 0 &&
-          clockStep(next->secondsOfDay, afterNext->secondsOfDay) >= 0) {
-        warn("Time of the fix lies after the fixes that follow it; fix dropped", fix.line);
-        continue;
-      }
-      // A new flight date starts the count of midnights again.
-      midnights = 0;
-    }
-    const std::optional<int> time = FlightPoint::fixTime(fix.dayBase, fix.secondsOfDay, midnights);
-    if (!time) {
-      warn("Time of the fix out of range; fix dropped", fix.line);
-      continue;
-    }
-    if (last && *time < lastTime) {
-      warn("Time of the fix goes back; fix dropped", fix.line);
-      continue;
-    }
-    fixList[qsizetype(i)].time = *time;
-    keep[i] = true;
-    last = i;
-    lastTime = *time;
-  }
+  const std::vector<std::optional<qint64>> times = IgcFixTimes::place(stamps);
   qsizetype kept = 0;
-  for (size_t i = 0; i < n; ++i)
-    if (keep[i])
-      fixList[kept++] = fixList[qsizetype(i)];
+  int dropped = 0;
+  int firstDroppedLine = 0;
+  int outOfRange = 0;
+  int firstOutOfRangeLine = 0;
+  for (size_t i = 0; i < times.size(); ++i) {
+    const std::optional<int> time =
+      times[i] ? FlightPoint::fixTime(*times[i], 0, 0) : std::optional<int>();
+    if (!times[i]) {
+      if (dropped++ == 0)
+        firstDroppedLine = stampLines[i];
+      continue;
+    }
+    if (!time) {
+      if (outOfRange++ == 0)
+        firstOutOfRangeLine = stampLines[i];
+      continue;
+    }
+    FlightPoint &fix = fixList[kept++];
+    fix = fixList[qsizetype(i)];
+    fix.time = *time;
+  }
   fixList.resize(kept);
-  readFixes.clear();
+  if (dropped > 0) {
+    ++warnings;
+    qWarning("Tevra: %d fixes dropped whose time does not follow the flight (the first in line %d) of igc-file %s",
+             dropped, firstDroppedLine, fileName.toLatin1().constData());
+  }
+  if (outOfRange > 0) {
+    ++warnings;
+    qWarning("Tevra: %d fixes dropped whose time is out of range (the first in line %d) of igc-file %s",
+             outOfRange, firstOutOfRangeLine, fileName.toLatin1().constData());
+  }
+  stamps.clear();
+  stampLines.clear();
 }
 
 void IgcReader::readA(const char *line, qsizetype length)
@@ -419,12 +386,12 @@ void IgcReader::readB(const char *line, qsizetype length)
   if (record.latitude() == 0 && record.longitude() == 0)
     return;
 
-  ReadFix timing;
-  timing.secondsOfDay = int(record.secondsOfDay());
-  timing.dayBase = dayBase;
-  timing.dateCount = dateCount;
-  timing.line = lineNumber;
-  readFixes.push_back(timing);
+  IgcFixTimes::Stamp stamp;
+  stamp.secondsOfDay = int(record.secondsOfDay());
+  stamp.dayBase = dayBase;
+  stamp.dateCount = dateCount;
+  stamps.push_back(stamp);
+  stampLines.push_back(lineNumber);
 
   FlightPoint fix;
   fix.position.setPos(record.latitude(), record.longitude());

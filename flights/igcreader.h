@@ -3,6 +3,7 @@
 #include "tasks/flightheader.h"
 #include "records/flightpoint.h"
 #include "flights/igcextension.h"
+#include "flights/igcfixtimes.h"
 
 #include <QHash>
 #include <QList>
@@ -23,12 +24,9 @@ class Waypoint;
 // read.
 //
 // Fix times are seconds of UTC: midnight (UTC) of the flight date plus the
-// time of day, plus a day for every midnight passed. A time of day that
-// falls back by more than 12 hours passes midnight; a smaller step back is
-// a recorder clock that stepped, and that fix is dropped. A single fix whose
-// time lies off the times around it (ahead of the fix after it, or, for the
-// first fix, after the two fixes that follow it) is dropped as well, so one
-// bad time stamp costs one fix, not the rest of the flight.
+// time of day, plus a day for every midnight passed. Fixes whose time stamps
+// do not follow the flight are dropped with one warning that counts them;
+// IgcFixTimes says which.
 //
 // A file without pressure altitude (0 in every fix, or a header that names
 // no pressure sensor) gives its fixes the GNSS altitude as their altitude,
@@ -57,9 +55,6 @@ public:
   // Records skipped or fields ignored with a warning.
   int warningCount() const { return warnings; }
 
-  // 12 hours: a time of day falling back by more passes midnight.
-  static constexpr int MidnightStepBack = 43200;
-
 private:
   void readA(const char *line, qsizetype length);
   void readH(const char *line, qsizetype length);
@@ -69,7 +64,7 @@ private:
   void readB(const char *line, qsizetype length);
   int engineNoise(const char *line, qsizetype length);
   // Gives the read fixes their times, dropping those whose time does not
-  // fit (see above).
+  // follow the flight or does not fit an int.
   void timeFixes();
   // GNSS altitudes for a file without pressure altitude.
   void chooseAltitude();
@@ -92,15 +87,9 @@ private:
   qint64 dayBase = 0;      // UTC midnight of the flight date
   int dateCount = 0;       // flight dates read so far
 
-  // A fix read, before its time is known.
-  struct ReadFix
-  {
-    int secondsOfDay = 0;
-    qint64 dayBase = 0;
-    int dateCount = 0;
-    int line = 0;
-  };
-  std::vector<ReadFix> readFixes; // one per entry of fixList until timeFixes
+  // The time stamp and line of every entry of fixList, until timeFixes.
+  std::vector<IgcFixTimes::Stamp> stamps;
+  std::vector<int> stampLines;
 
   int declaredCount = 0;
   int lastZeroIndex = -1;

@@ -1,5 +1,6 @@
 #include "flights/optimization.h"
 
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "records/flightpoint.h"
 #include "geo/mapcalc.h"
@@ -29,8 +30,6 @@ constexpr double earthRadius = 6371.0;
 constexpr double hair = 1e-8;
 // Fixes per block of the bounds.
 constexpr int blockSize = 32;
-// Milliseconds between two rounds of event processing.
-constexpr qint64 tickMs = 10;
 constexpr std::array<double, 7> weights{0.0, 1.0, 1.0, 1.0, 1.0, 0.8, 0.6};
 constexpr double minusInfinity = -std::numeric_limits<double>::infinity();
 
@@ -162,13 +161,14 @@ inline double candidate(double previous, double weight, const FlightPoint *from,
 // Every j below every i: for ranges too widely spread for the bounds.
 template <class KeepGoing>
 bool searchAllPairs(const std::vector<const FlightPoint *> &fixes, Rows &rows, Predecessors &pred,
-                    KeepGoing &&keepGoing)
+                    quint64 &work, KeepGoing &&keepGoing)
 {
   const int n = int(fixes.size());
   for (int k = 1; k <= 6; ++k) {
     for (int i = 0; i < n; ++i) {
       if (!keepGoing(k, i))
         return false;
+      work += quint64(i) * Optimization::exactDistanceWork;
       double best = 0.0;
       int bestJ = 0;
       for (int j = 0; j < i; ++j) {
@@ -204,7 +204,7 @@ bool searchAllPairs(const std::vector<const FlightPoint *> &fixes, Rows &rows, P
 // smallest j; a value of 0 keeps j = 0.
 template <class Arc, class KeepGoing>
 bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitVectors &unit, Rows &rows,
-                      Predecessors &pred, KeepGoing &&keepGoing)
+                      Predecessors &pred, quint64 &work, KeepGoing &&keepGoing)
 {
   constexpr int anchors = 3;
   const int n = int(fixes.size());
@@ -224,6 +224,7 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
       return false;
     first[b] = b * blockSize;
     const int end = std::min(n, first[b] + blockSize);
+    work += quint64(anchors) * (end - first[b]);
     anchor[b] = {end - 1, (first[b] + end - 1) / 2, first[b]};
     for (int j = first[b]; j < end; ++j) {
       for (int m = 0; m < anchors; ++m)
@@ -243,8 +244,11 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
     std::unordered_map<quint64, int> groups;
     groups.reserve(n);
     for (int j = 0; j < n; ++j) {
-      if (j % blockSize == 0 && !keepGoing(0, 0))
-        return false;
+      if (j % blockSize == 0) {
+        if (!keepGoing(0, 0))
+          return false;
+        work += blockSize;
+      }
       const quint64 key = (quint64(quint32(fixes[j]->position.lat())) << 32) | quint32(fixes[j]->position.lon());
       group[j] = groups.emplace(key, int(groups.size())).first->second;
     }
@@ -269,8 +273,11 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
 
     std::fill(groupBest.begin(), groupBest.end(), minusInfinity);
     for (int j = 0; j < n; ++j) {
-      if (j % blockSize == 0 && !keepGoing(k, 0))
-        return false;
+      if (j % blockSize == 0) {
+        if (!keepGoing(k, 0))
+          return false;
+        work += blockSize;
+      }
       if (previous[j] > groupBest[group[j]]) {
         groupBest[group[j]] = previous[j];
         screened[j] = previous[j];
@@ -282,6 +289,7 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
     for (int b = 0; b < blocks; ++b) {
       if (!keepGoing(k, 0))
         return false;
+      work += quint64(anchors) * (first[b + 1] - first[b]);
       for (int m = 0; m < anchors; ++m) {
         double up = minusInfinity;
         double low = minusInfinity;
@@ -297,6 +305,7 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
     for (int blockI = 0; blockI < blocks; ++blockI) {
       if (!keepGoing(k, first[blockI]))
         return false;
+      work += quint64(anchors) * blockI;
       const int centreI = anchor[blockI][1];
       const double radiusI = radius[blockI];
       double floor = minusInfinity;
@@ -329,7 +338,10 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
         // The predecessor of the fix before is a good first guess.
         int bestJ = rowPred[i - 1];
         double best = candidate(previous[bestJ], w, fixes[bestJ], fixes[i]);
+        quint64 exact = 1;
+        quint64 screenedHere = 0;
         const auto consider = [&](int j) {
+          ++exact;
           const double c = candidate(previous[j], w, fixes[j], fixes[i]);
           if (c > best || (c == best && j < bestJ)) {
             best = c;
@@ -340,12 +352,18 @@ bool searchWithBounds(const std::vector<const FlightPoint *> &fixes, const UnitV
           if (blockBound[blockJ] < best)
             break;
           bool reachable = true;
-          for (int m = 0; m < anchors && reachable; ++m)
+          for (int m = 0; m < anchors && reachable; ++m) {
+            ++screenedHere;
             reachable = upper[m][blockJ] + w * (Arc::km(unit.chord2(anchor[blockJ][m], i)) + hair) + hair >= best;
-          if (reachable)
+          }
+          if (reachable) {
+            screenedHere += first[blockJ + 1] - first[blockJ];
             screen<Arc>(unit, screened.data(), w, i, first[blockJ], first[blockJ + 1], best, consider);
+          }
         }
+        screenedHere += i - first[blockI];
         screen<Arc>(unit, screened.data(), w, i, first[blockI], i, best, consider);
+        work += screenedHere + exact * Optimization::exactDistanceWork;
         row[i] = best;
         rowPred[i] = bestJ;
       }
@@ -381,7 +399,7 @@ void Optimization::setTimes(unsigned int first, unsigned int end)
   qWarning("Items in list:%d", int(route.size()));
   for (unsigned int i = start; i < stop; ++i)
     optimizationList.append(route.at(i));
-  qDebug("Number of points for optimization:%d", int(optimizationList.size()));
+  qCDebug(lcFlights, "Number of points for optimization:%d", int(optimizationList.size()));
 }
 
 void Optimization::stopRun()
@@ -398,17 +416,17 @@ bool Optimization::keepGoing(int row, int position)
 {
   if (stopRequested)
     return false;
-  const qint64 now = clock.elapsed();
-  if (now - lastTick < tickMs)
+  if (work - workAtRound < workPerRound)
     return true;
-  lastTick = now;
+  workAtRound = work;
+  emit eventRound(work);
   if (progressBar)
     progressBar->setValue(row * (int(fixes.size()) + 1) + position);
   QCoreApplication::processEvents();
   return !stopRequested;
 }
 
-void Optimization::endRun()
+void Optimization::endRun(bool finished)
 {
   for (auto &row : weightedDistance)
     std::vector<double>().swap(row);
@@ -416,7 +434,7 @@ void Optimization::endRun()
     std::vector<int>().swap(row);
   std::vector<const FlightPoint *>().swap(fixes);
   if (progressBar)
-    progressBar->setValue(0);
+    progressBar->setValue(finished ? progressBar->maximum() : 0);
 }
 
 bool Optimization::run()
@@ -430,6 +448,8 @@ bool Optimization::run()
   const int n = int(optimizationList.size());
   qWarning("Number of points to optimize: %d", n + 1);
   optimized = false;
+  work = 0;
+  workAtRound = 0;
   if (progressBar) {
     progressBar->setMinimumWidth(progressBar->sizeHint().width() + 45);
     progressBar->setRange(0, 7 * (n + 1));
@@ -454,8 +474,6 @@ bool Optimization::run()
 
   running = true;
   const unsigned int changesAtStart = rangeChanges;
-  clock.start();
-  lastTick = 0;
   const auto tick = [this](int row, int position) { return keepGoing(row, position); };
   const UnitVectors unit(fixes);
   // How far the fixes spread decides which bounds hold.
@@ -464,11 +482,11 @@ bool Optimization::run()
     widest = std::max(widest, AsinArc::km(unit.chord2(0, i)));
   bool finished = false;
   if (widest < 1250.0)
-    finished = searchWithBounds<SeriesArc>(fixes, unit, weightedDistance, predecessor, tick);
+    finished = searchWithBounds<SeriesArc>(fixes, unit, weightedDistance, predecessor, work, tick);
   else if (widest < 80.0 * earthRadius * 3.14159265358979323846 / 180.0)
-    finished = searchWithBounds<AsinArc>(fixes, unit, weightedDistance, predecessor, tick);
+    finished = searchWithBounds<AsinArc>(fixes, unit, weightedDistance, predecessor, work, tick);
   else
-    finished = searchAllPairs(fixes, weightedDistance, predecessor, tick);
+    finished = searchAllPairs(fixes, weightedDistance, predecessor, work, tick);
   running = false;
   if (!finished) {
     endRun();
@@ -502,7 +520,7 @@ bool Optimization::run()
     distance += ::distance(fixes[pointList[k]], fixes[pointList[k + 1]]);
   qWarning("Distance:%f\nPoints:%f", distance, points);
 
-  endRun();
+  endRun(true);
   optimized = true;
   return true;
 }

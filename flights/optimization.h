@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 
@@ -18,9 +17,12 @@ class QProgressBar;
 //
 // where the smallest j wins among equal candidates and the first i wins
 // among equal values of D[6]. The search prunes candidates with bounds but
-// gives exactly the result of trying every j. It runs in the GUI thread,
-// processes pending events every few milliseconds, moves the progress bar
-// and ends early on stopRun().
+// gives exactly the result of trying every j. It runs in the GUI thread and
+// counts its work in units (one distance screened; an exact distance counts
+// as exactDistanceWork units): after every workPerRound units, plus at most
+// the work of one step (one fix of one row, or one block of the set-up), it
+// moves the progress bar and processes pending events. It ends early on
+// stopRun(), doing no further work once the request was seen.
 class Optimization : public QObject
 {
   Q_OBJECT
@@ -41,6 +43,19 @@ public:
   // The fewest fixes a range must hold.
   static constexpr int minimumFixes = 7;
 
+  // Units of work between two rounds of event processing, a few
+  // milliseconds on a desktop machine (bench/bench_olc.cpp measures them).
+  static constexpr quint64 workPerRound = 500'000;
+  static constexpr quint64 exactDistanceWork = 16;
+
+  // The units of work of the run that runs or ran last.
+  quint64 workDone() const { return work; }
+
+signals:
+  // Each round of event processing starts with this, with the units of
+  // work done in the run so far.
+  void eventRound(quint64 work);
+
 public slots:
   // False when the run was stopped, when the range holds fewer than seven
   // fixes (then the user is told), when setTimes was called during the run,
@@ -53,12 +68,13 @@ public slots:
   void enableRun();
 
 private:
-  // Called before each position of each row: every few milliseconds it
-  // moves the progress bar and processes pending events. False once a stop
-  // was requested.
+  // Called before each step of the search: after workPerRound units of
+  // work since the last round it moves the progress bar and processes
+  // pending events. False once a stop was requested.
   bool keepGoing(int row, int position);
-  // Releases the tables and resets the progress bar.
-  void endRun();
+  // Releases the tables; the progress bar shows the whole run done after a
+  // finished search, nothing otherwise.
+  void endRun(bool finished = false);
 
   QList<FlightPoint *> route;
   QList<FlightPoint *> optimizationList;
@@ -79,6 +95,6 @@ private:
   std::array<std::vector<double>, 7> weightedDistance;
   std::array<std::vector<int>, 7> predecessor;
   std::vector<const FlightPoint *> fixes;
-  QElapsedTimer clock;
-  qint64 lastTick = 0;
+  quint64 work = 0;
+  quint64 workAtRound = 0;
 };

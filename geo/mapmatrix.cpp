@@ -1,6 +1,8 @@
 #include "geo/mapmatrix.h"
 
+#include "base/logcategories.h"
 #include "base/redrawguard.h"
+#include "geo/homesite.h"
 #include "geo/rounding.h"
 
 #include "base/globalsettings.h"
@@ -27,8 +29,6 @@ constexpr double radiansPerUnit = pi / 108000000.0;
 // Scale borders: lower limit, border 1, 2, 3, upper limit, switch scale.
 constexpr int defaultScaleBorders[6] = {5, 200, 500, 1000, 1500, 250};
 
-constexpr int defaultCenterLat = 29125200;
-constexpr int defaultCenterLon = 5364500;
 constexpr double defaultScale = 200.0;
 
 QPoint roundedMap(const QTransform &matrix, const QPoint &point)
@@ -244,8 +244,7 @@ WGSPoint MapMatrix::getMapCenter(bool isPrint) const
 
 WGSPoint MapMatrix::getHomeCoord() const
 {
-  return WGSPoint(globalSettings->value(QStringLiteral("/Homesite/Latitude"), defaultCenterLat).toInt(),
-                  globalSettings->value(QStringLiteral("/Homesite/Longitude"), defaultCenterLon).toInt());
+  return HomeSite::position();
 }
 
 void MapMatrix::setMapCenter(const WGSPoint &center)
@@ -288,9 +287,12 @@ double MapMatrix::centerToRect(const QRect &rect, const QSize &size, bool addBor
     ratio = std::max(ratio, width / reference.width());
 
   if (reference.width() > 0 || reference.height() > 0) {
+    // Within the scale range of the map: what does not fit at the largest
+    // scale is shown at it, and the wheel gets back to every fitted view.
     double newScale = cScale * ratio;
-    if (!(newScale >= 5.0))
-      newScale = 5.0;
+    if (!(newScale >= scaleBorders[0]))
+      newScale = scaleBorders[0];
+    newScale = std::min<double>(newScale, scaleBorders[4]);
     const double change = newScale / cScale;
     if (change > 1.05 || change < 0.95)
       cScale = newScale;
@@ -441,8 +443,9 @@ void MapMatrix::slotInitMatrix()
   if (RedrawGuard::deferred([=, this] { slotInitMatrix(); }))
     return;
   if (!(cScale > 0.0)) {
-    mapCenterLat = globalSettings->value(QStringLiteral("/MapData/CenterLatitude"), defaultCenterLat).toInt();
-    mapCenterLon = globalSettings->value(QStringLiteral("/MapData/CenterLongitude"), defaultCenterLon).toInt();
+    // A first start shows the default home site.
+    mapCenterLat = globalSettings->value(QStringLiteral("/MapData/CenterLatitude"), HomeSite::DefaultLatitude).toInt();
+    mapCenterLon = globalSettings->value(QStringLiteral("/MapData/CenterLongitude"), HomeSite::DefaultLongitude).toInt();
     cScale = globalSettings->value(QStringLiteral("/MapData/MapScale"), defaultScale).toDouble();
     if (!std::isfinite(cScale))
       cScale = defaultScale;
@@ -465,10 +468,10 @@ void MapMatrix::slotInitMatrix()
     delete currentProjection;
     if (wantedType == ProjectionBase::Cylindric) {
       currentProjection = new ProjectionCylindric(cylinderParallel);
-      qDebug("Map projection changed to Cylinder");
+      qCDebug(lcMap, "Map projection changed to Cylinder");
     } else {
       currentProjection = new ProjectionLambert(lambertParallel1, lambertParallel2, lambertOrigin);
-      qDebug("Map projection changed to Lambert");
+      qCDebug(lcMap, "Map projection changed to Lambert");
     }
     changed = true;
   }

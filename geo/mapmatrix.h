@@ -92,8 +92,8 @@ public:
   void centerToPoint(const QPoint &pixel);
 
   // Fits scale and centre to a rectangle of widget pixels; size is the
-  // reference view (the current view size when it is (0, 0)). Returns the
-  // scale. No signal.
+  // reference view (the current view size when it is (0, 0)). The scale
+  // stays within the lower and upper limit. Returns the scale. No signal.
   double centerToRect(const QRect &rect, const QSize &size = QSize(0, 0), bool addBorder = true);
 
   // Builds the world matrices for a widget size; emits displayMatrixValues.

@@ -137,6 +137,7 @@ int MapConfig::penGroup(int typeId)
   case 66: return Defaults::AirspaceGliderSector;
   case 69: return Defaults::AirspaceWaveWindow;
   case 73: return Defaults::AirspaceRMZ;
+  case 74: return Defaults::AirspaceG;
   case 45: return Defaults::Highway;
   case 46: return Defaults::Road;
   case 58: return Defaults::Trail;
@@ -201,7 +202,7 @@ int MapConfig::printBorderGroup(int typeId)
 int MapConfig::opacityGroup(int typeId)
 {
   if ((typeId >= 21 && typeId <= 33) || typeId == 66 || typeId == 68 || typeId == 69 ||
-      typeId == 70 || typeId == 73)
+      typeId == 70 || typeId == 73 || typeId == 74)
     return penGroup(typeId);
   return -1;
 }
@@ -587,6 +588,7 @@ void MapConfig::slotReadConfig()
       Defaults::AirspaceGliderSector,
       Defaults::AirspaceWaveWindow,
       Defaults::AirspaceRMZ,
+      Defaults::AirspaceG,
       Defaults::FAIAreaLow500,
       Defaults::FAIAreaHigh500,
   };

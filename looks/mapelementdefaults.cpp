@@ -25,6 +25,7 @@ constexpr QRgb controlFill = qRgb(255, 160, 162);
 constexpr QRgb dangerFill = qRgb(255, 51, 51);
 constexpr QRgb radioTeal = qRgb(0, 128, 128);
 constexpr QRgb radioFill = qRgb(150, 215, 215);
+constexpr QRgb classGBlue = qRgb(70, 110, 170);
 
 constexpr std::array<int, 4> lineWidths{2, 2, 1, 1};
 constexpr std::array<int, 4> printLineWidths{2, 2, 2, 2};
@@ -122,6 +123,9 @@ constexpr std::array<Element, MapElementDefaults::GroupCount> elementTable{{
     // Radio mandatory zones: dashed, unlike the solid transponder zones.
     airspace("Airspace-RMZ", 32, radioTeal, airspaceWidths, Qt::DashLine, Qt::DashLine, radioFill,
              Qt::SolidPattern),
+    // Class G, uncontrolled (airfield zones mostly): dash-dotted, lightly filled.
+    airspace("Airspace-G", 33, classGBlue, airspaceNarrowWidths, Qt::DashDotLine, Qt::DashDotLine,
+             airspaceLightFill, Qt::SolidPattern),
 }};
 
 constexpr std::array<MapElementDefaults::ElevationColor, MapElementDefaults::ElevationLevels>

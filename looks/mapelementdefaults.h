@@ -19,7 +19,7 @@ public:
   enum Kind { Line, Area, Airspace };
 
   // Positions in elements(). The order is the look editor's element id order
-  // (0 to 32 without 19): the table index is the element id below 19 and the
+  // (0 to 33 without 19): the table index is the element id below 19 and the
   // element id minus one above it.
   enum Group {
     Road,
@@ -54,6 +54,7 @@ public:
     FAIAreaLow500,
     FAIAreaHigh500,
     AirspaceRMZ,
+    AirspaceG,
     GroupCount
   };
 

@@ -1,5 +1,6 @@
 #include "mapdata/airspacehelper.h"
 
+#include "base/logcategories.h"
 #include "mapdata/filelistselection.h"
 
 #include "base/globalsettings.h"
@@ -54,6 +55,7 @@ constexpr TableEntry keywordTable[] = {
     {"AirFIR", MapElementType::AirFIR},
     {"AirUkn", MapElementType::AirUkn},
     {"Rmz", MapElementType::Rmz},
+    {"AirG", MapElementType::AirG},
 };
 
 // OpenAir classes (the text after "AC ").
@@ -66,8 +68,8 @@ constexpr TableEntry openAirTable[] = {
     {"TRA", MapElementType::Restricted}, {"Q", MapElementType::Danger},
     {"CTR", MapElementType::ControlD},   {"TMZ", MapElementType::Tmz},
     {"W", MapElementType::WaveWindow},   {"GSEC", MapElementType::GliderSector},
-    {"RMZ", MapElementType::Rmz},        {"G", MapElementType::GliderSector},
-    {"GS", MapElementType::GliderSector},
+    {"RMZ", MapElementType::Rmz},        {"G", MapElementType::AirG},
+    {"GS", MapElementType::GliderSector}, {"UNC", MapElementType::AirUkn},
 };
 
 // openAIP airspace categories.
@@ -89,6 +91,7 @@ constexpr TableEntry openAipTable[] = {
     {"WAVE", MapElementType::WaveWindow},
     {"OTH", MapElementType::AirUkn},
     {"RMZ", MapElementType::Rmz},
+    {"G", MapElementType::AirG},
 };
 
 template <size_t N> void fill(QMap<QString, int> &map, const TableEntry (&table)[N])
@@ -113,7 +116,7 @@ MappingFileResult applyMappingFile(const QString &path, QMap<QString, int> &map)
     return MappingFileResult::CannotOpen;
   }
 
-  qDebug() << "Parsing mapping file" << path;
+  qCDebug(lcMapData) << "Parsing mapping file" << path;
 
   QTextStream in(&file);
   QString line;
@@ -145,7 +148,7 @@ MappingFileResult applyMappingFile(const QString &path, QMap<QString, int> &map)
     if (it == ASH::airspaceKeywordMap.constEnd())
       continue;
 
-    qDebug() << "ASH: Airspace type mapping changed by user:" << key << "-->" << value;
+    qCDebug(lcMapData) << "ASH: Airspace type mapping changed by user:" << key << "-->" << value;
     map.insert(key, it.value());
   }
   return MappingFileResult::Read;
@@ -245,6 +248,6 @@ int ASH::loadAirspaces(SortableAirspaceList &list, QMap<QString, int> *leftOut)
     }
   }
 
-  qDebug("ASH: %d Airspace file(s) loaded in %dms", loaded, int(timer.elapsed()));
+  qCDebug(lcMapData, "ASH: %d Airspace file(s) loaded in %dms", loaded, int(timer.elapsed()));
   return loaded;
 }

@@ -1,5 +1,6 @@
 #include "mapdata/elevationfinder.h"
 
+#include "base/logcategories.h"
 #include "geo/mapmatrix.h"
 #include "geo/wgspoint.h"
 #include "mapdata/mapcontents.h"
@@ -253,7 +254,7 @@ bool ElevationFinder::readDemConfig()
           break;
         }
         *key.target = int(std::trunc(degrees * UnitsPerDegree));
-        qDebug("%s -> %d", value.toLatin1().constData(), *key.target);
+        qCDebug(lcMapData, "%s -> %d", value.toLatin1().constData(), *key.target);
         mask |= key.bit;
         break;
       }
@@ -264,6 +265,6 @@ bool ElevationFinder::readDemConfig()
 
   if (mask != AllBits)
     return false;
-  qDebug("Good! Found DEM file using Ventrix's configuration file!");
+  qCDebug(lcMapData, "Good! Found DEM file using Ventrix's configuration file!");
   return true;
 }

@@ -1,6 +1,7 @@
 #include "mapdata/mapcontents.h"
 
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "elements/airfield.h"
 #include "elements/airspace.h"
@@ -73,8 +74,15 @@ MapContents::MapContents(QObject *parent)
 MapContents::~MapContents()
 {
   deleteFlightElements();
+  setMapWaypoints({});
+}
+
+void MapContents::setMapWaypoints(const QList<const Waypoint *> &shown)
+{
   qDeleteAll(mapWaypointList);
   mapWaypointList.clear();
+  for (const Waypoint *waypoint : shown)
+    mapWaypointList.append(new Waypoint(*waypoint));
 }
 
 MapContents *MapContents::instance()
@@ -125,7 +133,7 @@ bool MapContents::checkMapDirectories()
 
 bool MapContents::createMapDirectories()
 {
-  qDebug("MapContents::createMapDirectories()");
+  qCDebug(lcMapData, "MapContents::createMapDirectories()");
   const QString root = getMapRootDirectory();
   for (const char *name : mapSubdirectories) {
     const QString path = root + QLatin1Char('/') + QLatin1String(name);
@@ -233,13 +241,13 @@ void MapContents::offerTileDownload(const QString &fileName, const QString &dire
   if (askUserForDownload(tr("Tevra maps")) == 1)
     downloadMapFile(fileName, directory);
   else
-    qDebug("Auto download is disabled! Bye");
+    qCDebug(lcMapData, "Auto download is disabled! Bye");
 }
 
 bool MapContents::downloadMapFile(const QString &file, const QString &directory)
 {
   if (globalSettings->value(QStringLiteral("/Internet/AutomaticMapDownload"), 0).toInt() == 2) {
-    qDebug("Auto Download Inhibited");
+    qCDebug(lcMapData, "Auto Download Inhibited");
     return false;
   }
   return requestMapFileDownload(file, directory);
@@ -248,7 +256,7 @@ bool MapContents::downloadMapFile(const QString &file, const QString &directory)
 void MapContents::slotDownloadWelt2000(bool askUser)
 {
   if (askUser && askUserForDownload(tr("Welt2000 airfield")) != 1) {
-    qDebug("Welt2000: Auto Download Inhibited");
+    qCDebug(lcMapData, "Welt2000: Auto Download Inhibited");
     return;
   }
   requestWelt2000Download();
@@ -257,7 +265,7 @@ void MapContents::slotDownloadWelt2000(bool askUser)
 void MapContents::slotDownloadOpenAipAirspaceFiles(bool askUser)
 {
   if (askUser && askUserForDownload(tr("openAIP airspace")) != 1) {
-    qDebug("openAipAirspaces: Auto Download Inhibited");
+    qCDebug(lcMapData, "openAipAirspaces: Auto Download Inhibited");
     return;
   }
   requestOpenAipAirspaceDownload();
@@ -266,7 +274,7 @@ void MapContents::slotDownloadOpenAipAirspaceFiles(bool askUser)
 void MapContents::slotDownloadOpenAipPointFiles(bool askUser)
 {
   if (askUser && askUserForDownload(tr("openAIP points")) != 1) {
-    qDebug("openAipPointFiles: Auto Download Inhibited");
+    qCDebug(lcMapData, "openAipPointFiles: Auto Download Inhibited");
     return;
   }
   requestOpenAipPointDownload();

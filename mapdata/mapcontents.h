@@ -199,8 +199,9 @@ public:
   void paintSpots(QPainter *painter) const;
 
   // Terrain elevation (metres) at a projected map point from the contours
-  // drawn last, -1 where none lies. With an error band the answer is the
-  // middle of the band's interval and the band its half width.
+  // drawn last, -1 where none lies (the band then stays as it was). With an
+  // error band the answer is the middle of the band's interval and the band
+  // its half width.
   int findElevation(const QPoint &coord, Distance *errorDist = nullptr);
 
   // Loads the print area and prints every element list.
@@ -273,8 +274,11 @@ public:
   QList<QPair<OutlineRegion, Airspace *>> airspaceRegionList;
 
   // The waypoints of the current catalogue that the map shows; owned by the
-  // holder, refilled by the map view.
+  // holder, refilled by the map view through setMapWaypoints.
   QList<Waypoint *> mapWaypointList;
+  // Makes mapWaypointList copies of the given records, deleting the copies
+  // it held before.
+  void setMapWaypoints(const QList<const Waypoint *> &shown);
 
 signals:
   void loadingMessage(const QString &message);

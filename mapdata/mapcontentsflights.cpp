@@ -257,7 +257,7 @@ bool MapContents::loadTask(QFile &file)
   if (const int unreadable = reader.unreadablePoints(); unreadable > 0)
     UserInteraction::warning(dialogParent(), tr("Task file has errors"),
                              QStringLiteral("<html>") +
-                               tr("The file<BR><B>%1</B><BR>holds %n waypoint(s) whose position is out of range. "
+                               tr("The file<BR><B>%1</B><BR>holds %n waypoint(s) whose position does not read or is out of range. "
                                   "They were left out of the tasks.", nullptr, unreadable)
                                  .arg(name) +
                                QStringLiteral("</html>"));

@@ -540,12 +540,11 @@ int MapContents::findElevation(const QPoint &coord, Distance *errorDist)
   // sorted from the highest down.
   const int hit = contourIndex->firstContaining(*isoList, QPointF(coord));
 
+  // No contour holds the point: no terrain data there, so no height (and
+  // no band around one).
   if (hit < 0) {
     lastElevation = -1;
-    if (!errorDist)
-      return -1;
-    errorDist->setMeters(12.5);
-    return 11;
+    return -1;
   }
 
   lastIsoHit = hit;

@@ -1,6 +1,7 @@
 #include "mapdata/mapcontents.h"
 
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "elements/airfield.h"
 #include "elements/airspace.h"
@@ -22,6 +23,7 @@
 #include "mapdata/mapdatadownloads.h"
 #include "mapdata/contourindex.h"
 #include "mapdata/openaippoiloader.h"
+#include "mapdata/pointsource.h"
 #include "mapdata/welt2000.h"
 #include "looks/mapconfig.h"
 
@@ -62,7 +64,7 @@ void MapContents::proofeSection(bool isPrint)
   // A question below runs an event loop in which the map's redraw timer
   // fires; its redraw must not load underneath this one.
   if (sectionBusy) {
-    qDebug("MapContents::proofeSection(): already loading, call ignored");
+    qCDebug(lcMapData, "MapContents::proofeSection(): already loading, call ignored");
     return;
   }
   const QScopedValueRollback<bool> busy(sectionBusy, true);
@@ -139,12 +141,12 @@ void MapContents::proofeSection(bool isPrint)
   if (pointsReloadPending) {
     pointsReloadPending = false;
     ++pointChanges;
-    switch (globalSettings->value(QStringLiteral("/Points/Source"), 0).toInt()) {
-    case 0:
+    switch (PointSource::stored()) {
+    case PointSource::OpenAip:
       if (loadOpenAipPoints() == 0)
         QTimer::singleShot(500, this, &MapContents::slotGetOpenAipPoints);
       break;
-    case 1:
+    case PointSource::Welt2000:
       if (!loadWelt2000Points())
         slotDownloadWelt2000(true);
       break;

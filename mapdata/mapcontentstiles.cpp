@@ -1,6 +1,7 @@
 #include "mapdata/mapcontents.h"
 
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "elements/airfield.h"
 #include "elements/airspace.h"
@@ -336,7 +337,7 @@ MapContents::TileReadResult MapContents::readHeader(QIODevice &device, int tile,
 
   const QDateTime created(QDate::fromJulianDay(qint64(date)),
                           time < 86400000u ? QTime::fromMSecsSinceStartOfDay(int(time)) : QTime());
-  qDebug("Reading File=%s, Magic=0x%x, TypeId=%c, formatId=%d, Date=%s", file.constData(), unsigned(magic),
+  qCDebug(lcMapData, "Reading File=%s, Magic=0x%x, TypeId=%c, formatId=%d, Date=%s", file.constData(), unsigned(magic),
          char(loadType), int(format), created.toString(Qt::ISODate).toLatin1().constData());
 
   if (terrain) {

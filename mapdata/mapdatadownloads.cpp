@@ -2,9 +2,11 @@
 
 #include "base/descramble.h"
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "mapdata/mapcontents.h"
 #include "mapdata/openaip.h"
+#include "mapdata/pointsource.h"
 #include "mapdata/welt2000.h"
 #include "mapdata/welt2000line.h"
 #include "network/downloadmanager.h"
@@ -231,12 +233,13 @@ bool MapDataDownloads::mayRequestTile(const QString &file)
   if (!isTileServer(server)) {
     if (!noTileServerSaid) {
       noTileServerSaid = true;
-      const QString text =
+      const QString text = translated("No map tile server is set");
+      const QString details =
         translated("No map tile server is set, missing map tiles are not downloaded. Enter the address of a tile "
                    "server as \"MapServer\" in the section [MapData] of %1.")
           .arg(QDir::toNativeSeparators(globalSettings->fileName()));
-      qWarning("%s", latin1(text).constData());
-      emit status(text);
+      qWarning("%s", latin1(details).constData());
+      emit status(text, details);
     }
     return false;
   }
@@ -275,7 +278,7 @@ DownloadManager *MapDataDownloads::manager(DownloadManager *&slot,
   auto *created = new DownloadManager(&contents);
   connect(created, &DownloadManager::finished, this, finished);
   connect(created, &DownloadManager::networkError, this, networkError);
-  connect(created, &DownloadManager::status, this, &MapDataDownloads::status);
+  connect(created, &DownloadManager::status, this, [this](const QString &text) { emit status(text, QString()); });
   slot = created;
   return created;
 }
@@ -421,13 +424,13 @@ void MapDataDownloads::downloadOpenAipPoints()
 
 void MapDataDownloads::checkOpenAipPointUpdate()
 {
-  if (globalSettings->value(QStringLiteral("/Points/Source"), 0).toInt() != 0)
+  if (PointSource::stored() != PointSource::OpenAip)
     return;
   if (!globalSettings->value(QStringLiteral("/Points/EnableUpdates"), true).toBool())
     return;
   const QStringList countries = countryCodes(QStringLiteral("/Points/Countries"));
   if (countries.isEmpty()) {
-    qDebug("MapContents::slotCheckOpenAipPointData4Update(): no countries defined!");
+    qCDebug(lcMapData, "MapContents::slotCheckOpenAipPointData4Update(): no countries defined!");
     return;
   }
   const int days = globalSettings->value(QStringLiteral("/Points/UpdatePeriod"), 30).toInt();
@@ -450,14 +453,14 @@ void MapDataDownloads::checkOpenAipAirspaceUpdate()
     return;
   const QStringList countries = countryCodes(QStringLiteral("/Airspace/Countries"));
   if (countries.isEmpty()) {
-    qDebug("MapContents::slotCheckOpenAipAsData4Update(): no countries defined!");
+    qCDebug(lcMapData, "MapContents::slotCheckOpenAipAsData4Update(): no countries defined!");
     return;
   }
   const int days = globalSettings->value(QStringLiteral("/Airspace/UpdatePeriod"), 30).toInt();
   for (const QString &country : countries) {
     const QString path = MapContents::getMapRootDirectory() + QDir::separator() + QStringLiteral("airspaces") +
                          QDir::separator() + country + QStringLiteral("_asp.aip");
-    qDebug() << "Check AS File" << path;
+    qCDebug(lcMapData) << "Check AS File" << path;
     const QFileInfo info(path);
     if (info.exists() && outdated(info, days)) {
       contents.slotDownloadOpenAipAirspaceFiles(true);
@@ -468,7 +471,7 @@ void MapDataDownloads::checkOpenAipAirspaceUpdate()
 
 void MapDataDownloads::checkWelt2000Update()
 {
-  if (globalSettings->value(QStringLiteral("/Points/Source"), 0).toInt() != 1)
+  if (PointSource::stored() != PointSource::Welt2000)
     return;
   const int days = globalSettings->value(QStringLiteral("/Welt2000/UpdatePeriod"), 30).toInt();
   if (Welt2000().check4update(days))
@@ -513,7 +516,7 @@ void MapDataDownloads::showFinished(const QString &title, DownloadManager *ended
 void MapDataDownloads::showNetworkError(DownloadManager *ended, const QString &extra)
 {
   if (ended->wasCanceled()) {
-    emit status(translated("Downloads canceled"));
+    emit status(translated("Downloads canceled"), QString());
     return;
   }
   QString text = translated("Network error occurred.\nAll downloads are canceled!")
@@ -604,7 +607,7 @@ void MapDataDownloads::slotOpenAipPoiNetworkError()
 
 void MapDataDownloads::slotWelt2000DownloadFinished(int requests, int errors)
 {
-  qDebug() << "MapContents::slotWelt2000DownloadFinished():" << requests << errors;
+  qCDebug(lcMapData) << "MapContents::slotWelt2000DownloadFinished():" << requests << errors;
   DownloadManager *ended = welt2000;
   dispose(welt2000);
   updateRunning();
@@ -643,5 +646,5 @@ void MapDataDownloads::slotWelt2000DownloadFinished(int requests, int errors)
   if (changed)
     contents.slotReloadPointData();
   else
-    qDebug("MapContents::slotWelt2000DownloadFinished(): no difference between old and new");
+    qCDebug(lcMapData, "MapContents::slotWelt2000DownloadFinished(): no difference between old and new");
 }

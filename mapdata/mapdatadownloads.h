@@ -101,8 +101,9 @@ public slots:
   void cancelDownloads();
 
 signals:
-  // Progress of the downloads, for the status bar.
-  void status(const QString &text);
+  // Progress of the downloads, for the status bar: a short text and, where
+  // it needs more words, the rest for its tool tip (empty otherwise).
+  void status(const QString &text, const QString &details);
   // A batch began while none ran (true), or the last one ended (false).
   void runningChanged(bool running);
 

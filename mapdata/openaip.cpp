@@ -1,6 +1,7 @@
 #include "mapdata/openaip.h"
 
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "elements/airfield.h"
 #include "elements/airspace.h"
 #include "elements/airspacelimittype.h"
@@ -143,7 +144,7 @@ bool OpenAip::readFrame(QXmlStreamReader &xml, const QString &path, const FrameN
       bool ok = false;
       if (xml.name() == QLatin1String("OPENAIP")) {
         ok = readVersionAndFormat(xml, version, dataFormat);
-        qDebug() << "OAIP: File=" << path << "Version=" << version << "DataFormat=" << dataFormat;
+        qCDebug(lcMapData) << "OAIP: File=" << path << "Version=" << version << "DataFormat=" << dataFormat;
       }
       if (!ok) {
         errorInfo = tr("Wrong XML data format");
@@ -192,7 +193,7 @@ bool OpenAip::getRootElement(const QString &path, QString &format, QString &root
   while (!xml.atEnd()) {
     const QXmlStreamReader::TokenType token = xml.readNext();
     if (token == QXmlStreamReader::StartDocument) {
-      qDebug() << "OAIP: File=" << path << "DocVersion=" << xml.documentVersion().toString()
+      qCDebug(lcMapData) << "OAIP: File=" << path << "DocVersion=" << xml.documentVersion().toString()
                << "DocEncoding=" << xml.documentEncoding().toString();
       continue;
     }

@@ -1,6 +1,7 @@
 #include "mapdata/openaip.h"
 
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "elements/airfield.h"
 #include "elements/airspace.h"
 #include "elements/airspacelimittype.h"
@@ -89,7 +90,7 @@ bool OpenAip::readAirspaces(QIODevice &device, const QString &path, SortableAirs
     // duplicates.
     if (airspace.airspaceId >= 0) {
       if (ASH::knownAirspaceIds.contains(airspace.airspaceId)) {
-        qDebug() << "QIAP:: Known Airspace" << airspace.getName() << "ignored!";
+        qCDebug(lcMapData) << "QIAP:: Known Airspace" << airspace.getName() << "ignored!";
         return;
       }
       ASH::knownAirspaceIds.insert(airspace.airspaceId);

@@ -1,5 +1,6 @@
 #include "mapdata/openaippoiloader.h"
 
+#include "base/logcategories.h"
 #include "mapdata/filelistselection.h"
 
 #include "base/globalsettings.h"
@@ -73,7 +74,7 @@ int loadFiles(QMutex &mutex, const char *kind, const QString &pattern, QList<T> 
       ++loaded;
   }
 
-  qDebug("OAIP: %d %s file(s) with %d items loaded in %dms", loaded, kind, int(list.size()),
+  qCDebug(lcMapData, "OAIP: %d %s file(s) with %d items loaded in %dms", loaded, kind, int(list.size()),
          int(timer.elapsed()));
   return loaded;
 }

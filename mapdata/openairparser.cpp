@@ -1,5 +1,6 @@
 #include "mapdata/openairparser.h"
 
+#include "base/logcategories.h"
 #include "elements/airspace.h"
 #include "elements/airspacelimittype.h"
 #include "elements/sortableairspacelist.h"
@@ -201,7 +202,7 @@ bool OpenAirParser::parse(QIODevice &device, const QString &path, SortableAirspa
     list.append(std::move(airspace));
   airspaces.clear();
 
-  qDebug("OpenAirParser: %d airspace objects read from file %s in %dms", objectCount,
+  qCDebug(lcMapData, "OpenAirParser: %d airspace objects read from file %s in %dms", objectCount,
          QFileInfo(path).fileName().toLatin1().constData(), int(timer.elapsed()));
   return true;
 }
@@ -272,7 +273,7 @@ void OpenAirParser::parseLine(const QString &line)
              hasKeyword(line, QLatin1StringView("SB"))) {
     // labels and styles of other programs
   } else {
-    qDebug("OAP::parseLine: unknown type at line (%d): %s", lineNumber,
+    qCDebug(lcMapData, "OAP::parseLine: unknown type at line (%d): %s", lineNumber,
            line.toLatin1().constData());
   }
 }

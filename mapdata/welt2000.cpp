@@ -1,6 +1,7 @@
 #include "mapdata/welt2000.h"
 
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "elements/airfield.h"
 #include "elements/basemapelement.h"
 #include "elements/runway.h"
@@ -239,7 +240,7 @@ QString Welt2000::filePath()
 bool Welt2000::load(QList<Airfield> &airfieldList, QList<Airfield> &gliderfieldList,
                     QList<Airfield> &outlandingList)
 {
-  qDebug("Welt2000::load");
+  qCDebug(lcMapData, "Welt2000::load");
   const QString path = filePath();
   if (!QFileInfo::exists(path)) {
     qWarning("W2000: No Welt2000 file found in the map points directory");
@@ -326,10 +327,10 @@ bool Welt2000::parse(QIODevice &device, const QString &path, QList<Airfield> &ai
   QStringList quoted;
   for (const QString &code : std::as_const(c_countryList))
     quoted << QLatin1Char('"') + code + QLatin1Char('"');
-  qDebug().noquote() << "W2000: Country Filter contains" << c_countryList.size() << "entries."
+  qCDebug(lcMapData).noquote() << "W2000: Country Filter contains" << c_countryList.size() << "entries."
                      << QLatin1Char('(') + quoted.join(QStringLiteral(", ")) + QLatin1Char(')');
-  qDebug() << "W2000: Read Outlandings=" << loadOutlandings;
-  qDebug("W2000: Home radius is set to %.1f Km", c_homeRadius);
+  qCDebug(lcMapData) << "W2000: Read Outlandings=" << loadOutlandings;
+  qCDebug(lcMapData, "W2000: Home radius is set to %.1f Km", c_homeRadius);
 
   ParseState state(airfieldList, gliderfieldList, outlandingList);
   state.countries = QSet<QString>(c_countryList.cbegin(), c_countryList.cend());
@@ -373,7 +374,7 @@ bool Welt2000::parse(QIODevice &device, const QString &path, QList<Airfield> &ai
 
   const int sum =
     state.airfieldCount + state.gliderfieldCount + state.ultraLightCount + state.outlandingCount;
-  qDebug("W2000, Statistics from file %s: Parsing Time=%dms, Sum=%d, Airfields=%d, GL=%d, UL=%d, "
+  qCDebug(lcMapData, "W2000, Statistics from file %s: Parsing Time=%dms, Sum=%d, Airfields=%d, GL=%d, UL=%d, "
          "OL=%d",
          path.toLatin1().constData(), int(timer.elapsed()), sum, state.airfieldCount,
          state.gliderfieldCount, state.ultraLightCount, state.outlandingCount);
@@ -391,7 +392,7 @@ bool Welt2000::check4update(int days)
 
   const qint64 age = info.lastModified().secsTo(QDateTime::currentDateTime());
   if (age < qint64(days) * 86400) {
-    qDebug() << "Welt2000::check4update(): last update <" << days << "day(s), ignoring call.";
+    qCDebug(lcMapData) << "Welt2000::check4update(): last update <" << days << "day(s), ignoring call.";
     return false;
   }
   return true;

@@ -275,8 +275,9 @@ private:
   static QList<Flight *> flightsToAnimate();
   enum class CursorStep { Next, Prev, StepNext, StepPrev, Home, End };
   void moveFlightCursor(CursorStep step);
-  // Stepping a flight group: every glider of the group moves by the step
-  // (by fix index, as the animation moves them), the run held paused.
+  // Stepping a flight group: the group's clock moves by the step and every
+  // glider to where it was at that time of day (as the animation moves
+  // them), the run held paused.
   void moveGroupCursor(CursorStep step);
   // Draws the glider of a flight's animated fix on composedImage.
   void drawGlider(Flight *flight);

@@ -1,6 +1,7 @@
 #include "mapview/map.h"
 
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/picturecache.h"
 #include "base/userinteraction.h"
 #include "elements/airfield.h"
@@ -286,9 +287,8 @@ void Map::keyPressEvent(QKeyEvent *event)
 
 void Map::keyReleaseEvent(QKeyEvent *event)
 {
-  qDebug("Map::keyReleaseEvent()");
+  qCDebug(lcMap, "Map::keyReleaseEvent()");
   if (event->modifiers() == Qt::ShiftModifier) {
-    qDebug("Map::keyReleaseEvent()");
     showLayers();
   } else {
     QWidget::keyReleaseEvent(event);

@@ -37,6 +37,12 @@ bool isType(const BaseFlightElement *element, MapElementType type)
   return element != nullptr && element->getTypeID() == int(type);
 }
 
+FlightGroup *currentGroup()
+{
+  BaseFlightElement *element = currentElement();
+  return isType(element, MapElementType::FlightGroup) ? dynamic_cast<FlightGroup *>(element) : nullptr;
+}
+
 // A rectangle a drawing left behind: the flight's is (0, 0, -1, -1) and the
 // task's null until they were drawn.
 bool isDrawnRect(const QRect &rect)
@@ -124,41 +130,39 @@ void Map::moveFlightCursor(CursorStep step)
 
 void Map::moveGroupCursor(CursorStep step)
 {
+  FlightGroup *group = currentGroup();
   const QList<Flight *> flights = flightsToAnimate();
-  if (flights.isEmpty())
+  if (group == nullptr || flights.isEmpty())
     return;
   const bool entry = step == CursorStep::Home || step == CursorStep::End;
   if (!entry && cursorFixIndex == -1)
     return;
 
-  int longest = 0;
-  for (const Flight *flight : flights)
-    longest = std::max(longest, int(flight->getRouteLength()));
-  if (longest == 0)
-    return;
-  int index = cursorFixIndex;
+  // The group's clock moves by its step; every glider stands where it was
+  // at that time of day.
+  const qint64 clockStep = group->clockStep();
+  qint64 clock = group->getClock();
   switch (step) {
-  case CursorStep::Next: index += 1; break;
-  case CursorStep::Prev: index -= 1; break;
-  case CursorStep::StepNext: index += 10; break;
-  case CursorStep::StepPrev: index -= 10; break;
-  case CursorStep::Home: index = 0; break;
-  case CursorStep::End: index = longest - 1; break;
+  case CursorStep::Next: clock += clockStep; break;
+  case CursorStep::Prev: clock -= clockStep; break;
+  case CursorStep::StepNext: clock += 10 * clockStep; break;
+  case CursorStep::StepPrev: clock -= 10 * clockStep; break;
+  case CursorStep::Home: clock = group->firstClock(); break;
+  case CursorStep::End: clock = group->lastClock(); break;
   }
-  cursorFixIndex = std::clamp(index, 0, longest - 1);
-
-  // Each flight stands at the index, or at its last fix when it is shorter;
-  // Start goes on from here.
-  for (Flight *flight : flights) {
-    flight->setAnimationIndex(std::min(cursorFixIndex, int(flight->getRouteLength()) - 1));
+  group->setClock(int(std::clamp<qint64>(clock, group->firstClock(), group->lastClock())));
+  group->placeMembers();
+  // Every glider is drawn up to its fix; Start goes on from here.
+  for (Flight *flight : flights)
     flight->setAnimationActive(true);
-  }
+  cursorFixIndex = flights.first()->getAnimationIndex();
   animatedFlights = flights;
   animationPaused = true;
   drawFlights();
   showLayers();
   for (Flight *flight : flights)
     drawGlider(flight);
+  // The status bar and the evaluation follow the group's first flight.
   const FlightPoint fix = flights.first()->getPoint(flights.first()->getAnimationIndex());
   emit showFlightPoint(fix.position, fix);
   repaint();
@@ -241,6 +245,12 @@ void Map::slotAnimateFlightStart()
     flight->setAnimationIndex(0);
     flight->setAnimationActive(true);
   }
+  // A group starts at the first fix of any member; the others wait at
+  // their first fix until their time comes.
+  if (FlightGroup *group = currentGroup()) {
+    group->setClock(group->firstClock());
+    group->placeMembers();
+  }
   animatedFlights = flights;
   drawFlights();
   showLayers();
@@ -263,21 +273,37 @@ void Map::slotAnimateFlightTimeout()
   // the flight layer, and the gliders. The area they and the old gliders
   // cover is composed again from the layers, so the picture is the one a
   // full composition gives, with the gliders on top.
+  //
+  // A flight moves one fix a tick. A group's clock moves by its step, and
+  // each member to where it was at that time of day.
+  QList<int> previous;
+  for (const Flight *flight : flights)
+    previous.append(flight->getAnimationIndex());
+  if (FlightGroup *group = currentGroup()) {
+    group->setClock(int(std::min<qint64>(qint64(group->getClock()) + group->clockStep(),
+                                          qint64(group->lastClock()) + 1)));
+    group->placeMembers();
+  } else {
+    for (Flight *flight : flights)
+      flight->setAnimationNextIndex();
+  }
   bool anyActive = false;
   // Apart, not their bounding box: the gliders of a group may be far apart.
   QRegion dirty;
-  for (Flight *flight : flights) {
-    const int previous = flight->getAnimationIndex();
-    flight->setAnimationNextIndex();
+  for (qsizetype k = 0; k < flights.size(); ++k) {
+    Flight *flight = flights.at(k);
     anyActive = flight->isAnimationActive() || anyActive;
-    const FlightPoint fix = flight->getPoint(flight->getAnimationIndex());
-    emit showFlightPoint(fix.position, fix);
-    emit elevation(fix.terrainElevation);
+    // The status bar and the evaluation follow the first flight.
+    if (k == 0) {
+      const FlightPoint fix = flight->getPoint(flight->getAnimationIndex());
+      emit showFlightPoint(fix.position, fix);
+      emit elevation(fix.terrainElevation);
+    }
 
     dirty += gliderRect(flight->getLastAnimationPixel());
     if (!flightLayer.isNull()) {
       QPainter painter(&flightLayer);
-      dirty += flight->drawAnimationSegments(&painter, previous, flight->getAnimationIndex());
+      dirty += flight->drawAnimationSegments(&painter, previous.at(k), flight->getAnimationIndex());
     }
   }
   showLayers(dirty);

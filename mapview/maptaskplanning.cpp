@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPen>
-#include <QSet>
 #include <QTimer>
 
 #include <cstdlib>
@@ -179,17 +178,10 @@ void Map::planTask(const QPoint &pos)
     // waypoint dialog or a task point's copy may not carry one.
     for (const std::unique_ptr<Waypoint> &record : made)
       record->mapPosition = globalMapMatrix->wgsToMap(record->position);
+    // The records the task no longer holds come back and go here.
     task->setWaypointList(points);
     for (std::unique_ptr<Waypoint> &record : made)
       (void)record.release(); // the task owns them now
-    // The task hands back the records it no longer holds.
-    const QSet<Waypoint *> kept(points.cbegin(), points.cend());
-    QSet<Waypoint *> dropped;
-    for (Waypoint *record : before) {
-      if (!kept.contains(record))
-        dropped.insert(record);
-    }
-    qDeleteAll(dropped);
     drawTaskLayer();
     showLayers();
   }

@@ -1,9 +1,12 @@
 #include "network/httpclient.h"
 
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "network/authdialog.h"
+#include "network/contentdecoder.h"
 #include "platform/filereplace.h"
+#include "platform/systemname.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -98,6 +101,10 @@ HttpClient::HttpClient(QObject *parent, bool showProgressDialog)
   overallTimer = new QTimer(this);
   overallTimer->setSingleShot(true);
   connect(overallTimer, &QTimer::timeout, this, &HttpClient::slotOverallTimeout);
+
+  headerTimer = new QTimer(this);
+  headerTimer->setSingleShot(true);
+  connect(headerTimer, &QTimer::timeout, this, &HttpClient::slotHeaderTimeout);
 }
 
 HttpClient::~HttpClient()
@@ -121,6 +128,11 @@ void HttpClient::setInactivityTimeout(int milliseconds)
 void HttpClient::setOverallTimeout(int milliseconds)
 {
   overallLimit = milliseconds;
+}
+
+void HttpClient::setHeaderTimeout(int milliseconds)
+{
+  headerLimit = milliseconds;
 }
 
 QString HttpClient::loggable(const QString &url)
@@ -167,7 +179,7 @@ void HttpClient::removeLeftovers(const QString &folder)
     if (!info.isSymLink() && !info.isFile())
       continue;
     if (QFile::remove(info.absoluteFilePath()))
-      qDebug("HttpClient(%d): removed %s, left by a download that did not end", __LINE__,
+      qCDebug(lcNetwork, "HttpClient(%d): removed %s, left by a download that did not end", __LINE__,
              latin1(info.absoluteFilePath()).constData());
   }
 }
@@ -282,8 +294,14 @@ bool HttpClient::downloadFile(const QString &urlText, const QString &destination
   QNetworkRequest request(parsed);
   const QString agent = QCoreApplication::applicationName() + QLatin1Char('/') +
                         QCoreApplication::applicationVersion() + QStringLiteral(" (Qt") +
-                        QString::fromLatin1(qVersion()) + QStringLiteral("/X11)");
+                        QString::fromLatin1(qVersion()) + QLatin1Char('/') + Platform::systemName() +
+                        QLatin1Char(')');
   request.setRawHeader("User-Agent", agent.toLatin1());
+  // Asked for by us, the encodings are unpacked here, not by Qt: so the
+  // length the server announced is checked against the bytes that came, a
+  // cut or broken stream is refused and a bomb stops early, each with its
+  // reason.
+  request.setRawHeader("Accept-Encoding", ContentDecoder::acceptedEncodings());
   // Qt 6 follows redirects unless told otherwise; what we store must come
   // from the address that was asked for.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -299,12 +317,27 @@ bool HttpClient::downloadFile(const QString &urlText, const QString &destination
   refusal.clear();
   refusalCode = QNetworkReply::UnknownContentError;
   received = 0;
+  rawReceived = 0;
+  headerSeen = false;
+  headerRemaining = -1;
+  decoderReady = false;
+  decoder = std::make_unique<ContentDecoder>();
   triedRememberedProxyLogin = false;
   overallRemaining = -1;
   connect(reply, &QNetworkReply::readyRead, this, &HttpClient::slotReadyRead);
   connect(reply, &QNetworkReply::errorOccurred, this, &HttpClient::slotError);
   connect(reply, &QNetworkReply::finished, this, &HttpClient::slotFinished);
   connect(reply, &QNetworkReply::downloadProgress, this, &HttpClient::slotDownloadProgress);
+  // Qt gathers the response header by itself and tells nothing of it before
+  // its end, so a header that never ends is bounded by time.
+  connect(reply, &QNetworkReply::requestSent, this, [this] {
+    if (!headerSeen)
+      headerTimer->start(headerLimit);
+  });
+  connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+    headerSeen = true;
+    headerTimer->stop();
+  });
   downloadRunning = true;
 
   if (progressDialog) {
@@ -326,18 +359,46 @@ void HttpClient::slotReadyRead()
   if (!refusal.isEmpty())
     return;
 
-  const QByteArray data = reply->readAll();
-  if (data.isEmpty())
-    return;
-  if (contentCheck.maxBytes > 0 && received + data.size() > contentCheck.maxBytes) {
-    refuseContent(tr("larger than %1 bytes").arg(contentCheck.maxBytes));
+  if (const QString fault = startDecoder(); !fault.isEmpty()) {
+    refuseContent(fault);
     return;
   }
-  if (tmpFile->write(data) != data.size()) {
-    refuseContent(tr("cannot write %1: %2").arg(tmpFile->fileName(), tmpFile->errorString()));
-    return;
+  const QByteArray raw = reply->readAll();
+  // An encoded body in slices, so that what one slice unpacks to is checked
+  // against the size cap before the next is unpacked.
+  constexpr qsizetype Slice = 64 * 1024;
+  for (qsizetype offset = 0; offset < raw.size(); offset += Slice) {
+    const QByteArray piece = decoder->active() ? raw.mid(offset, Slice) : raw;
+    rawReceived += piece.size();
+    QByteArray unpacked;
+    if (decoder->active() && !decoder->feed(piece, unpacked)) {
+      refuseContent(decoder->fault());
+      return;
+    }
+    const QByteArray &data = decoder->active() ? unpacked : piece;
+    if (contentCheck.maxBytes > 0 && received + data.size() > contentCheck.maxBytes) {
+      refuseContent(tr("larger than %1 bytes").arg(contentCheck.maxBytes));
+      return;
+    }
+    if (!data.isEmpty() && tmpFile->write(data) != data.size()) {
+      refuseContent(tr("cannot write %1: %2").arg(tmpFile->fileName(), tmpFile->errorString()));
+      return;
+    }
+    received += data.size();
+    if (!decoder->active())
+      break;
   }
-  received += data.size();
+}
+
+QString HttpClient::startDecoder()
+{
+  if (decoderReady)
+    return QString();
+  decoderReady = true;
+  const QByteArray encoding = reply->rawHeader("Content-Encoding");
+  if (!decoder->start(encoding))
+    return tr("an encoding that is not read (%1)").arg(QString::fromLatin1(encoding.left(40)));
+  return QString();
 }
 
 void HttpClient::refuseContent(const QString &reason, QNetworkReply::NetworkError code)
@@ -399,11 +460,9 @@ QString HttpClient::lengthFault() const
   const qint64 announced = lengths.first().toLongLong(&ok);
   if (!ok || announced < 0)
     return tr("a Content-Length that is no length (%1)").arg(lengths.first().left(40));
-  // A compressed body is longer than the length the server gave.
-  if (!reply->rawHeader("Content-Encoding").isEmpty())
-    return QString();
-  if (received < announced)
-    return tr("cut short: %1 of the %2 bytes announced").arg(received).arg(announced);
+  // The length of the bytes sent, also of an encoded body.
+  if (rawReceived < announced)
+    return tr("cut short: %1 of the %2 bytes announced").arg(rawReceived).arg(announced);
   return QString();
 }
 
@@ -411,6 +470,7 @@ void HttpClient::slotFinished()
 {
   timer->stop();
   overallTimer->stop();
+  headerTimer->stop();
   if (progressDialog) {
     progressDialog->reset();
     progressDialog->hide();
@@ -431,6 +491,13 @@ void HttpClient::slotFinished()
   if (refusal.isEmpty() && (code == QNetworkReply::NoError || code == QNetworkReply::RemoteHostClosedError) &&
       status == 200)
     refusal = lengthFault();
+  // An encoded body that came whole must also end its stream (an empty one
+  // did not start it).
+  if (refusal.isEmpty() && code == QNetworkReply::NoError && status == 200) {
+    refusal = startDecoder();
+    if (refusal.isEmpty() && !decoder->finish())
+      refusal = decoder->fault();
+  }
 
   reply->close();
   if (refusal.isEmpty() && code == QNetworkReply::NoError && !tmpFile->flush())
@@ -453,10 +520,14 @@ void HttpClient::slotFinished()
              latin1(loggable(url)).constData(), latin1(refusal).constData());
     code = refusalCode;
     failure = refusal;
-  } else if (code != QNetworkReply::NoError && status > 0) {
+  } else if (code != QNetworkReply::NoError && status >= 300) {
+    // The status itself is the failure.
     const QString phrase =
       QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()).left(60);
     failure = phrase.isEmpty() ? tr("status %1").arg(status) : tr("status %1 (%2)").arg(status).arg(phrase);
+  } else if (code == QNetworkReply::RemoteHostClosedError) {
+    // Came with a good status, then broke off (inside a chunk, say).
+    failure = tr("the connection was closed before the end of the file");
   } else if (code != QNetworkReply::NoError) {
     failure = errorText();
   } else {
@@ -483,7 +554,7 @@ void HttpClient::discardTemporaryFile()
 
 void HttpClient::slotCancelDownload()
 {
-  qDebug("HttpClient(%d): Download canceled!", __LINE__);
+  qCDebug(lcNetwork, "HttpClient(%d): Download canceled!", __LINE__);
   const bool inactive = sender() == timer;
   timer->stop();
   if (progressDialog)
@@ -505,12 +576,23 @@ void HttpClient::slotOverallTimeout()
     refuseContent(tr("not done within %1 s").arg(overallLimit / 1000.0), QNetworkReply::TimeoutError);
 }
 
+void HttpClient::slotHeaderTimeout()
+{
+  if (reply && refusal.isEmpty())
+    refuseContent(tr("the response header did not end within %1 s").arg(headerLimit / 1000.0),
+                  QNetworkReply::TimeoutError);
+}
+
 void HttpClient::pauseTimers()
 {
   timer->stop();
   if (overallTimer->isActive()) {
     overallRemaining = overallTimer->remainingTime();
     overallTimer->stop();
+  }
+  if (headerTimer->isActive()) {
+    headerRemaining = headerTimer->remainingTime();
+    headerTimer->stop();
   }
 }
 
@@ -522,6 +604,10 @@ void HttpClient::resumeTimers()
   if (overallRemaining >= 0) {
     overallTimer->start(qMax(overallRemaining, 1));
     overallRemaining = -1;
+  }
+  if (headerRemaining >= 0) {
+    headerTimer->start(qMax(headerRemaining, 1));
+    headerRemaining = -1;
   }
 }
 

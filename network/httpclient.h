@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class ContentDecoder;
 class QAuthenticator;
 class QNetworkAccessManager;
 class QNetworkProxy;
@@ -22,7 +24,10 @@ class QTimer;
 // content check; in every other case the temporary file is removed and the
 // old destination stays as it was. The end of every started download is
 // reported with finished(), carrying the real error; failureReason() tells
-// why it failed.
+// why it failed (a broken connection, a cut or broken encoded body, one that
+// unpacks too far: never the status 200 it came with). The client asks for
+// gzip and deflate and unpacks them itself (ContentDecoder), so the length
+// the server announced is checked against the bytes that came.
 //
 // Redirects are not followed. Logins go through the user interaction seam
 // (AuthDialog); a proxy login asked for holds for this run and is never
@@ -64,6 +69,10 @@ public:
   // QNetworkReply::TimeoutError (20 minutes); the time a question to the
   // user is open does not count.
   void setOverallTimeout(int milliseconds);
+  // A response whose header has not ended this long after the request was
+  // sent is refused with QNetworkReply::TimeoutError (60 s): a header sent
+  // for ever would grow without end.
+  void setHeaderTimeout(int milliseconds);
 
   // Ends the transfer under way with QNetworkReply::OperationCanceledError.
   void cancel();
@@ -110,10 +119,14 @@ private slots:
   void slotFinished();
   void slotReadyRead();
   void slotOverallTimeout();
+  void slotHeaderTimeout();
 
 private:
   // false: the user could not be asked (no login given).
   bool getUserPassword(QAuthenticator *authenticator, const QString &title, bool unencrypted);
+  // Looks at the body's content encoding once; why it cannot be read, empty
+  // when it can.
+  QString startDecoder();
   // Ends the transfer under way because its body cannot be taken.
   void refuseContent(const QString &reason, QNetworkReply::NetworkError code = QNetworkReply::UnknownContentError);
   // The proxy for this download from the settings or the environment; false
@@ -141,11 +154,18 @@ private:
   QTimer *overallTimer = nullptr;            // Qt child: the whole transfer
   int overallLimit = 20 * 60 * 1000;
   int overallRemaining = -1;                 // while paused
+  QTimer *headerTimer = nullptr;             // Qt child: the response header
+  int headerLimit = 60 * 1000;
+  int headerRemaining = -1;                  // while paused
+  bool headerSeen = false;
   ContentCheck contentCheck;
   QString refusal; // why the body of the transfer under way is not taken
   QNetworkReply::NetworkError refusalCode = QNetworkReply::UnknownContentError;
   QString failure; // why the last download failed
   qint64 received = 0; // bytes of the body written
+  qint64 rawReceived = 0; // bytes of the body as sent (before unpacking)
+  std::unique_ptr<ContentDecoder> decoder; // of the transfer under way
+  bool decoderReady = false; // the encoding of the body was looked at
   bool triedRememberedProxyLogin = false;
   QStringList proxySecrets; // user and password of the proxy in use
 };

@@ -2,6 +2,7 @@
 
 #include "base/applicationfolders.h"
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/picturecache.h"
 #include "base/userinteraction.h"
 #include "elements/waypoint.h"
@@ -260,7 +261,7 @@ void RecorderDialog::slotDisablePages()
 
 void RecorderDialog::slotEnablePages()
 {
-  qDebug() << "slotEnablePages";
+  qCDebug(lcRecorder) << "slotEnablePages";
   slotDisablePages();
   cmdReadTasks->setEnabled(false);
   cmdWriteTasks->setEnabled(false);
@@ -305,14 +306,14 @@ void RecorderDialog::slotCloseRecorder()
   QApplication::setOverrideCursor(Qt::WaitCursor);
   statusLabel->setText(tr("Closing connection to recorder"));
   QCoreApplication::processEvents();
-  qDebug() << "A recorder is active. Checking connection.";
+  qCDebug(lcRecorder) << "A recorder is active. Checking connection.";
   if (driver->isConnected) {
-    qDebug() << "Recorder is connected. Closing...";
+    qCDebug(lcRecorder) << "Recorder is connected. Closing...";
     driver->closeRecorder();
   }
-  qDebug() << "Going to delete recorder object...";
+  qCDebug(lcRecorder) << "Going to delete recorder object...";
   driver.reset();
-  qDebug() << "Done.";
+  qCDebug(lcRecorder) << "Done.";
   QApplication::restoreOverrideCursor();
   statusLabel->clear();
 }

@@ -4,6 +4,7 @@
 #include "recorder/recorderdialog.h"
 
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "elements/waypoint.h"
 #include "tasks/flighttask.h"
 #include "geo/wgspoint.h"
@@ -26,7 +27,7 @@
 
 void RecorderDialog::createDeclarationPage()
 {
-  qDebug() << "__createDeclarationPage";
+  qCDebug(lcRecorder) << "__createDeclarationPage";
   declarationPage = addPage(tr("Declaration"), "Declaration", "declaration_48.png", "DeclarationPage");
 
   declarationList = makeListView("RecorderDialog-DeclarationList",
@@ -165,7 +166,7 @@ void RecorderDialog::slotWriteDeclaration()
 
 void RecorderDialog::slotExportDeclaration()
 {
-  qDebug() << "RecorderDialog::slotExportDeclaration";
+  qCDebug(lcRecorder) << "RecorderDialog::slotExportDeclaration";
   if (busy)
     return;
   FlightTask *task = selectedTask();
@@ -203,9 +204,9 @@ void RecorderDialog::sendDeclaration(FlightTask &task, bool toFile)
   QList<Waypoint *> points = task.getWPList();
   const QString name = task.getFileName();
   if (toFile)
-    qDebug().noquote() << "Exporting declaration" << ('"' + name + '"') << "to file...";
+    qCDebug(lcRecorder).noquote() << "Exporting declaration" << ('"' + name + '"') << "to file...";
   else
-    qDebug().noquote() << "Writing task" << ('"' + name + '"') << "to logger...";
+    qCDebug(lcRecorder).noquote() << "Writing task" << ('"' + name + '"') << "to logger...";
   const int result = toFile ? driver->exportDeclaration(&declaration, &points, &name)
                             : driver->writeDeclaration(&declaration, &points, &name);
   guard.restoreCursor();
@@ -217,7 +218,7 @@ void RecorderDialog::sendDeclaration(FlightTask &task, bool toFile)
     box(QMessageBox::Information, tr("Declaration export"), tr("The declaration was exported to file."));
   else
     box(QMessageBox::Information, tr("Declaration upload"), tr("The declaration was uploaded to the recorder."));
-  qDebug() << "   ... ready with" << result;
+  qCDebug(lcRecorder) << "   ... ready with" << result;
 }
 
 // One row of the turn-point and waypoint lists.

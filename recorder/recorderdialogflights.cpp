@@ -5,6 +5,7 @@
 
 #include "base/applicationfolders.h"
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "recorder/flightrecorderpluginbase.h"
 #include "recorder/recorderbusyguard.h"
@@ -135,7 +136,7 @@ void RecorderDialog::slotDownloadFlight()
   if (flightIndex < 0 || flightIndex >= int(flightList.size()))
     return;
   const RecorderFlightEntry &entry = *flightList[std::size_t(flightIndex)];
-  qDebug().noquote() << "PathName:" << ('"' + folder + "/\"") << "LongFileName: " << ('"' + entry.longFileName + '"')
+  qCDebug(lcRecorder).noquote() << "PathName:" << ('"' + folder + "/\"") << "LongFileName: " << ('"' + entry.longFileName + '"')
                      << "ShortFileName:" << ('"' + entry.shortFileName + '"');
 
   // The name comes from the recorder: one safe component, never a path.

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -30,6 +31,10 @@ public:
   int pressureAltitude = 0;
   // Satellite altitude as recorded, metres.
   int gnssAltitude = 0;
+  // Metres that turn pressureAltitude into the altitude above mean sea level
+  // under the flight's QNH (AltitudeReference::mslCorrection); the flight
+  // sets it, 0 elsewhere.
+  int mslCorrection = 0;
   // Engine-noise level; -1 when the recording carries none.
   int engineNoise = -1;
   // Terrain elevation under the fix, metres; -1 when missing.
@@ -50,6 +55,13 @@ public:
   int state = Straight;
   // The fix lies inside an airspace.
   bool insideAirspace = false;
+
+  // The altitude above mean sea level, metres: what every view shows as MSL.
+  int mslAltitude() const
+  {
+    const qint64 sum = qint64(pressureAltitude) + mslCorrection;
+    return int(std::clamp<qint64>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  }
 
   // The time of a fix as the readers build it: the time value of the flight
   // date's midnight, plus the recorded seconds of the day, plus 86400 for

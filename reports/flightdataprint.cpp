@@ -3,6 +3,7 @@
 #include "elements/waypoint.h"
 #include "flights/flight.h"
 #include "reports/reportprinter.h"
+#include "tasks/flightheadertexts.h"
 #include "geo/mapcalc.h"
 #include "geo/wgspoint.h"
 
@@ -98,7 +99,7 @@ void FlightDataPrint::printSheet(QPainter *painter, Flight *flight)
   painter->drawText(50, 115, label("Pilot"));
   painter->drawText(125, 115, texts.pilot);
   painter->drawText(50, 130, label("Glider"));
-  painter->drawText(125, 130, texts.gliderType + QStringLiteral(" / ") + texts.gliderId);
+  painter->drawText(125, 130, FlightHeaderTexts::joined({texts.gliderType, texts.gliderId}, QStringLiteral(" / ")));
 
   painter->setPen(sheetPen());
   painter->drawLine(50, 175, 545, 175);
@@ -112,6 +113,9 @@ void FlightDataPrint::printSheet(QPainter *painter, Flight *flight)
   painter->setFont(font);
   painter->drawText(50, 190, label("Duration"));
   painter->drawText(125, 190, formatTime(flight->getEndTime() - flight->getStartTime(), true, true));
+  // The altitudes of the rows are above sea level: a GNSS file's as recorded.
+  if (flight->hasGnssAltitude())
+    painter->drawText(250, 190, label("Altitude") + QLatin1Char(' ') + tr("GNSS (the file has no pressure altitude)"));
 
   printFlightPoint(painter, flight->getPoint(flight->getStartIndex()), 210, label("Takeoff"), false, false);
   printFlightPoint(painter, flight->getPoint(flight->getEndIndex()), 223, label("Landing"), false, false);
@@ -164,7 +168,7 @@ void FlightDataPrint::printFlightPoint(QPainter *painter, const FlightPoint &fix
   painter->drawText(50, y, text);
   positionColumns(painter, fix.position, y);
   boxText(painter, 300, 354, y, formatTime(fix.time, true, true));
-  boxText(painter, 360, 404, y, QString::asprintf("%d m", fix.pressureAltitude));
+  boxText(painter, 360, 404, y, QString::asprintf("%d m", fix.mslAltitude()));
   if (withVario)
     boxText(painter, 405, 464, y, QString::asprintf("%.1f m/s", computeVario(fix)));
   if (withSpeed)

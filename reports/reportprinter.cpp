@@ -10,7 +10,7 @@
 bool ReportPrinter::prepare(QPrinter &printer, const QString &sheet, const QString &title)
 {
   printer.setDocName(sheet);
-  printer.setCreator(QStringLiteral("Tevra 4.9.0"));
+  printer.setCreator(QStringLiteral("Tevra " TEVRA_VERSION));
   // The ".pdf" suffix makes printing to a file write a PDF.
   printer.setOutputFileName(ApplicationFolders::dataDirectory() + QLatin1Char('/') + sheet + QStringLiteral(".pdf"));
 

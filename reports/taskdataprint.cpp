@@ -46,7 +46,7 @@ void TaskDataPrint::printSheet(QPainter *painter, FlightTask *task)
   credit.setItalic(true);
   credit.setStyleHint(QFont::Helvetica);
   painter->setFont(credit);
-  painter->drawText(25, 12, QStringLiteral("Tevra 4.9.0"));
+  painter->drawText(25, 12, QStringLiteral("Tevra " TEVRA_VERSION));
 
   painter->setFont(QFont(QStringLiteral("helvetica"), 18, QFont::Bold));
   painter->drawText(50, 50, tr("Flight planning") + QLatin1Char(':'));

@@ -10,7 +10,7 @@ packages=(
   libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev
   libbenchmark-dev
   xvfb xauth locales-all fonts-dejavu-core
-  openssl
+  openssl zlib1g-dev
   poppler-utils
   python3
 )

@@ -399,11 +399,10 @@ void TaskEditor::slotRemoveWaypoint()
   if (index < 0 || index >= wpList.size())
     return;
   delete route->takeTopLevelItem(index);
-  Waypoint *removed = wpList.takeAt(index);
+  wpList.removeAt(index);
+  // Handed back by the task, and deleted here, unless it still stands at
+  // another position.
   editedTask->setWaypointList(wpList);
-  // Handed back by the task unless it still stands at another position.
-  if (!wpList.contains(removed))
-    delete removed;
   showTask();
   selectTaskPoint(std::min(index, int(wpList.size()) - 1));
 }

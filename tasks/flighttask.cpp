@@ -140,21 +140,21 @@ QList<Waypoint *> FlightTask::getWPList()
   return wpList;
 }
 
-void FlightTask::adoptListRecords()
+std::vector<std::unique_ptr<Waypoint>> FlightTask::adoptListRecords()
 {
   QSet<const Waypoint *> wanted;
   for (const Waypoint *wp : std::as_const(wpList))
     wanted.insert(wp);
 
   std::vector<std::unique_ptr<Waypoint>> kept;
+  std::vector<std::unique_ptr<Waypoint>> dropped;
   QSet<const Waypoint *> owned;
   for (auto &record : ownedRecords) {
     if (wanted.contains(record.get())) {
       owned.insert(record.get());
       kept.push_back(std::move(record));
     } else {
-      // Removed from the list: the caller deletes it.
-      (void)record.release();
+      dropped.push_back(std::move(record));
     }
   }
   for (Waypoint *wp : std::as_const(wpList)) {
@@ -164,14 +164,15 @@ void FlightTask::adoptListRecords()
     }
   }
   ownedRecords = std::move(kept);
+  return dropped;
 }
 
-void FlightTask::setWaypointList(const QList<Waypoint *> &newList)
+std::vector<std::unique_ptr<Waypoint>> FlightTask::setWaypointList(const QList<Waypoint *> &newList)
 {
   wpList = newList;
   wpList.removeAll(nullptr);
   modified = true;
-  adoptListRecords();
+  std::vector<std::unique_ptr<Waypoint>> dropped = adoptListRecords();
   declared = false;
   setWaypointTypes();
   checkTaskType();
@@ -179,6 +180,7 @@ void FlightTask::setWaypointList(const QList<Waypoint *> &newList)
     calcSectorBisector(i, false);
   if (planningType == FAIArea)
     calcFAIArea();
+  return dropped;
 }
 
 void FlightTask::setWaypointTypes()

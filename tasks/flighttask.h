@@ -77,11 +77,12 @@ public:
   QList<Waypoint *> getWPList() override;
   const QList<Waypoint *> &waypoints() const { return wpList; }
 
-  // Takes ownership of the records of the new list. Records of the previous
-  // list that the new one does not hold are handed back to the caller, who
-  // deletes them. Clears the declared flag and recomputes roles, legs, type,
-  // distances, sector angles and, for FAI-area planning, the FAI areas.
-  void setWaypointList(const QList<Waypoint *> &newList);
+  // Takes ownership of the records of the new list and returns the records
+  // of the previous list that the new one does not hold (each once), so
+  // dropping the result deletes them. Clears the declared flag and
+  // recomputes roles, legs, type, distances, sector angles and, for FAI-area
+  // planning, the FAI areas.
+  std::vector<std::unique_ptr<Waypoint>> setWaypointList(const QList<Waypoint *> &newList);
   // Roles and leg distances from the positions in the list.
   void setWaypointTypes();
   // Type, total distance and task distance from the stored legs.
@@ -158,8 +159,9 @@ public:
   const std::vector<FaiAreaSector> &getFAIAreaSectors() const;
 
 private:
-  // Takes the records of wpList that are not owned yet.
-  void adoptListRecords();
+  // Takes the records of wpList that are not owned yet; returns the owned
+  // ones wpList no longer holds.
+  std::vector<std::unique_ptr<Waypoint>> adoptListRecords();
   // Deep copy of the records and areas; the other task is unchanged.
   void copyFrom(const FlightTask &other);
   // Takes the records and areas; the other task is left empty.

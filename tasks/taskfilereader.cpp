@@ -30,16 +30,31 @@ double decimal(const QDomElement &element, const QString &name)
 constexpr int maxLatitude = 90 * 600000;
 constexpr int maxLongitude = 180 * 600000;
 
-// The point of the element; null when its position is out of range.
+// A coordinate of the element within its limit; false when the attribute is
+// missing, empty, no integer or beyond the limit.
+bool coordinate(const QDomElement &element, const QString &name, int limit, int &value)
+{
+  bool ok = false;
+  value = QLocale::c().toInt(element.attribute(name), &ok);
+  return ok && value >= -limit && value <= limit;
+}
+
+// Runway designators name the directions 1 to 36 (tens of degrees).
+constexpr int maxDesignator = 36;
+
+// The point of the element; null when its position does not read or is out
+// of range.
 std::unique_ptr<Waypoint> point(const QDomElement &element)
 {
-  const int latitude = integer(element, QStringLiteral("Latitude"));
-  const int longitude = integer(element, QStringLiteral("Longitude"));
-  if (latitude < -maxLatitude || latitude > maxLatitude || longitude < -maxLongitude || longitude > maxLongitude)
+  int latitude = 0;
+  int longitude = 0;
+  if (!coordinate(element, QStringLiteral("Latitude"), maxLatitude, latitude) ||
+      !coordinate(element, QStringLiteral("Longitude"), maxLongitude, longitude))
     return nullptr;
 
   auto waypoint = std::make_unique<Waypoint>();
-  waypoint->name = element.attribute(QStringLiteral("Name")).left(6).toUpper();
+  // The whole name the file holds (older readers kept six characters).
+  waypoint->name = element.attribute(QStringLiteral("Name")).toUpper();
   waypoint->description = element.attribute(QStringLiteral("Description"));
   waypoint->icao = element.attribute(QStringLiteral("ICAO")).toUpper();
   waypoint->position.setPos(latitude, longitude);
@@ -49,9 +64,11 @@ std::unique_ptr<Waypoint> point(const QDomElement &element)
   waypoint->frequency = float(decimal(element, QStringLiteral("Frequency")));
   waypoint->comment = element.attribute(QStringLiteral("Comment"));
 
-  // Two headings of a byte each; a value outside 16 bits names none.
+  // Two designators of a byte each; a value whose bytes are no designators
+  // names no direction.
   const int runway = integer(element, QStringLiteral("Runway"));
-  const int headings = runway >= 0 && runway <= 0xffff ? runway : 0;
+  const bool designators = runway >= 0 && (runway >> 8) <= maxDesignator && (runway & 0xff) <= maxDesignator;
+  const int headings = designators ? runway : 0;
   waypoint->runways.append(Runway(float(integer(element, QStringLiteral("Length"))), headings >> 8,
                                   headings & 0xff, integer(element, QStringLiteral("Surface")),
                                   integer(element, QStringLiteral("Landable")) != 0, true, 0.0f));

@@ -16,8 +16,9 @@ class QIODevice;
 // are points (comments and text between them are not); numbers are read
 // with a decimal point whatever the locale, elevation and frequency as
 // decimals. A missing or bad attribute reads as 0 or an empty text, a runway
-// value outside 16 bits as 0. A point whose latitude or longitude lies
-// beyond 90 or 180 degrees is unreadable and left out.
+// value whose bytes are no designators (1 to 36) as no direction. A point
+// whose latitude or longitude is no integer or lies beyond 90 or 180 degrees
+// is unreadable and left out.
 class TaskFileReader
 {
 public:
@@ -54,7 +55,7 @@ public:
   QString parseError() const { return error; }
   QString documentType() const { return foundType; }
   std::vector<Task> &tasks() { return taskList; }
-  // Points left out because their position is out of range.
+  // Points left out because their position does not read or is out of range.
   int unreadablePoints() const { return unreadable; }
 
 private:

@@ -21,7 +21,7 @@ QString tr(const char *text)
 QString fixText(const FlightPoint &fix)
 {
   return QDateTime::fromSecsSinceEpoch(fix.time, Qt::UTC).toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))
-         + tr(" at ") + Altitude::getText(fix.pressureAltitude, true, 0);
+         + tr(" at ") + Altitude::getText(fix.mslAltitude(), true, 0);
 }
 
 // Seconds as a time of day from 00:00:00; a day or more wraps.

@@ -44,13 +44,13 @@ void FlightListViewItem::createChildren()
     return;
   const FlightHeaderTexts &texts = flight->getHeaderTexts();
   setText(0, QFileInfo(flight->getFileName()).fileName());
-  setText(1, texts.date + QStringLiteral(": ") + texts.pilot);
+  setText(1, FlightHeaderTexts::joined({texts.date, texts.pilot}, QStringLiteral(": ")));
 
   row(this, tr("Pilot"), texts.pilot);
   if (!texts.copilot.isEmpty())
     row(this, tr("Copilot"), texts.copilot);
   row(this, tr("Date"), texts.date);
-  row(this, tr("Glider"), texts.gliderType + QStringLiteral(", ") + texts.gliderId);
+  row(this, tr("Glider"), texts.glider());
   if (!texts.competitionId.isEmpty())
     row(this, tr("Competition Id"), texts.competitionId);
   if (!texts.competitionClass.isEmpty())

@@ -5,10 +5,23 @@
 #include "base/picturecache.h"
 
 #include <QBoxLayout>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
+
+namespace {
+
+// A row shows the flight's file name; the path it came from is in its tool
+// tip, so flights of equal names can be told apart.
+void addRow(QListWidget *list, const BaseFlightElement *flight)
+{
+  auto *item = new QListWidgetItem(QFileInfo(flight->getFileName()).fileName(), list);
+  item->setToolTip(flight->getFileName());
+}
+
+} // namespace
 
 FlightSelectionDialog::FlightSelectionDialog(QWidget *parent)
   : QDialog(parent)
@@ -90,9 +103,9 @@ void FlightSelectionDialog::showEvent(QShowEvent *event)
   available->clear();
   selected->clear();
   for (const BaseFlightElement *flight : availableFlights)
-    available->addItem(flight->getFileName());
+    addRow(available, flight);
   for (const BaseFlightElement *flight : selectedFlights)
-    selected->addItem(flight->getFileName());
+    addRow(selected, flight);
   QDialog::showEvent(event);
 }
 
@@ -111,7 +124,7 @@ void FlightSelectionDialog::moveAll(QListWidget *fromList, QList<BaseFlightEleme
 {
   for (BaseFlightElement *flight : from) {
     to.append(flight);
-    toList->addItem(flight->getFileName());
+    addRow(toList, flight);
   }
   from.clear();
   fromList->clear();

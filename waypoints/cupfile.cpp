@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -96,8 +97,9 @@ struct StyleEntry
 // 7 mountain top, 8 transmitter mast, 9 VOR, 10 NDB, 11 cooling tower,
 // 12 dam, 13 tunnel, 14 bridge, 15 power plant, 16 castle, 17 intersection,
 // 18 marker, 19 control point, 20 paraglider take-off, 21 paraglider
-// landing. Each is read as the nearest type; the writer gives each type
-// the style read back as that type where there is one. A mountain top is
+// landing. Each is read as the nearest type; the writer gives a waypoint
+// the style it was read with while its type is unchanged, else the style
+// read back as its type where there is one. A mountain top is
 // read as a landmark, not a spot height, so that it follows the landmark
 // filter; a spot height is written as a mountain top.
 StyleEntry styleEntry(uint style)
@@ -126,7 +128,8 @@ StyleEntry styleEntry(uint style)
   }
 }
 
-int styleOf(const Waypoint &waypoint)
+// The style of a waypoint's type.
+int typeStyle(const Waypoint &waypoint)
 {
   const int type = waypoint.type;
   if ((type >= 1 && type <= 5) || type == 11) {
@@ -159,9 +162,21 @@ int styleOf(const Waypoint &waypoint)
   }
 }
 
+// The style a waypoint is written with: the one it was read with while its
+// type is still the one that style reads as (an airfield's style follows
+// its runway surface), else that of its type.
+int styleOf(const Waypoint &waypoint)
+{
+  const int own = typeStyle(waypoint);
+  if (waypoint.cupStyle < 0 || own == 2 || own == 5 || styleEntry(uint(waypoint.cupStyle)).type != waypoint.type)
+    return own;
+  return waypoint.cupStyle;
+}
+
 enum class CoordinateFault { None, Degrees, Minutes };
 
-// DDMM.mmmH or DDDMM.mmmH in 1/600000 degree.
+// DDMM.mmmH or DDDMM.mmmH in 1/600000 degree; the minutes take every
+// decimal there is, three at least.
 CoordinateFault readCoordinate(const QString &text, bool isLatitude, int &value)
 {
   const int degreeDigits = isLatitude ? 2 : 3;
@@ -169,8 +184,12 @@ CoordinateFault readCoordinate(const QString &text, bool isLatitude, int &value)
   if (!WaypointValueCheck::number(QStringView(text).left(degreeDigits), degrees) || degrees < 0.0 ||
       degrees != std::floor(degrees))
     return CoordinateFault::Degrees;
+  QStringView minutesText = QStringView(text).mid(degreeDigits);
+  if (!minutesText.isEmpty() && minutesText.back().isLetter())
+    minutesText.chop(1);
+  minutesText = minutesText.trimmed();
   double minutes = 0.0;
-  if (!WaypointValueCheck::number(QStringView(text).mid(degreeDigits, 6), minutes) || minutes < 0.0 ||
+  if (minutesText.size() < 6 || !WaypointValueCheck::number(minutesText, minutes) || minutes < 0.0 ||
       minutes >= 60.0)
     return CoordinateFault::Minutes;
 
@@ -235,6 +254,7 @@ std::unique_ptr<Waypoint> readWaypoint(const QStringList &fields, const Layout &
   }
   const StyleEntry entry = styleEntry(style);
   waypoint->type = entry.type;
+  waypoint->cupStyle = style <= uint(std::numeric_limits<short>::max()) ? short(style) : short(-1);
   waypoint->importance = entry.importance;
   runway.surface = entry.surface;
 

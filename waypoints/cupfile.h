@@ -21,7 +21,9 @@ class WaypointCatalog;
 // code, the importance (set by the style), names beyond 8 characters and
 // their lower case, types that share a style (airports and ultralight
 // sites come back as airfields, VOR-DME and VORTAC as VOR, every obstacle
-// as an obstacle, turnpoints, thermals and other types as landmarks), positions beyond 1/1000 minute, the runway
+// as an obstacle, turnpoints, thermals and other types as landmarks; a
+// waypoint read from a CUP file keeps its own style through a save while
+// its type is unchanged), positions beyond 1/1000 minute, the runway
 // surface unless concrete (grass for airfields), the second heading (made
 // the reciprocal), the width and further runways, line breaks in texts
 // (written as blanks), and task values. Names that clash within a file

@@ -53,6 +53,17 @@ qint16 toShort(double value)
   return qint16(std::clamp(value, -32768.0, 32767.0));
 }
 
+QString withoutControls(QString text)
+{
+  text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+  return text;
+}
+
+int units(float degrees)
+{
+  return roundToInt(double(degrees) * 600000.0);
+}
+
 } // namespace
 
 int DA4WaypointRecord::offset(int field) const
@@ -90,9 +101,9 @@ void DA4WaypointRecord::setType(int type)
 QString DA4WaypointRecord::name() const
 {
   const char *start = data + NameOffset;
-  const char *end = static_cast<const char *>(std::memchr(start, 0, NameLength + 1));
-  const qsizetype length = end ? end - start : NameLength + 1;
-  QString text = Latin9Codec::toUnicode(QByteArrayView(start, length));
+  const char *end = static_cast<const char *>(std::memchr(start, 0, NameLength));
+  const qsizetype length = end ? end - start : NameLength;
+  QString text = withoutControls(Latin9Codec::toUnicode(QByteArrayView(start, length)));
   while (text.endsWith(QLatin1Char(' ')))
     text.chop(1);
   return text;
@@ -100,7 +111,7 @@ QString DA4WaypointRecord::name() const
 
 void DA4WaypointRecord::setName(const QString &name)
 {
-  QByteArray bytes = Latin9Codec::fromUnicode(name.toUpper()).left(NameLength);
+  QByteArray bytes = Latin9Codec::fromUnicode(withoutControls(name.toUpper())).left(NameLength);
   bytes = bytes.leftJustified(NameLength, ' ');
   std::memcpy(data + NameOffset, bytes.constData(), NameLength);
   data[NameOffset + NameLength] = 0;
@@ -228,6 +239,41 @@ std::unique_ptr<Waypoint> DA4WaypointRecord::toWaypoint() const
   waypoint->runways.append(Runway(float(std::max<qint16>(runwayLength(), 0)), static_cast<unsigned short>(heading),
                                   static_cast<unsigned short>(opposite), surface(), heading != 0, false, 0.0f));
   return waypoint;
+}
+
+bool DA4WaypointRecord::update(const Waypoint &waypoint)
+{
+  char bytes[OldSize];
+  DA4WaypointRecord fresh(bytes, layout);
+  fresh.clear();
+  fresh.fromWaypoint(waypoint);
+  const int size = sizeOf(layout);
+  if (isEmpty() || !toWaypoint()) {
+    const bool changed = std::memcmp(data, bytes, std::size_t(size)) != 0;
+    std::memcpy(data, bytes, std::size_t(size));
+    return changed;
+  }
+
+  // A field keeps its bytes when they read as the waypoint's value or are
+  // the bytes the waypoint gives.
+  bool changed = false;
+  const auto keep = [&](int at, int length, bool readsAlike) {
+    if (readsAlike || std::memcmp(data + at, bytes + at, std::size_t(length)) == 0)
+      return;
+    std::memcpy(data + at, bytes + at, std::size_t(length));
+    changed = true;
+  };
+  keep(KindOffset, 1, type() == fresh.type());
+  keep(NameOffset, NameLength + 1, name() == fresh.name() || name() == waypoint.name);
+  keep(offset(Latitude), 4, units(latitude()) == waypoint.position.lat());
+  keep(offset(Longitude), 4, units(longitude()) == waypoint.position.lon());
+  const std::unique_ptr<Waypoint> read = toWaypoint();
+  keep(offset(Elevation), 2, read->elevation == waypoint.elevation || elevation() == fresh.elevation());
+  keep(offset(Frequency), 4, read->frequency == waypoint.frequency);
+  keep(offset(Length), 2, std::max<qint16>(runwayLength(), 0) == std::max<qint16>(fresh.runwayLength(), 0));
+  keep(offset(Direction), 1, runwayDirection() == fresh.runwayDirection());
+  keep(offset(Surface), 1, surface() == fresh.surface());
+  return changed;
 }
 
 void DA4WaypointRecord::fromWaypoint(const Waypoint &waypoint)

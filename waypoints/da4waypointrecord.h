@@ -11,8 +11,9 @@ class Waypoint;
 // into the image, which the caller keeps alive. The recorders' files hold
 // packed records of 31 bytes; Tevra wrote records of 36 bytes before, with
 // the same fields at other places, which are still read. Floats are
-// little-endian, the 16-bit numbers big-endian. The name is 8 characters of
-// ISO 8859-15, written and read.
+// little-endian, the 16-bit numbers big-endian. The name is at most 8
+// characters of ISO 8859-15 (the ninth byte is its end, whatever it holds),
+// control characters dropped, written and read.
 //
 // Packed record: kind 0, name 1-9 (8 characters and 0x00), latitude 10,
 // longitude 14, elevation 18, frequency 20, runway length 24, direction 26,
@@ -37,9 +38,11 @@ public:
   int type() const;
   void setType(int type);
 
-  // Without the blanks that fill it to 8 characters.
+  // Up to the first 0x00 of the 8 bytes, without the blanks that fill it
+  // and without control characters.
   QString name() const;
-  // Upper case, cut or filled with blanks to 8 characters, then 0x00.
+  // Upper case without control characters, cut or filled with blanks to 8
+  // characters, then 0x00.
   void setName(const QString &name);
 
   float latitude() const;       // degrees
@@ -67,6 +70,11 @@ public:
   std::unique_ptr<Waypoint> toWaypoint() const;
   // The record of a waypoint (its first runway only), on a cleared record.
   void fromWaypoint(const Waypoint &waypoint);
+  // The record read before made the waypoint's: only the fields that do not
+  // read as the waypoint's values are written (an empty or unreadable
+  // record is written whole), so a waypoint unchanged since it was read
+  // leaves every byte as it was. Whether a byte changed.
+  bool update(const Waypoint &waypoint);
 
 private:
   int offset(int field) const;

@@ -1,5 +1,6 @@
 #include "waypoints/waypointbinaryfile.h"
 
+#include "base/logcategories.h"
 #include "elements/runway.h"
 #include "elements/waypoint.h"
 #include "waypoints/waypointcatalog.h"
@@ -165,19 +166,19 @@ bool WaypointBinaryFile::read(QIODevice &device, WaypointCatalog &catalog, Waypo
   quint32 magic = 0;
   in >> magic;
   if (in.status() != QDataStream::Ok || magic != Magic) {
-    qDebug("Waypoint file not recognized as Tevra file type.");
+    qCDebug(lcFiles, "Waypoint file not recognized as Tevra file type.");
     return false;
   }
   qint8 fileType = 0;
   in >> fileType;
   if (in.status() != QDataStream::Ok || fileType != FileType) {
-    qDebug("Waypoint file is a Tevra file, but not for waypoints.");
+    qCDebug(lcFiles, "Waypoint file is a Tevra file, but not for waypoints.");
     return false;
   }
   quint16 version = 0;
   in >> version;
   if (in.status() != QDataStream::Ok || version <= 100) {
-    qDebug() << "Wrong waypoint file format! Read format Id" << version << ". Expecting" << 103 << ".";
+    qCDebug(lcFiles) << "Wrong waypoint file format! Read format Id" << version << ". Expecting" << 103 << ".";
     return false;
   }
 
@@ -209,7 +210,7 @@ bool WaypointBinaryFile::read(QIODevice &device, WaypointCatalog &catalog, Waypo
       continue;
     }
     if (!catalog.insertWaypoint(waypoint.release())) {
-      qDebug("odd... error reading waypoints");
+      qCDebug(lcFiles, "odd... error reading waypoints");
       break;
     }
   }

@@ -1,8 +1,10 @@
 #include "waypoints/waypointcatalog.h"
 
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "elements/waypoint.h"
+#include "geo/homesite.h"
 #include "platform/loginname.h"
 #include "platform/regularfile.h"
 #include "waypoints/cambridgedatfile.h"
@@ -101,7 +103,7 @@ WaypointCatalog::WaypointCatalog(const QString &catalogName)
   }
 
   openCatalogPaths.insert(path);
-  qDebug().noquote() << "WaypointCatalog(): New WaypointCatalog" << QLatin1Char('"') + path + QLatin1Char('"')
+  qCDebug(lcFiles).noquote() << "WaypointCatalog(): New WaypointCatalog" << QLatin1Char('"') + path + QLatin1Char('"')
                      << "created";
 }
 
@@ -123,8 +125,7 @@ QString WaypointCatalog::userName()
 WGSPoint WaypointCatalog::getCenterPoint()
 {
   if (centerKind == HomeSiteCenter) {
-    centerPoint.setPos(globalSettings->value(QStringLiteral("/Homesite/Latitude"), 29125200).toInt(),
-                       globalSettings->value(QStringLiteral("/Homesite/Longitude"), 5364500).toInt());
+    centerPoint = HomeSite::position();
   }
   return centerPoint;
 }
@@ -227,17 +228,11 @@ bool WaypointCatalog::insertWaypoint(Waypoint *waypoint)
   if (sameRecord(*existing, *incoming))
     return true;
 
-  const QString text =
-    QStringLiteral("<html>") +
-    tr("A waypoint with the name<BR><BR><B>%1</B><BR><BR>is already in current catalog.<BR><BR>Do you want to "
-       "replace the existing waypoint?")
-      .arg(incoming->name.toHtmlEscaped()) +
-    QStringLiteral("</html>");
-  const QMessageBox::StandardButton answer = UserInteraction::warning(
-    UserInteraction::parentWindow(), tr("Waypoint exists"), text,
-    QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort, QMessageBox::Yes);
-
+  QMessageBox::StandardButton answer = clashAnswerForAll;
+  if (answer == QMessageBox::NoButton)
+    answer = askAboutClash(*incoming);
   switch (answer) {
+  case QMessageBox::YesToAll:
   case QMessageBox::Yes:
     takeWaypoint(index);
     if (!nameIndex.contains(incoming->name))
@@ -245,10 +240,45 @@ bool WaypointCatalog::insertWaypoint(Waypoint *waypoint)
     waypoints.append(incoming.release());
     return true;
   case QMessageBox::No:
+  case QMessageBox::NoToAll:
     return true;
   default: // Abort, or the box closed
     return false;
   }
+}
+
+QMessageBox::StandardButton WaypointCatalog::askAboutClash(const Waypoint &incoming)
+{
+  const QString text =
+    QStringLiteral("<html>") +
+    tr("A waypoint with the name<BR><BR><B>%1</B><BR><BR>is already in current catalog.<BR><BR>Do you want to "
+       "replace the existing waypoint?")
+      .arg(incoming.name.toHtmlEscaped()) +
+    QStringLiteral("</html>");
+  // While a file is read, one answer may settle every clash left in it.
+  QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort;
+  if (readingFile)
+    buttons |= QMessageBox::YesToAll | QMessageBox::NoToAll;
+  const QMessageBox::StandardButton answer =
+    UserInteraction::warning(UserInteraction::parentWindow(), tr("Waypoint exists"), text, buttons, QMessageBox::Yes);
+  if (readingFile && (answer == QMessageBox::YesToAll || answer == QMessageBox::NoToAll))
+    clashAnswerForAll = answer;
+  if (!buttons.testFlag(answer))
+    return QMessageBox::Abort; // the box closed
+  return answer;
+}
+
+void WaypointCatalog::beginReading()
+{
+  offered = 0;
+  readingFile = true;
+  clashAnswerForAll = QMessageBox::NoButton;
+}
+
+void WaypointCatalog::endReading()
+{
+  readingFile = false;
+  clashAnswerForAll = QMessageBox::NoButton;
 }
 
 QStringList WaypointCatalog::splitCsvLine(QString &line, bool &ok)
@@ -557,8 +587,10 @@ bool WaypointCatalog::readFile(const QString &fileName, OpenMessages messages,
   ReadReport report;
   {
     const WaitCursor wait;
-    offered = 0;
-    if (!reader(file, report))
+    beginReading();
+    const bool read = reader(file, report);
+    endReading();
+    if (!read)
       return false;
     finishReading(fileName);
   }
@@ -646,7 +678,7 @@ bool WaypointCatalog::writeBinary()
 
 bool WaypointCatalog::readFilserTXT(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::readFilserTXT:" << QLatin1Char('"') + fileName + QLatin1Char('"');
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::readFilserTXT:" << QLatin1Char('"') + fileName + QLatin1Char('"');
   return readFile(fileName, OpenMessages::TextUnreadable, [this, &fileName](QIODevice &device, ReadReport &report) {
     FilserTxtFile::read(device, fileName, *this, report);
     return true;
@@ -655,7 +687,7 @@ bool WaypointCatalog::readFilserTXT(const QString &fileName)
 
 bool WaypointCatalog::writeFilserTXT(const QString &fileName)
 {
-  qDebug("WaypointCatalog::writeFilserTXT (%s)", qPrintable(fileName));
+  qCDebug(lcFiles, "WaypointCatalog::writeFilserTXT (%s)", qPrintable(fileName));
   const WaitCursor wait;
   return writeAtomically(fileName, true, [this](QIODevice &device) {
     return FilserTxtFile::write(device, waypoints);
@@ -664,7 +696,7 @@ bool WaypointCatalog::writeFilserTXT(const QString &fileName)
 
 bool WaypointCatalog::readFilserDA4(const QString &fileName)
 {
-  qDebug("WaypointCatalog::readFilserDA4 (%s)", qPrintable(fileName));
+  qCDebug(lcFiles, "WaypointCatalog::readFilserDA4 (%s)", qPrintable(fileName));
   return readFile(fileName, OpenMessages::TextUnreadable, [this, &fileName](QIODevice &device, ReadReport &report) {
     if (FilserDa4File::read(device, *this, report))
       return true;
@@ -679,7 +711,7 @@ bool WaypointCatalog::readFilserDA4(const QString &fileName)
 
 bool WaypointCatalog::writeFilserDA4(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::writeFilserDA4:" << QLatin1Char('"') + fileName + QLatin1Char('"')
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::writeFilserDA4:" << QLatin1Char('"') + fileName + QLatin1Char('"')
                      << "with" << waypoints.size() << "item(s)";
   QWidget *parent = UserInteraction::parentWindow();
   if (waypoints.size() > FilserDa4File::MaxWaypoints) {
@@ -689,8 +721,9 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
     return false;
   }
 
-  // The tasks of the file written over are kept where their points are
-  // still in the catalogue; others would be lost, which the user decides.
+  // The file written over stays as it was where the catalogue did not
+  // change it; tasks whose points are gone would be lost, which the user
+  // decides.
   QByteArray previous;
   {
     QFile old(fileName);
@@ -698,14 +731,14 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
         old.open(QIODevice::ReadOnly))
       previous = old.read(FilserDa4File::OldFileSize + 1);
   }
-  const FilserDa4File::TaskPlan tasks = FilserDa4File::planTasks(previous, waypoints);
-  if (tasks.lost > 0) {
+  const FilserDa4File::Plan plan = FilserDa4File::plan(previous, waypoints);
+  if (plan.lost > 0) {
     const QString text =
       QStringLiteral("<html>") +
       tr("The file<BR><B>%1</B><BR>holds %2 task(s) with points that are not in this catalog. These tasks will be "
          "lost.<BR><BR>Do you want to overwrite the file?")
         .arg(fileName.toHtmlEscaped())
-        .arg(tasks.lost) +
+        .arg(plan.lost) +
       QStringLiteral("</html>");
     if (UserInteraction::question(parent, tr("Tasks will be lost"), text, QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::No) != QMessageBox::Yes)
@@ -713,14 +746,14 @@ bool WaypointCatalog::writeFilserDA4(const QString &fileName)
   }
 
   const WaitCursor wait;
-  return writeAtomically(fileName, true, [this, &tasks](QIODevice &device) {
-    return FilserDa4File::write(device, waypoints, tasks);
+  return writeAtomically(fileName, true, [&plan](QIODevice &device) {
+    return FilserDa4File::write(device, plan);
   });
 }
 
 bool WaypointCatalog::readCupFile(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::readCupFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::readCupFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
   return readFile(fileName, OpenMessages::Text, [this](QIODevice &device, ReadReport &report) {
     report.skipped = CupFile::read(device, *this);
     return true;
@@ -729,7 +762,7 @@ bool WaypointCatalog::readCupFile(const QString &fileName)
 
 bool WaypointCatalog::writeCup(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::writeCup:" << QLatin1Char('"') + fileName + QLatin1Char('"');
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::writeCup:" << QLatin1Char('"') + fileName + QLatin1Char('"');
   const WaitCursor wait;
   // The tasks of the file written over stay: the catalogue holds none.
   QString tasks;
@@ -747,7 +780,7 @@ bool WaypointCatalog::writeCup(const QString &fileName)
 
 bool WaypointCatalog::readDatFile(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::readDatFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::readDatFile" << QLatin1Char('"') + fileName + QLatin1Char('"');
   return readFile(fileName, OpenMessages::TextUnreadable, [this](QIODevice &device, ReadReport &report) {
     report.skipped = CambridgeDatFile::read(device, *this);
     return true;
@@ -756,7 +789,7 @@ bool WaypointCatalog::readDatFile(const QString &fileName)
 
 bool WaypointCatalog::writeDat(const QString &fileName)
 {
-  qDebug("WaypointCatalog::writeDat (%s)", qPrintable(fileName));
+  qCDebug(lcFiles, "WaypointCatalog::writeDat (%s)", qPrintable(fileName));
   const WaitCursor wait;
   const QString creator = userName() == unknownUser ? QString() : userName();
   return writeAtomically(fileName, true, [this, &creator](QIODevice &device) {
@@ -766,7 +799,7 @@ bool WaypointCatalog::writeDat(const QString &fileName)
 
 bool WaypointCatalog::readWelt2000(const QString &fileName)
 {
-  qDebug().noquote() << "WaypointCatalog::readWelt2000" << QLatin1Char('"') + fileName + QLatin1Char('"');
+  qCDebug(lcFiles).noquote() << "WaypointCatalog::readWelt2000" << QLatin1Char('"') + fileName + QLatin1Char('"');
   QFile file(fileName);
   if (!openForReading(file, OpenMessages::Text))
     return false;
@@ -799,8 +832,17 @@ bool WaypointCatalog::readWelt2000(const QString &fileName)
   ReadReport report;
   {
     const WaitCursor wait;
-    offered = 0;
-    report.skipped = Welt2000Import::read(file, QSet<QString>(countries.cbegin(), countries.cend()), *this);
+    beginReading();
+    const Welt2000Import::Counts counts =
+      Welt2000Import::read(file, QSet<QString>(countries.cbegin(), countries.cend()), *this);
+    endReading();
+    if (counts.records == 0) {
+      UserInteraction::critical(parent, tr("Error occurred!"),
+                                boldFileMessage(fileName, tr("is no Welt2000 file: none of its lines is a point "
+                                                             "record.")));
+      return false;
+    }
+    report.skipped = counts.skipped;
     finishReading(fileName);
   }
   reportReading(fileName, report,

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
+#include <QMessageBox>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -60,8 +61,9 @@ public:
 
   // Takes ownership of waypoint in every case. A new name is appended; an
   // equal record of the same name is dropped; a different one asks the user
-  // whether to replace the old one. False (the user aborted) tells the
-  // caller to insert no more.
+  // whether to replace the old one (while a file is read, also whether to
+  // do so for every clash left in it, which is then not asked again).
+  // False (the user aborted) tells the caller to insert no more.
   bool insertWaypoint(Waypoint *waypoint);
 
   // Appends without asking, also when the name is taken (a copy or a move
@@ -188,6 +190,12 @@ private:
   bool readFile(const QString &fileName, OpenMessages messages,
                 const std::function<bool(QIODevice &, ReadReport &)> &reader);
   void finishReading(const QString &fileName);
+  // Around a reader's run: the answer for all clashes lasts that long.
+  void beginReading();
+  void endReading();
+  // The answer to a clash with incoming: Yes, No, their forms for all (while
+  // a file is read) or Abort.
+  QMessageBox::StandardButton askAboutClash(const Waypoint &incoming);
   // Tells the user that a reader skipped lines or records, or that the
   // file gave no waypoint (with nothing, the text for that).
   void reportReading(const QString &fileName, const ReadReport &report, const QString &nothing = QString()) const;
@@ -196,6 +204,8 @@ private:
   QList<Waypoint *> waypoints;
   QHash<QString, Waypoint *> nameIndex;   // first waypoint of each name
   int offered = 0;                        // insertWaypoint calls since a reading began
+  bool readingFile = false;
+  QMessageBox::StandardButton clashAnswerForAll = QMessageBox::NoButton; // YesToAll or NoToAll
 
   static QSet<QString> openCatalogPaths;
   static int unnamedCounter;

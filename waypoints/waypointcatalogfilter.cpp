@@ -45,11 +45,14 @@ bool WaypointCatalogFilter::typeAccepted(int type) const
   }
 }
 
+bool WaypointCatalogFilter::acceptsType(int type) const
+{
+  return catalog.showAll || typeAccepted(type);
+}
+
 bool WaypointCatalogFilter::accepts(const Waypoint &waypoint) const
 {
-  if (!catalog.showAll && !typeAccepted(waypoint.type))
-    return false;
-  return inside(waypoint.position);
+  return acceptsType(waypoint.type) && inside(waypoint.position);
 }
 
 bool WaypointCatalogFilter::inside(const WGSPoint &position) const
@@ -69,11 +72,22 @@ bool WaypointCatalogFilter::inside(const WGSPoint &position) const
 
 QList<const Waypoint *> WaypointCatalogFilter::admitted(WaypointCatalog &catalog)
 {
+  Hidden hidden;
+  return admittedWithHidden(catalog, hidden);
+}
+
+QList<const Waypoint *> WaypointCatalogFilter::admittedWithHidden(WaypointCatalog &catalog, Hidden &hidden)
+{
   const WaypointCatalogFilter filter(catalog);
   QList<const Waypoint *> result;
   result.reserve(catalog.getWaypointList().size());
+  hidden = Hidden();
   for (const Waypoint *waypoint : catalog.getWaypointList()) {
-    if (filter.accepts(*waypoint))
+    if (!filter.acceptsType(waypoint->type))
+      ++hidden.byType;
+    else if (!filter.inside(waypoint->position))
+      ++hidden.byGeometry;
+    else
       result.append(waypoint);
   }
   return result;

@@ -23,16 +23,30 @@ class WaypointCatalog;
 class WaypointCatalogFilter
 {
 public:
-  // The waypoints of the catalogue that pass, in catalogue order.
-  static QList<const Waypoint *> admitted(WaypointCatalog &catalog);
+  // How many waypoints each part of the filter hides; one that both would
+  // hide counts for its type.
+  struct Hidden
+  {
+    int byType = 0;
+    int byGeometry = 0; // the radius or the area test
+  };
 
   enum class Geometry { None, Radius, Area };
+
+  // The waypoints of the catalogue that pass, in catalogue order.
+  static QList<const Waypoint *> admitted(WaypointCatalog &catalog);
+  // The same, and what hides the others.
+  static QList<const Waypoint *> admittedWithHidden(WaypointCatalog &catalog, Hidden &hidden);
 
   // Reads the home site for a catalogue centred on it.
   explicit WaypointCatalogFilter(WaypointCatalog &catalog);
 
   Geometry geometry() const { return test; }
+  // The radius test's limit in km; 0 when there is none.
+  double radiusKm() const { return limitKm; }
   bool accepts(const Waypoint &waypoint) const;
+  // The type switches alone.
+  bool acceptsType(int type) const;
   // The radius or area test alone.
   bool inside(const WGSPoint &position) const;
 

@@ -72,7 +72,7 @@ WaypointDialog::WaypointDialog(QWidget *parent) : QDialog(parent)
   // A minus sign for the airfields below the sea.
   elevationEdit->setValidator(
     new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), elevationEdit));
-  elevationEdit->setText(QStringLiteral("0"));
+  // Empty until a height is known; an empty field reads as 0.
   elevationLabel = new QLabel(this);
   elevationLabel->setBuddy(elevationEdit);
   icaoEdit = new QLineEdit(this);

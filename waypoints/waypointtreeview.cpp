@@ -2,6 +2,7 @@
 
 #include "base/applicationfolders.h"
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/picturecache.h"
 #include "base/userinteraction.h"
 #include "config/tevraconfig.h"
@@ -10,6 +11,8 @@
 #include "elements/singlepoint.h"
 #include "elements/waypoint.h"
 #include "geo/altitude.h"
+#include "geo/distance.h"
+#include "geo/homesite.h"
 #include "geo/mapcalc.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
@@ -115,8 +118,10 @@ void WaypointTreeView::buildPanel()
   catalogBox = new QComboBox(this);
   connect(catalogBox, &QComboBox::activated, this, &WaypointTreeView::slotSwitchWaypointCatalog);
   top->addWidget(catalogBox);
+  // Under the selector, the width of the list: it names the filter that
+  // hides waypoints and wraps rather than widening the panel.
   itemCountLabel = new QLabel(tr("Total Items: 0"), this);
-  top->addWidget(itemCountLabel);
+  itemCountLabel->setWordWrap(true);
   auto *openButton = new QPushButton(this);
   openButton->setIcon(PictureCache::get(QStringLiteral("std_fileopen_16.png")));
   openButton->setToolTip(tr("Open a waypoint catalog."));
@@ -131,19 +136,25 @@ void WaypointTreeView::buildPanel()
   auto *layout = new QVBoxLayout(this);
   layout->setSpacing(5);
   layout->addLayout(top);
+  layout->addWidget(itemCountLabel);
   layout->addWidget(waypointTree);
 }
 
 void WaypointTreeView::slotFillWaypoints()
 {
   waypointTree->clear();
+  hiddenByType = 0;
+  hiddenByGeometry = 0;
   if (!currentCatalog)
     return;
   writeFilterDialog();
 
   // Built apart from the view in name order and added at once, so the one
   // sort that switching sorting on makes finds them in order already.
-  QList<const Waypoint *> shown = WaypointCatalogFilter::admitted(*currentCatalog);
+  WaypointCatalogFilter::Hidden hidden;
+  QList<const Waypoint *> shown = WaypointCatalogFilter::admittedWithHidden(*currentCatalog, hidden);
+  hiddenByType = hidden.byType;
+  hiddenByGeometry = hidden.byGeometry;
   std::stable_sort(shown.begin(), shown.end(),
                    [](const Waypoint *a, const Waypoint *b) { return a->name < b->name; });
   QList<QTreeWidgetItem *> rows;
@@ -180,9 +191,55 @@ void WaypointTreeView::resizeColumns()
 
 void WaypointTreeView::updateItemCounts()
 {
-  itemCountLabel->setText(tr("Total Items: ") + QString::number(currentCatalog ? currentCatalog->count() : 0) +
-                          QStringLiteral(" - ") + tr("Filtered Items: ") +
-                          QString::number(waypointTree->topLevelItemCount()));
+  QString text = tr("Total Items: ") + QString::number(currentCatalog ? currentCatalog->count() : 0) +
+                 QStringLiteral(" - ") + tr("Filtered Items: ") + QString::number(waypointTree->topLevelItemCount());
+  const QString hidden = hiddenText(true);
+  if (!hidden.isEmpty())
+    text += QStringLiteral(" - ") + hidden;
+  itemCountLabel->setText(text);
+}
+
+QString WaypointTreeView::hiddenText(bool withCounts) const
+{
+  if (!currentCatalog)
+    return QString();
+  WaypointCatalog &c = *currentCatalog;
+  QStringList parts;
+  if (hiddenByGeometry > 0) {
+    QString filter;
+    if (c.filterMode == 2) {
+      filter = tr("the area filter: %1 %2 to %3 %4")
+                 .arg(WGSPoint::positionText(c.latMin, true), WGSPoint::positionText(c.lonMin, false),
+                      WGSPoint::positionText(c.latMax, true), WGSPoint::positionText(c.lonMax, false));
+    } else {
+      QString centre;
+      switch (c.centerKind) {
+      case WaypointCatalog::HomeSiteCenter:
+        centre = tr("the home site");
+        break;
+      case WaypointCatalog::MapCenter:
+        centre = tr("the map centre");
+        break;
+      case WaypointCatalog::AirfieldCenter:
+        centre = c.airfield;
+        break;
+      default: {
+        const WGSPoint point = c.getCenterPoint();
+        centre = WGSPoint::positionText(point.lat(), true) + QLatin1Char(' ') +
+                 WGSPoint::positionText(point.lon(), false);
+        break;
+      }
+      }
+      filter = tr("the radius filter: %1 %2 around %3")
+                 .arg(QString::number(c.radius, 'g', 6), Distance::getUnitText(), centre);
+    }
+    parts << (withCounts ? tr("%1 hidden by %2").arg(hiddenByGeometry).arg(filter) : filter);
+  }
+  if (hiddenByType > 0) {
+    const QString filter = tr("the type filter");
+    parts << (withCounts ? tr("%1 hidden by %2").arg(hiddenByType).arg(filter) : filter);
+  }
+  return parts.join(withCounts ? QStringLiteral(", ") : tr(" and "));
 }
 
 // ---------------------------------------------------------------------------
@@ -333,9 +390,20 @@ void WaypointTreeView::openCatalogFile(const QString &name)
   // A failed or partial reading keeps what was read; the reader told the user.
   if (QFileInfo::exists(name))
     catalog->load(name);
-  qDebug().noquote() << "New Waypoint Catalog" << QLatin1Char('"') + catalog->path + QLatin1Char('"')
+  qCDebug(lcFiles).noquote() << "New Waypoint Catalog" << QLatin1Char('"') + catalog->path + QLatin1Char('"')
                      << "added with" << catalog->count() << "items";
   slotSwitchWaypointCatalog(index);
+  // A list left empty by the filter looks like an empty catalogue: said
+  // once, when it opens.
+  if (currentCatalog == catalog && catalog->count() > 0 && waypointTree->topLevelItemCount() == 0)
+    UserInteraction::information(
+      this, tr("All waypoints hidden"),
+      QStringLiteral("<html><B>%1</B><BR>").arg(catalog->path.toHtmlEscaped()) +
+        tr("All %n waypoint(s) of this catalog are hidden by %1. The Filter button of the waypoint panel changes "
+           "the filter.",
+           nullptr, catalog->count())
+          .arg(hiddenText(false).toHtmlEscaped()) +
+        QStringLiteral("</html>"));
 }
 
 void WaypointTreeView::slotOpenDefaultWaypointCatalog()
@@ -785,8 +853,7 @@ void WaypointTreeView::slotSetHome()
   if (!record)
     return;
   globalSettings->setValue(QStringLiteral("/Homesite/Name"), record->name);
-  globalSettings->setValue(QStringLiteral("/Homesite/Latitude"), record->position.lat());
-  globalSettings->setValue(QStringLiteral("/Homesite/Longitude"), record->position.lon());
+  HomeSite::setPosition(record->position);
   globalSettings->setValue(QStringLiteral("/Homesite/Country"), record->country);
   if (MapContents *contents = MapContents::instance())
     contents->slotReloadPointData();

@@ -101,6 +101,9 @@ private:
   void readFilterDialog(WaypointCatalog *catalog);
   void writeFilterDialog();
   void updateItemCounts();
+  // What hides waypoints of the current catalogue, with the counts
+  // (count line) or without them (the notice); empty when nothing does.
+  QString hiddenText(bool withCounts) const;
   void resizeColumns();
   void appendCatalog(std::unique_ptr<WaypointCatalog> catalog);
   // The record of the current row, when it still is in the current catalogue.
@@ -140,4 +143,7 @@ private:
   std::vector<std::unique_ptr<WaypointCatalog>> catalogs;
   WaypointCatalog *currentCatalog = nullptr;
   WaypointImpFilterDialog *filterDialog = nullptr;
+  // The waypoints of the current catalogue that its filter hides, by cause.
+  int hiddenByType = 0;
+  int hiddenByGeometry = 0;
 };

@@ -1,5 +1,6 @@
 #include "waypoints/waypointxmlfile.h"
 
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "elements/runway.h"
 #include "elements/waypoint.h"
@@ -80,8 +81,9 @@ double realAttribute(const Fields &fields, Field field, bool (*inRange)(double))
   return value;
 }
 
-// The waypoint of an element; null position when it is out of range.
-std::unique_ptr<Waypoint> waypointOf(const Fields &element, bool &inRange)
+// The waypoint of an element; inRange false when its position is missing,
+// does not read (readable false too) or is out of range.
+std::unique_ptr<Waypoint> waypointOf(const Fields &element, bool &inRange, bool &readable)
 {
   auto waypoint = std::make_unique<Waypoint>();
   waypoint->type = -1;
@@ -93,9 +95,14 @@ std::unique_ptr<Waypoint> waypointOf(const Fields &element, bool &inRange)
   waypoint->icao = icao == QLatin1String("-1") ? QString() : icao;
   waypoint->type = intAttribute(element, Type);
 
-  const int latitude = intAttribute(element, Latitude);
-  const int longitude = intAttribute(element, Longitude);
-  inRange = WaypointValueCheck::latitude(latitude) && WaypointValueCheck::longitude(longitude);
+  // A position that is missing or does not read is no position: the
+  // element is skipped, not put at 0/0.
+  bool latitudeRead = false;
+  bool longitudeRead = false;
+  const int latitude = element.present[Latitude] ? element.value[Latitude].toInt(&latitudeRead, 10) : 0;
+  const int longitude = element.present[Longitude] ? element.value[Longitude].toInt(&longitudeRead, 10) : 0;
+  readable = latitudeRead && longitudeRead;
+  inRange = readable && WaypointValueCheck::latitude(latitude) && WaypointValueCheck::longitude(longitude);
   if (!inRange)
     return waypoint;
   waypoint->position.setPos(latitude, longitude);
@@ -150,6 +157,7 @@ struct Read
 {
   std::unique_ptr<Waypoint> waypoint;
   bool inRange;
+  bool readable;
 };
 
 // The waypoints of a well-formed document of that type go in.
@@ -160,7 +168,7 @@ void insertRead(std::vector<Read> &elements, WaypointCatalog &catalog, WaypointC
   for (Read &element : elements) {
     if (!element.inRange) {
       qWarning().noquote() << "WaypointCatalog::readXml:" << element.waypoint->name
-                           << "has a position out of range, ignoring it";
+                           << (element.readable ? "has a position out of range, ignoring it" : "has no readable position, ignoring it");
       ++report.skipped;
       continue;
     }
@@ -187,8 +195,9 @@ bool WaypointXmlFile::read(QIODevice &device, const QString &fileName, WaypointC
         fields.value[f] = scanner.value(f);
       }
       bool inRange = false;
-      auto waypoint = waypointOf(fields, inRange);
-      elements.push_back({std::move(waypoint), inRange});
+      bool readable = false;
+      auto waypoint = waypointOf(fields, inRange, readable);
+      elements.push_back({std::move(waypoint), inRange, readable});
     }
     if (!scanner.failed()) {
       insertRead(elements, catalog, report);
@@ -230,8 +239,9 @@ bool WaypointXmlFile::readAnyLayout(QIODevice &device, const QString &fileName, 
       rootSeen = true;
       if (reader.qualifiedName() == QLatin1String("Waypoint")) {
         bool inRange = false;
-        auto waypoint = waypointOf(fieldsOf(reader.attributes()), inRange);
-        elements.push_back({std::move(waypoint), inRange});
+        bool readable = false;
+        auto waypoint = waypointOf(fieldsOf(reader.attributes()), inRange, readable);
+        elements.push_back({std::move(waypoint), inRange, readable});
       }
       break;
     case QXmlStreamReader::Invalid:
@@ -244,7 +254,7 @@ bool WaypointXmlFile::readAnyLayout(QIODevice &device, const QString &fileName, 
   if (!error.isEmpty()) {
     const int line = int(reader.lineNumber());
     const int column = int(reader.columnNumber());
-    qDebug().noquote() << "WaypointCatalog::readXml(): XML parse error in File=" << QLatin1Char('"') + fileName + QLatin1Char('"')
+    qCDebug(lcFiles).noquote() << "WaypointCatalog::readXml(): XML parse error in File=" << QLatin1Char('"') + fileName + QLatin1Char('"')
                        << "Error=" << QLatin1Char('"') + error + QLatin1Char('"') << "Line=" << line
                        << "Column=" << column;
     UserInteraction::critical(parent, tr("Error in %1").arg(QFileInfo(fileName).fileName()),

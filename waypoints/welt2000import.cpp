@@ -137,22 +137,50 @@ QStringList Welt2000Import::countryCodes(const QString &entry)
   return codes;
 }
 
-int Welt2000Import::read(QIODevice &device, const QSet<QString> &countries, WaypointCatalog &catalog)
+namespace {
+
+// Whether a prepared line has a country code of two letters.
+bool hasCountry(const QString &line)
 {
-  int skipped = 0;
+  return line.at(60).isLetter() && line.at(61).isLetter();
+}
+
+// Whether a prepared line is a point record: a country code and a position
+// that reads.
+bool isRecord(const QString &line)
+{
+  int value = 0;
+  return hasCountry(line) && Welt2000Line::coordinate(line, true, value) == Welt2000Line::CoordinateFault::None &&
+         Welt2000Line::coordinate(line, false, value) == Welt2000Line::CoordinateFault::None;
+}
+
+} // namespace
+
+Welt2000Import::Counts Welt2000Import::read(QIODevice &device, const QSet<QString> &countries,
+                                            WaypointCatalog &catalog)
+{
+  Counts counts;
   const QStringList lines = WaypointTextCodec::readLines(device, Welt2000Line::MaxLength);
   int lineNo = 0;
   for (QString line : lines) {
     ++lineNo;
-    if (!Welt2000Line::prepare(line))
+    if (Welt2000Line::isComment(line))
       continue;
-    if (!countries.contains(line.mid(60, 2)))
+    if (!Welt2000Line::prepare(line)) {
+      ++counts.skipped; // too short for a record
       continue;
+    }
+    counts.records += isRecord(line) ? 1 : 0;
+    // A line of another country is not read, whatever it holds.
+    if (!countries.contains(line.mid(60, 2))) {
+      counts.skipped += hasCountry(line) ? 0 : 1;
+      continue;
+    }
 
     bool fault = false;
     std::unique_ptr<Waypoint> waypoint = readRecord(line, lineNo, fault);
     if (!waypoint) {
-      skipped += fault ? 1 : 0;
+      counts.skipped += fault ? 1 : 0;
       continue;
     }
     if (!catalog.insertWaypoint(waypoint.release())) {
@@ -160,5 +188,5 @@ int Welt2000Import::read(QIODevice &device, const QSet<QString> &countries, Wayp
       break;
     }
   }
-  return skipped;
+  return counts;
 }

@@ -22,8 +22,15 @@ public:
   // out.
   static QStringList countryCodes(const QString &entry);
 
+  struct Counts
+  {
+    int skipped = 0; // records of the countries with a bad position, lines too short or without a country
+    int records = 0; // lines that are point records (a country and a position that reads), of any country
+  };
+
   // Adds the records of the countries through insertWaypoint, up to the
-  // first refused insertion; a bad record is reported and skipped. The
-  // number of records of the countries skipped for a bad position.
-  static int read(QIODevice &device, const QSet<QString> &countries, WaypointCatalog &catalog);
+  // first refused insertion; a bad record is reported and skipped. Lines
+  // other than comments that are too short for a record or have no country
+  // code are counted as skipped too.
+  static Counts read(QIODevice &device, const QSet<QString> &countries, WaypointCatalog &catalog);
 };

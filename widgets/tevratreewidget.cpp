@@ -1,6 +1,7 @@
 #include "widgets/tevratreewidget.h"
 
 #include "base/globalsettings.h"
+#include "base/logcategories.h"
 #include "base/userinteraction.h"
 #include "widgets/rowdelegate.h"
 
@@ -37,7 +38,7 @@ void TevraTreeWidget::loadConfig()
     return;
   const QByteArray state = globalSettings->value(settingsKey()).toByteArray();
   if (!header()->restoreState(state))
-    qDebug().nospace().noquote() << "TevraTreeWidget::loadConfig(): Could not restore header of \"" << widgetName << "\"";
+    qCDebug(lcApp).nospace().noquote() << "TevraTreeWidget::loadConfig(): Could not restore header of \"" << widgetName << "\"";
 }
 
 void TevraTreeWidget::saveConfig()

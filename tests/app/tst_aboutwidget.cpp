@@ -76,7 +76,7 @@ private slots:
     QVERIFY(about->headerText->text().contains("Tevra " + QCoreApplication::applicationVersion()));
     QVERIFY(!about->headerIcon->pixmap().isNull());
     const QString text = about->aboutView->toPlainText();
-    QVERIFY2(text.startsWith("Tevra " + QCoreApplication::applicationVersion() + ", compiled at 2026-12-24 with QT " + QString::fromLatin1(qVersion())),
+    QVERIFY2(text.startsWith("Tevra " + QCoreApplication::applicationVersion() + ", compiled at 2026-12-24 with Qt " + QString::fromLatin1(qVersion())),
              qPrintable(text));
     QVERIFY(about->aboutView->toHtml().contains("changes/" + QCoreApplication::applicationVersion()));
     QVERIFY(!about->teamView->toPlainText().isEmpty());
@@ -90,7 +90,7 @@ private slots:
   {
     globalSettings->remove("/Main/CompileDate");
     AboutWidget *about = showAbout();
-    QVERIFY2(about->aboutView->toPlainText().contains(", compiled at with QT " + QString::fromLatin1(qVersion())), qPrintable(about->aboutView->toPlainText().left(60)));
+    QVERIFY2(about->aboutView->toPlainText().contains(", compiled at with Qt " + QString::fromLatin1(qVersion())), qPrintable(about->aboutView->toPlainText().left(60)));
   }
 
   void okClosesAndDeletes()

@@ -171,7 +171,8 @@ private slots:
   }
 
   // The keys of the flight menu step and animate a group: every flight of it
-  // moves by fix index.
+  // moves to its fix at the group's time (the two flights here are logged
+  // alike, so their indices agree).
   void groupIsSteppedAndAnimated()
   {
     Flight *first = OpenFlights::open("a.igc", "Pia");

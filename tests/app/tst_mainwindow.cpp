@@ -112,12 +112,38 @@ private slots:
   void downloadProgressInTheStatusBar()
   {
     MainWindow window;
-    emit globalMapContents->downloads()->status("downloading de_asp.aip (2 of 3)");
+    emit globalMapContents->downloads()->status("downloading de_asp.aip (2 of 3)", QString());
     // The message field of the status bar is one of its labels.
     QStringList texts;
     for (const QLabel *label : window.statusBar()->findChildren<QLabel *>())
       texts << label->text();
     QVERIFY2(texts.contains("downloading de_asp.aip (2 of 3)"), qPrintable(texts.join(" | ")));
+  }
+
+  // At the first start's size the message begins where the pilot looks: a
+  // short text, what to do in its tool tip.
+  void noTileServerSaysSoInShort()
+  {
+    MainWindow window;
+    window.resize(900, 500);
+    window.show();
+    globalSettings->remove("/MapData/MapServer");
+    globalMapContents->readTerrainFile(3694, 'G');
+    const QLabel *field = nullptr;
+    QStringList texts;
+    for (const QLabel *label : window.statusBar()->findChildren<QLabel *>()) {
+      texts << label->text();
+      if (label->text().startsWith("No map tile server"))
+        field = label;
+    }
+    QVERIFY2(field, qPrintable(texts.join(" | ")));
+    QCOMPARE(field->text(), QString("No map tile server is set"));
+    QVERIFY(field->fontMetrics().horizontalAdvance(field->text()) <= field->width());
+    QVERIFY2(field->toolTip().contains("\"MapServer\"") && field->toolTip().contains(globalSettings->fileName()),
+             qPrintable(field->toolTip()));
+    // The next message has no tool tip left over.
+    emit globalMapContents->downloads()->status("Downloads canceled", QString());
+    QVERIFY(field->toolTip().isEmpty());
   }
 
   void docks_data()

@@ -81,8 +81,10 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     globalMap->slotRedrawMap();
     scripted->menus << [](QMenu &menu) { return ScriptedUserInteraction::entry(menu, "New waypoint here"); };
-    scripted->dialogs << [](QDialog &d) {
+    QString elevationShown = "(not asked)";
+    scripted->dialogs << [&elevationShown](QDialog &d) {
       auto &dialog = static_cast<WaypointDialog &>(d);
+      elevationShown = dialog.elevationEdit->text();
       dialog.nameEdit->setText("MAPPT");
       dialog.descriptionEdit->setText("From the map");
       dialog.countryEdit->setText("DE");
@@ -98,6 +100,10 @@ private slots:
     QVERIFY(window.waypointPanel()->current());
     QCOMPARE(window.waypointPanel()->current()->count(), 1);
     QCOMPARE(globalMapContents->mapWaypointList.size(), 1);
+    // Without terrain data the map knows no height: the field stays empty and
+    // the waypoint's elevation 0.
+    QCOMPARE(elevationShown, QString());
+    QCOMPARE(globalMapContents->mapWaypointList.first()->elevation, 0.0f);
   }
 
   void closeWithModifiedCatalogue_data()

@@ -151,6 +151,42 @@ private slots:
     QCOMPARE(texts(task), (QStringList{"Type", "Distance", "Points"}));
   }
 
+  void flightTextsWithoutEmptyParts_data()
+  {
+    QTest::addColumn<QString>("pilot");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("glider");
+    QTest::newRow("all given") << "Pia" << "2016-05-04" << "ASK 21" << "D-1234" << "2016-05-04: Pia"
+                               << "ASK 21, D-1234";
+    QTest::newRow("no pilot") << "" << "2016-05-04" << "ASK 21" << "D-1234" << "2016-05-04" << "ASK 21, D-1234";
+    QTest::newRow("no date") << "Pia" << "" << "ASK 21" << "" << "Pia" << "ASK 21";
+    QTest::newRow("no glider id") << "Pia" << "2016-05-04" << "ASK 21" << "" << "2016-05-04: Pia" << "ASK 21";
+    QTest::newRow("no glider type") << "Pia" << "2016-05-04" << "" << "D-1234" << "2016-05-04: Pia" << "D-1234";
+    QTest::newRow("nothing") << "" << "" << "" << "" << "" << "";
+  }
+
+  // A part the file leaves empty leaves no colon or comma behind.
+  void flightTextsWithoutEmptyParts()
+  {
+    QFETCH(QString, pilot);
+    QFETCH(QString, date);
+    QFETCH(QString, type);
+    QFETCH(QString, id);
+    FlightHeader header;
+    header.pilot = pilot;
+    header.date = date;
+    header.gliderType = type;
+    header.gliderId = id;
+    globalMapContents->appendFlight(
+      Flight::create(TestEnv::home() + QStringLiteral("/parts.igc"), OpenFlights::route(), header));
+    QTreeWidgetItem *item = tree->flightsRoot()->child(0);
+    QTEST(item->text(1), "title");
+    QTEST(child(item, "Glider")->text(1), "glider");
+  }
+
   // A flight on GNSS altitude says so under its recorder.
   void altitudeSourceRow()
   {

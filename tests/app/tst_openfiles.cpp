@@ -294,6 +294,12 @@ private slots:
     window.slotElevation(512);
     QCOMPARE(elevation->text(), " " + Altitude::getText(512, true, 0) + " MSL");
     QVERIFY(elevation->text().endsWith(" MSL") && elevation->text().startsWith(' '));
+    // Where no terrain data lies there is no height, not "-1 m MSL".
+    window.slotElevation(-1);
+    QVERIFY2(elevation->text().isEmpty(), qPrintable(elevation->text()));
+    window.slotElevation(0);
+    QCOMPARE(elevation->text(), " " + Altitude::getText(0, true, 0) + " MSL");
+    window.slotElevation(512);
 
     // A plain position carries the longitude first; the same place gives the
     // same texts, the flight fields empty, the elevation stays.

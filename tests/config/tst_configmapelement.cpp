@@ -111,7 +111,7 @@ private slots:
     for (const Defaults::Element &element : Defaults::elements())
       compareWithTable(*editor.look(element.elementId), element, true);
     QVERIFY(!editor.look(19));
-    QVERIFY(!editor.look(33));
+    QVERIFY(!editor.look(34));
   }
 
   void defaultsDropUnsavedEditsOfTheShownElement()

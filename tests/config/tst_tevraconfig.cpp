@@ -874,15 +874,17 @@ private slots:
     auto *list = f.page<QComboBox>("MapPage", "ElementList");
     auto *draw = dialog->findChild<ConfigMapElement *>("configDrawWidget");
     auto *print = dialog->findChild<ConfigMapElement *>("configPrintWidget");
-    QCOMPARE(list->count(), 34);
+    QCOMPARE(list->count(), 35);
     QCOMPARE(draw->shownElementId(), 6);
     QCOMPARE(print->shownElementId(), 6);
     list->setCurrentIndex(list->findText("RMZ"));
     QCOMPARE(draw->shownElementId(), 32);
+    list->setCurrentIndex(list->findText("Airspace G"));
+    QCOMPARE(draw->shownElementId(), 33);
     list->setCurrentIndex(list->findText("Forest"));
     QCOMPARE(draw->shownElementId(), 23);
     QCOMPARE(print->shownElementId(), 23);
-    list->setCurrentIndex(17); // a separator line
+    list->setCurrentIndex(18); // a separator line
     QCOMPARE(draw->shownElementId(), 23);
     QCOMPARE(print->shownElementId(), 23);
     QCOMPARE(list->itemData(list->count() - 1).toInt(), 24);

@@ -7,6 +7,7 @@
 #include "mapfixture.h"
 #include "testenv.h"
 
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmap>
 
@@ -81,6 +82,11 @@ class TestElementDrawing : public QObject
   }
 
 private slots:
+  void initTestCase()
+  {
+    // The debug lines these tests read are in tevra.map, off by default.
+    QLoggingCategory::setFilterRules(QStringLiteral("tevra.map.debug=true"));
+  }
   void init()
   {
     GlobalSettings::get().clear();

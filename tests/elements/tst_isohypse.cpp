@@ -273,7 +273,7 @@ void TestIsohypse::selfAssignmentKeepsThePath()
   IsoListEntry entry(path, 42);
   IsoListEntry &same = entry;
   entry = same;
-  QCOMPARE(entry.path, path);
+  QCOMPARE(entry.path.get(), path);
   QCOMPARE(entry.path->boundingRect(), QRectF(0, 0, 5, 5));
   QCOMPARE(entry.elevation, 42);
 }

@@ -3,12 +3,18 @@
 #include "testenv.h"
 
 #include <QtTest>
+#include <QLoggingCategory>
 
 class TestRunway : public QObject
 {
   Q_OBJECT
 
 private slots:
+  void initTestCase()
+  {
+    // The debug lines these tests read are in tevra.map, off by default.
+    QLoggingCategory::setFilterRules(QStringLiteral("tevra.map.debug=true"));
+  }
   void surfaceIdToText_data();
   void surfaceIdToText();
   void textToSurfaceId_data();

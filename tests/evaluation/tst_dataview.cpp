@@ -21,6 +21,8 @@ private slots:
   void init();
   void cleanup();
   void flightTextsAreEscaped();
+  void gliderLeavesOutEmptyParts_data();
+  void gliderLeavesOutEmptyParts();
   void taskTable();
   void legCourseIsTheTrueCourse_data();
   void legCourseIsTheTrueCourse();
@@ -68,6 +70,32 @@ void TestDataView::flightTextsAreEscaped()
   QVERIFY(html.contains(QLatin1String("<TD>Glider:</TD><TD>LS&lt;8&gt; / D-1234</TD>")));
   QVERIFY(html.contains(QLatin1String("<A HREF=0>&lt;a href=1&gt;0</A>")));
   QVERIFY(!html.contains(QLatin1String("<b>Evil")));
+}
+
+void TestDataView::gliderLeavesOutEmptyParts_data()
+{
+  QTest::addColumn<QString>("type");
+  QTest::addColumn<QString>("id");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("both") << "ASK 21" << "D-1234" << "ASK 21 / D-1234";
+  QTest::newRow("no id") << "ASK 21" << "" << "ASK 21";
+  QTest::newRow("no type") << "" << "D-1234" << "D-1234";
+  QTest::newRow("none") << "" << "" << "";
+}
+
+void TestDataView::gliderLeavesOutEmptyParts()
+{
+  QFETCH(QString, type);
+  QFETCH(QString, id);
+  QFETCH(QString, shown);
+  FlightHeader h = EvaluationFixture::header(QStringLiteral("Anna"));
+  h.gliderType = type;
+  h.gliderId = id;
+  fixture->open(EvaluationFixture::mixedRoute(), std::move(h), QStringLiteral("/x/glider.igc"));
+  DataView panel;
+  panel.slotSetFlightData();
+  const QString html = panel.html();
+  QVERIFY2(html.contains(QLatin1String("<TD>Glider:</TD><TD>") + shown + QLatin1String("</TD>")), qPrintable(html.left(400)));
 }
 
 void TestDataView::taskTable()

@@ -19,6 +19,8 @@ private slots:
   void init();
   void cleanup();
   void followsTheCurrentElement();
+  void titleWithoutEmptyParts_data();
+  void titleWithoutEmptyParts();
   void cursorsMoveTextAndMapCursors();
   void reversedCursorsAreIgnored();
   void statisticsOnlyForNewCursorsOrFlight();
@@ -39,6 +41,33 @@ void TestEvaluationDialog::init()
 void TestEvaluationDialog::cleanup()
 {
   fixture.reset();
+}
+
+void TestEvaluationDialog::titleWithoutEmptyParts_data()
+{
+  QTest::addColumn<QString>("pilot");
+  QTest::addColumn<QString>("date");
+  QTest::addColumn<QString>("title");
+  QTest::newRow("pilot and date") << "Erika" << "2016-05-04" << "Flight Evaluation: [test.igc] Erika, 2016-05-04";
+  QTest::newRow("no pilot") << "" << "2016-05-04" << "Flight Evaluation: [test.igc] 2016-05-04";
+  QTest::newRow("blank pilot") << "  " << "2016-05-04" << "Flight Evaluation: [test.igc] 2016-05-04";
+  QTest::newRow("no date") << "Erika" << "" << "Flight Evaluation: [test.igc] Erika";
+  QTest::newRow("neither") << "" << "" << "Flight Evaluation: [test.igc]";
+}
+
+// A part the file leaves empty leaves no comma or blank behind.
+void TestEvaluationDialog::titleWithoutEmptyParts()
+{
+  QFETCH(QString, pilot);
+  QFETCH(QString, date);
+  QFETCH(QString, title);
+  QWidget dock;
+  auto *window = new EvaluationDialog(&dock);
+  connect(fixture->contents.get(), &MapContents::currentFlightChanged, window, &EvaluationDialog::slotShowFlightData);
+  FlightHeader header = EvaluationFixture::header(pilot);
+  header.date = date;
+  fixture->open(EvaluationFixture::straightRoute(100), std::move(header));
+  QCOMPARE(dock.windowTitle(), title);
 }
 
 void TestEvaluationDialog::followsTheCurrentElement()

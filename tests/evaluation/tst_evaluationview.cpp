@@ -4,6 +4,7 @@
 #include "evaluation/evaluationframe.h"
 #include "evaluation/evaluationtext.h"
 #include "evaluationfixture.h"
+#include "../flights/qnhflight.h"
 #include "geo/mapmatrix.h"
 #include "mapview/map.h"
 #include "testenv.h"
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QFontMetrics>
 #include <QtTest>
 
 namespace {
@@ -61,7 +64,11 @@ private slots:
   void init();
   void cleanup();
   void barogramTerrainAndFlags();
+  void barogramAboveSeaLevel_data();
+  void barogramAboveSeaLevel();
   void taskPointMarks();
+  void marksCloseInTimeDoNotOverlap_data();
+  void marksCloseInTimeDoNotOverlap();
   void ticks_data();
   void ticks();
   void longFlightAtOneSecondPerPixel();
@@ -121,6 +128,33 @@ void TestEvaluationView::barogramTerrainAndFlags()
   QCOMPARE(pixelAt(view(), 150, h - 29), QColor(Qt::white)); // the flags end at the base line
 }
 
+void TestEvaluationView::barogramAboveSeaLevel_data()
+{
+  QnhFlight::addCases();
+}
+
+// The barogram over the terrain profile is the MSL altitude, scaled to the
+// highest one.
+void TestEvaluationView::barogramAboveSeaLevel()
+{
+  QFETCH(bool, gnss);
+  QFETCH(int, qnh);
+  QFETCH(int, correction);
+  onlyAltitude(1);
+  const QString file = TestEnv::home() + QStringLiteral("/flights/%1.igc").arg(QTest::currentDataTag());
+  // 1000 m up to 1600 m as recorded.
+  QVERIFY(fixture->contents->appendFlight(
+    QnhFlight::open(file, EvaluationFixture::straightRoute(601), EvaluationFixture::header(), gnss, qnh)));
+  show();
+  const int h = view()->graphHeight();
+  const double factor = (1600.0 + correction) / (h - 60);
+  for (int i : {100, 500}) {
+    const int y = int(h - (1000 + correction + i) / factor - 30);
+    QCOMPARE(pixelAt(view(), 100 + i, y), altitudeColour);
+  }
+  QCOMPARE(pixelAt(view(), 300, h - 33), terrainColour);
+}
+
 void TestEvaluationView::taskPointMarks()
 {
   onlyAltitude(1);
@@ -136,6 +170,59 @@ void TestEvaluationView::taskPointMarks()
   show();
   QCOMPARE(pixelAt(view(), 300, 40), QColor(100, 100, 100));
   QCOMPARE(pixelAt(view(), 500, 40), QColor(Qt::white));
+}
+
+void TestEvaluationView::marksCloseInTimeDoNotOverlap_data()
+{
+  QTest::addColumn<QList<int>>("seconds"); // after the start, of each turn point; 0: not reached
+  QTest::addColumn<int>("rowsUsed");
+  QTest::newRow("far apart") << QList<int>{100, 300, 500} << 1;
+  QTest::newRow("two 9 s apart") << QList<int>{200, 209, 400} << 2;
+  QTest::newRow("three within 10 s") << QList<int>{200, 205, 210} << 3;
+  QTest::newRow("the same second") << QList<int>{300, 300, 0} << 2;
+  QTest::newRow("apart again after a close pair") << QList<int>{100, 104, 300} << 2;
+}
+
+// Labels of marks close in time stand one below the other, never over each
+// other, each centred on its own mark.
+void TestEvaluationView::marksCloseInTimeDoNotOverlap()
+{
+  QFETCH(QList<int>, seconds);
+  QFETCH(int, rowsUsed);
+  onlyAltitude(1);
+  FlightHeader h = EvaluationFixture::header();
+  const QList<FlightPoint> route = EvaluationFixture::straightRoute(601);
+  h.task.push_back(std::make_unique<Waypoint>(QStringLiteral("TAKEOFF"), route.at(0).position));
+  for (qsizetype i = 0; i < seconds.size(); ++i)
+    h.task.push_back(std::make_unique<Waypoint>(QStringLiteral("3R41%1").arg(i), route.at(100).position));
+  h.task.push_back(std::make_unique<Waypoint>(QStringLiteral("LANDING"), route.at(600).position));
+  Flight *flight = fixture->open(route, std::move(h));
+  const QList<Waypoint *> points = flight->getWPList();
+  int reached = 0;
+  for (qsizetype i = 0; i < seconds.size(); ++i) {
+    points.at(i + 1)->sector1Time = seconds.at(i) == 0 ? 0 : flight->getStartTime() + seconds.at(i);
+    reached += seconds.at(i) == 0 ? 0 : 1;
+  }
+  show();
+  const QList<QRect> labels = view()->taskMarkLabels();
+  QCOMPARE(labels.size(), reached);
+  QSet<int> tops;
+  int k = 0;
+  for (qsizetype i = 0; i < seconds.size(); ++i) {
+    if (seconds.at(i) == 0)
+      continue;
+    const QRect &label = labels.at(k++);
+    QVERIFY(std::abs(label.center().x() - view()->timeToX(points.at(i + 1)->sector1Time)) <= 1);
+    // Wide enough for the name and the time.
+    QVERIFY(label.width() >= QFontMetrics(QFont("helvetica", 8)).horizontalAdvance(points.at(i + 1)->name));
+    tops << label.top();
+  }
+  for (qsizetype a = 0; a < labels.size(); ++a)
+    for (qsizetype b = a + 1; b < labels.size(); ++b)
+      QVERIFY2(!labels.at(a).intersects(labels.at(b)), qPrintable(QString("labels %1 and %2").arg(a).arg(b)));
+  QCOMPARE(int(tops.size()), rowsUsed);
+  // The first row stays where a lone mark's label stands.
+  QCOMPARE(labels.first().top(), 5);
 }
 
 void TestEvaluationView::ticks_data()

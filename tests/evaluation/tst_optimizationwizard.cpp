@@ -9,6 +9,7 @@
 #include "testenv.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QPushButton>
 #include <QTimer>
@@ -98,6 +99,12 @@ void TestOptimizationWizard::runsTheEngineBetweenTheCursors()
   QVERIFY(!html.contains(QLatin1String("WARNING")));
   QVERIFY(wizard.startButton()->isEnabled());
   QVERIFY(!wizard.stopButton()->isEnabled());
+  // The run is done, and the bar says so.
+  const QProgressBar *bar = wizard.findChild<QProgressBar *>();
+  QVERIFY(bar);
+  QVERIFY(bar->maximum() > 0);
+  QCOMPARE(bar->value(), bar->maximum());
+  QCOMPARE(bar->text(), QStringLiteral("100%"));
 }
 
 void TestOptimizationWizard::heightDifference_data()
@@ -139,6 +146,8 @@ void TestOptimizationWizard::stopDuringARun()
   QVERIFY(wizard.startButton()->isEnabled());
   QVERIFY(!wizard.stopButton()->isEnabled());
   QCOMPARE(wizard.resultHtml(), before);
+  // A stopped run is not done.
+  QCOMPARE(wizard.findChild<QProgressBar *>()->value(), 0);
   double points = 0.0;
   std::array<int, 9> indices{};
   QVERIFY(wizard.optimizationResult(indices.data(), &points) < 0.0);

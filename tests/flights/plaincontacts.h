@@ -14,11 +14,14 @@
 
 // The airspace contacts in their plain form: every fix against every
 // airspace, the outline path's own containment test, then the vertical test.
-// The reference the fast form in the program is compared with.
+// The reference the fast form in the program is compared with. A pressure
+// altitude is the standard altitude and the QNH makes it MSL; a GNSS
+// altitude (gnss) is MSL and the QNH makes it the standard altitude.
 namespace PlainContacts {
 
 inline std::vector<AirspaceIntersection> check(QList<FlightPoint> &route,
-                                               const std::vector<Airspace *> &airspaces, int qnh)
+                                               const std::vector<Airspace *> &airspaces, int qnh,
+                                               bool gnss)
 {
   std::vector<AirspaceIntersection> closed;
   if (route.isEmpty())
@@ -30,8 +33,13 @@ inline std::vector<AirspaceIntersection> check(QList<FlightPoint> &route,
     fix.insideAirspace = false;
     AltitudeCollection altitudes;
     altitudes.gnssAltitude = Altitude(fix.gnssAltitude);
-    altitudes.standardAltitude = Altitude(fix.pressureAltitude);
-    altitudes.mslAltitude.pressureToMsl(Altitude(fix.pressureAltitude), qnh);
+    if (gnss) {
+      altitudes.standardAltitude.correctForQnh(Altitude(fix.pressureAltitude), qnh);
+      altitudes.mslAltitude = Altitude(fix.pressureAltitude);
+    } else {
+      altitudes.standardAltitude = Altitude(fix.pressureAltitude);
+      altitudes.mslAltitude.pressureToMsl(Altitude(fix.pressureAltitude), qnh);
+    }
     altitudes.heightAboveGround =
         Altitude(altitudes.mslAltitude.getMeters() - fix.terrainElevation);
     altitudes.groundAllowance = Distance(0);

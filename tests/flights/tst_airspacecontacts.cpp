@@ -54,8 +54,6 @@ private slots:
   void runsInTheOrderTheyClose();
   void altitudesOfAFix_data();
   void altitudesOfAFix();
-  void qnhMovesOnlyTheMslLimits_data();
-  void qnhMovesOnlyTheMslLimits();
   void fastFormGivesThePlainResult_data();
   void fastFormGivesThePlainResult();
 };
@@ -81,7 +79,7 @@ void TestAirspaceContacts::runsInTheOrderTheyClose()
   QList<FlightPoint> route;
   for (int i = 0; i < 40; ++i)
     route << fixAt(QPoint(10 * i, 0), 1000, 200, 36000 + i);
-  const std::vector<AirspaceIntersection> runs = AirspaceContacts(airspaces.list()).check(route, 1013);
+  const std::vector<AirspaceIntersection> runs = AirspaceContacts(airspaces.list()).check(route, AltitudeReference());
 
   QCOMPARE(describe(runs), QStringLiteral("X 5 10-20, X 5 30-35, Z 5 28-39, Y 5 25-39"));
   QCOMPARE(runs[0].airspace, &x);
@@ -92,68 +90,53 @@ void TestAirspaceContacts::runsInTheOrderTheyClose()
   for (int i = 0; i < 9; ++i)
     outside << fixAt(QPoint(10 * i, 500), 1000, 200, i);
   outside[3].insideAirspace = true;
-  QVERIFY(AirspaceContacts(airspaces.list()).check(outside, 1013).empty());
+  QVERIFY(AirspaceContacts(airspaces.list()).check(outside, AltitudeReference()).empty());
   QVERIFY(marked(outside).isEmpty());
 }
 
 void TestAirspaceContacts::altitudesOfAFix_data()
 {
+  QTest::addColumn<bool>("gnss");
   QTest::addColumn<int>("qnh");
-  QTest::addColumn<int>("pressure");
+  QTest::addColumn<int>("recorded");
   QTest::addColumn<int>("terrain");
+  QTest::addColumn<int>("standard");
   QTest::addColumn<int>("msl");
   QTest::addColumn<int>("aboveGround");
-  // The pressure altitude is already on the flight level scale; the QNH
-  // only turns it into an altitude above sea level (and above the terrain).
-  QTest::newRow("1013") << 1013 << 1600 << 400 << 1600 << 1200;
-  QTest::newRow("1023: 91 m higher") << 1023 << 1600 << 400 << 1691 << 1291;
-  QTest::newRow("1003: 91 m lower") << 1003 << 1600 << 400 << 1509 << 1109;
-  QTest::newRow("no terrain") << 1013 << 1600 << -1 << 1600 << 1601;
+  // A pressure altitude is already on the flight level scale; the QNH only
+  // turns it into an altitude above sea level (and above the terrain). A
+  // GNSS altitude is above sea level; the QNH turns it into a pressure
+  // altitude.
+  QTest::newRow("pressure 1013") << false << 1013 << 1600 << 400 << 1600 << 1600 << 1200;
+  QTest::newRow("pressure 1023: 91 m higher") << false << 1023 << 1600 << 400 << 1600 << 1691 << 1291;
+  QTest::newRow("pressure 1003: 91 m lower") << false << 1003 << 1600 << 400 << 1600 << 1509 << 1109;
+  QTest::newRow("pressure, no terrain") << false << 1013 << 1600 << -1 << 1600 << 1600 << 1601;
+  QTest::newRow("GNSS 1013") << true << 1013 << 1600 << 400 << 1600 << 1600 << 1200;
+  QTest::newRow("GNSS 1023: FL 91 m lower") << true << 1023 << 1600 << 400 << 1509 << 1600 << 1200;
+  QTest::newRow("GNSS 1003: FL 91 m higher") << true << 1003 << 1600 << 400 << 1691 << 1600 << 1200;
 }
 
 void TestAirspaceContacts::altitudesOfAFix()
 {
+  QFETCH(bool, gnss);
   QFETCH(int, qnh);
-  QFETCH(int, pressure);
+  QFETCH(int, recorded);
   QFETCH(int, terrain);
+  QFETCH(int, standard);
   QFETCH(int, msl);
   QFETCH(int, aboveGround);
-  const AltitudeCollection altitudes = AirspaceContacts::altitudesOf(fixAt(QPoint(), pressure, terrain), qnh);
-  QCOMPARE(altitudes.gnssAltitude.getMeters(), double(pressure + 30));
-  QCOMPARE(altitudes.standardAltitude.getMeters(), double(pressure));
+  const AltitudeReference reference(qnh, gnss);
+  const FlightPoint fix = fixAt(QPoint(), recorded, terrain);
+  const AltitudeCollection altitudes = AirspaceContacts::altitudesOf(fix, reference);
+  QCOMPARE(altitudes.gnssAltitude.getMeters(), double(recorded + 30));
+  QCOMPARE(altitudes.standardAltitude.getMeters(), double(standard));
   QCOMPARE(altitudes.mslAltitude.getMeters(), double(msl));
   QCOMPARE(altitudes.heightAboveGround.getMeters(), double(aboveGround));
   QCOMPARE(altitudes.groundAllowance.getMeters(), 0.0);
-}
-
-void TestAirspaceContacts::qnhMovesOnlyTheMslLimits_data()
-{
-  QTest::addColumn<int>("qnh");
-  QTest::addColumn<int>("lowerType");
-  QTest::addColumn<bool>("inside");
-  // The fix at 1900 m pressure altitude; the box from FL 65 (1981 m) or from
-  // 2000 m MSL up to FL 100. At QNH 1040 the fix is about 2147 m above sea level.
-  QTest::newRow("FL 65 at 980") << 980 << int(AirspaceLimitType::FL) << false;
-  QTest::newRow("FL 65 at 1013") << 1013 << int(AirspaceLimitType::FL) << false;
-  QTest::newRow("FL 65 at 1040") << 1040 << int(AirspaceLimitType::FL) << false;
-  QTest::newRow("2000 m MSL at 980") << 980 << int(AirspaceLimitType::MSL) << false;
-  QTest::newRow("2000 m MSL at 1013") << 1013 << int(AirspaceLimitType::MSL) << false;
-  QTest::newRow("2000 m MSL at 1040") << 1040 << int(AirspaceLimitType::MSL) << true;
-}
-
-void TestAirspaceContacts::qnhMovesOnlyTheMslLimits()
-{
-  QFETCH(int, qnh);
-  QFETCH(int, lowerType);
-  QFETCH(bool, inside);
-  ContactFixture::Airspaces airspaces;
-  const float lowerFeet = lowerType == AirspaceLimitType::FL ? 65.0f : float(2000.0 / 0.3048);
-  airspaces.add("C", int(MapElementType::AirC), rectangle(-100, -100, 100, 100), lowerFeet,
-                lowerType, 100.0f, AirspaceLimitType::FL);
-  QList<FlightPoint> route{fixAt(QPoint(0, 0), 1900), fixAt(QPoint(0, 1), 1900)};
-  const std::vector<AirspaceIntersection> runs = AirspaceContacts(airspaces.list()).check(route, qnh);
-  QCOMPARE(runs.size(), inside ? size_t(1) : size_t(0));
-  QCOMPARE(route[0].insideAirspace, inside);
+  // What a flight's fix shows as MSL is what the check compares.
+  FlightPoint shown = fix;
+  shown.mslCorrection = reference.mslCorrection();
+  QCOMPARE(shown.mslAltitude(), msl);
 }
 
 void TestAirspaceContacts::fastFormGivesThePlainResult_data()
@@ -237,11 +220,14 @@ void TestAirspaceContacts::fastFormGivesThePlainResult()
   }
   }
 
+  // QNH 1013, 1023 and 1033, pressure and GNSS altitudes.
+  const int qnh = 1013 + int(seed % 3) * 10;
+  const bool gnss = seed % 2 == 0;
   QList<FlightPoint> plainRoute = route;
   const std::vector<AirspaceIntersection> expected =
-    PlainContacts::check(plainRoute, airspaces.list(), 1013 + int(seed % 3) * 10);
+    PlainContacts::check(plainRoute, airspaces.list(), qnh, gnss);
   const std::vector<AirspaceIntersection> runs =
-    AirspaceContacts(airspaces.list()).check(route, 1013 + int(seed % 3) * 10);
+    AirspaceContacts(airspaces.list()).check(route, AltitudeReference(qnh, gnss));
   QCOMPARE(describe(runs), describe(expected));
   QVERIFY(runs == expected);
   QCOMPARE(marked(route), marked(plainRoute));

@@ -1,6 +1,7 @@
 #include "flights/fixanalysis.h"
 #include "records/flightpoint.h"
 #include "flights/flightstatistics.h"
+#include "flightgenerator.h"
 #include "syntheticroute.h"
 #include "testenv.h"
 
@@ -8,6 +9,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <vector>
 
 using SyntheticRoute::Leg;
 
@@ -43,6 +46,59 @@ double angleBetween(double a, double b)
   return std::fabs(FixAnalysis::normalizedTurn(a - b));
 }
 
+// Every `interval`-th fix of a route, each moved by up to `noise` metres
+// north and east and kept at the recorder's 1/1000 minute.
+QList<FlightPoint> noisyLog(const QList<FlightPoint> &route, int interval, double noise, quint32 seed)
+{
+  std::mt19937 random(seed);
+  const auto uniform = [&random](double low, double high) {
+    return low + (high - low) * (double(random()) / 4294967296.0);
+  };
+  QList<FlightPoint> fixes;
+  for (qsizetype i = 0; i < route.size(); i += interval) {
+    FlightPoint fix = route.at(i);
+    const double lat = fix.position.lat() + uniform(-noise, noise) * FlightGenerator::unitsPerMetre;
+    const double lon = fix.position.lon() + uniform(-noise, noise) * FlightGenerator::unitsPerMetre /
+                                                std::cos(lat / 600000.0 * pi / 180.0);
+    fix.position.setPos(int(std::lround(lat / 10.0)) * 10, int(std::lround(lon / 10.0)) * 10);
+    fixes.append(fix);
+  }
+  return fixes;
+}
+
+// The circling phases of an analysed route: state, first and end time.
+struct Phase
+{
+  int state;
+  int start;
+  int end;
+};
+
+std::vector<Phase> phases(const QList<FlightPoint> &route)
+{
+  std::vector<Phase> found;
+  for (qsizetype i = 0; i < route.size(); ++i) {
+    const int state = route.at(i).state;
+    if (state == Straight)
+      continue;
+    if (!found.empty() && found.back().state == state && i > 0 && route.at(i - 1).state == state)
+      found.back().end = route.at(i).time;
+    else
+      found.push_back({state, route.at(i).time, route.at(i).time});
+  }
+  return found;
+}
+
+// Percent of the time spent circling.
+double circlingShare(const QList<FlightPoint> &route)
+{
+  qint64 circling = 0;
+  for (qsizetype i = 1; i < route.size(); ++i)
+    if (route.at(i - 1).state != Straight)
+      circling += route.at(i).time - route.at(i - 1).time;
+  return 100.0 * double(circling) / double(route.last().time - route.first().time);
+}
+
 } // namespace
 
 class TestFlightAnalysis : public QObject
@@ -59,6 +115,10 @@ private slots:
   void circlingOfFlownThermals_data();
   void circlingOfFlownThermals();
   void turnsOfASharplyEnteredThermal();
+  void oneSecondLogCirclesAsItsFourSecondLog_data();
+  void oneSecondLogCirclesAsItsFourSecondLog();
+  void noisyStraightGlideIsNoCircling_data();
+  void noisyStraightGlideIsNoCircling();
   void fixesWrittenTwice_data();
   void fixesWrittenTwice();
   void extremes();
@@ -263,6 +323,63 @@ void TestFlightAnalysis::turnsOfASharplyEnteredThermal()
   for (int i = 18; i < 56; ++i)
     turned += route.at(i).bearingChange;
   QVERIFY2(std::fabs(turned / (2.0 * M_PI) + 38.0 * 45.0 / 360.0) < 0.1, qPrintable(QString::number(turned)));
+}
+
+// One flight logged every 4 s and logged every second with a few metres of
+// position noise: the 1 s log has the circling phases of the 4 s log, each
+// within 20 s at either end, and its circling share within two points.
+// (Over the metre steps of a 1 s log the noise turned the bearing by tens
+// of degrees a fix, and most of the flight read as circling.)
+void TestFlightAnalysis::oneSecondLogCirclesAsItsFourSecondLog_data()
+{
+  QTest::addColumn<quint32>("seed");
+  QTest::addColumn<double>("noise");
+  QTest::newRow("flight 1, 3 m") << quint32(1) << 3.0;
+  QTest::newRow("flight 2, 3 m") << quint32(2) << 3.0;
+  QTest::newRow("flight 3, 5 m") << quint32(3) << 5.0;
+}
+
+void TestFlightAnalysis::oneSecondLogCirclesAsItsFourSecondLog()
+{
+  QFETCH(quint32, seed);
+  QFETCH(double, noise);
+  const QList<FlightPoint> flight = FlightGenerator::realistic(4 * 3600, seed).logged();
+  const QList<FlightPoint> four = analysed(noisyLog(flight, 4, 0.0, seed));
+  const QList<FlightPoint> one = analysed(noisyLog(flight, 1, noise, seed));
+
+  const double shareFour = circlingShare(four);
+  const double shareOne = circlingShare(one);
+  QVERIFY2(shareFour > 15.0 && std::fabs(shareOne - shareFour) < 2.0,
+           qPrintable(QStringLiteral("%1 % at 4 s, %2 % at 1 s").arg(shareFour).arg(shareOne)));
+
+  const std::vector<Phase> phasesFour = phases(four);
+  const std::vector<Phase> phasesOne = phases(one);
+  QCOMPARE(phasesOne.size(), phasesFour.size());
+  for (size_t k = 0; k < phasesFour.size(); ++k) {
+    const Phase &a = phasesFour[k];
+    const Phase &b = phasesOne[k];
+    QVERIFY2(a.state == b.state && std::abs(a.start - b.start) <= 20 && std::abs(a.end - b.end) <= 20,
+             qPrintable(QStringLiteral("phase %1: %2 %3-%4 at 4 s, %5 %6-%7 at 1 s")
+                          .arg(k).arg(a.state).arg(a.start).arg(a.end).arg(b.state).arg(b.start).arg(b.end)));
+  }
+}
+
+void TestFlightAnalysis::noisyStraightGlideIsNoCircling_data()
+{
+  QTest::addColumn<double>("speed");
+  QTest::addColumn<double>("noise");
+  QTest::newRow("paraglider, 3 m") << 9.0 << 3.0;
+  QTest::newRow("glider, 3 m") << 25.0 << 3.0;
+  QTest::newRow("glider, 5 m") << 25.0 << 5.0;
+  QTest::newRow("fast glider, 5 m") << 45.0 << 5.0;
+}
+
+void TestFlightAnalysis::noisyStraightGlideIsNoCircling()
+{
+  QFETCH(double, speed);
+  QFETCH(double, noise);
+  const QList<FlightPoint> glide = analysed(noisyLog(SyntheticRoute::fly({{1800, 0.0, -1.0, speed}}), 1, noise, 9));
+  QCOMPARE(stateString(glide), run('.', glide.size()));
 }
 
 // A recorder that writes every fix twice, at the same place and second:

@@ -4,6 +4,7 @@
 #include "flights/flight.h"
 #include "tasks/flightheader.h"
 #include "tasks/flighttask.h"
+#include "flightgenerator.h"
 #include "syntheticroute.h"
 #include "testenv.h"
 
@@ -20,6 +21,22 @@ std::unique_ptr<Flight> flight(int seconds)
   return Flight::create(QStringLiteral("f.igc"), SyntheticRoute::fly({{seconds, 0.0, 0.0}}), FlightHeader());
 }
 
+std::unique_ptr<Flight> logged(const FlightGenerator &generated, int interval, int shift)
+{
+  return Flight::create(QStringLiteral("f.igc"), generated.logged(interval, shift), FlightHeader());
+}
+
+// The index of the flight's last fix at or before the time, the first
+// before it began: searched fix by fix.
+int fixAtOrBefore(const Flight &flight, qint64 time)
+{
+  int found = 0;
+  for (int i = 0; i < flight.getRouteLength(); ++i)
+    if (flight.getPoint(i).time <= time)
+      found = i;
+  return found;
+}
+
 } // namespace
 
 class TestFlightGroup : public QObject
@@ -33,6 +50,7 @@ private slots:
   void removingWhatIsNoMemberChangesNothing();
   void reProjectReachesEveryFlight();
   void drawingAnEmptyGroup();
+  void membersPlayByTimeOfDay();
 };
 
 void TestFlightGroup::groupIsAnElementOfItsOwn()
@@ -123,6 +141,42 @@ void TestFlightGroup::drawingAnEmptyGroup()
   group.printMapElement(&painter, false);
   painter.end();
   QCOMPARE(image.pixel(10, 10), QColor(Qt::white).rgb());
+}
+
+// Members logged every second, every 4 s starting half an hour later, a
+// flight's own 8 s copy and a copy on another date stand where each was at
+// the same time of day.
+void TestFlightGroup::membersPlayByTimeOfDay()
+{
+  const FlightGenerator one = FlightGenerator::realistic(3600, 3);
+  const FlightGenerator other = FlightGenerator::realistic(3600, 4);
+  const std::unique_ptr<Flight> each = logged(one, 1, 0);
+  const std::unique_ptr<Flight> later = logged(other, 4, 1800);
+  const std::unique_ptr<Flight> copy = logged(one, 8, 0);
+  const std::unique_ptr<Flight> otherDate = logged(one, 2, 3 * 86400);
+  FlightGroup group({each.get(), later.get(), copy.get(), otherDate.get()}, QStringLiteral("Group-001"));
+
+  const int start = each->getStartTime();
+  const qint64 midnight = start - start % 86400;
+  QCOMPARE(group.firstClock(), int(start - midnight));
+  QCOMPARE(group.lastClock(), int(later->getEndTime() - midnight));
+  QCOMPARE(group.clockStep(), 1);
+
+  for (const int since : {-100, 0, 1, 7, 1234, 1799, 1800, 1801, 2999, 3599, 3600, 5000, 5399, 6000}) {
+    group.setClock(int(start - midnight) + since);
+    group.placeMembers();
+    const qint64 time = start + since;
+    QCOMPARE(each->getAnimationIndex(), fixAtOrBefore(*each, time));
+    QCOMPARE(later->getAnimationIndex(), fixAtOrBefore(*later, time));
+    QCOMPARE(copy->getAnimationIndex(), fixAtOrBefore(*copy, time));
+    QCOMPARE(otherDate->getAnimationIndex(), fixAtOrBefore(*otherDate, time + 3 * 86400));
+    // A flight and its 8 s copy stand at most 8 s apart.
+    const int apart = each->getPoint(each->getAnimationIndex()).time - copy->getPoint(copy->getAnimationIndex()).time;
+    QVERIFY2(apart >= 0 && apart < 8, qPrintable(QString::number(apart)));
+    // A member is drawn up to its fix until the clock has passed its end.
+    QCOMPARE(each->isAnimationActive(), time <= each->getEndTime());
+    QCOMPARE(later->isAnimationActive(), time <= later->getEndTime());
+  }
 }
 
 TEVRA_TEST_MAIN(TestFlightGroup)

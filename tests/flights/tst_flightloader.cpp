@@ -6,6 +6,7 @@
 #include "mapdata/mapcontents.h"
 #include "testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -13,6 +14,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,6 +98,40 @@ private slots:
     QVERIFY(scripted->asked.at(0).text.startsWith("<html>"));
   }
 
+  // A file past the size of any flight, a folder and a pipe are refused
+  // before a byte is read: none fills the memory or blocks the reader.
+  void notARegularFlightFile_data()
+  {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("past the limit") << "large" << "is larger than 64 MB";
+    QTest::newRow("folder") << "folder" << "is no regular file";
+    QTest::newRow("pipe") << "pipe" << "is no regular file";
+  }
+
+  void notARegularFlightFile()
+  {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = TestEnv::home() + "/" + kind + ".igc";
+    if (kind == "large") {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QVERIFY(file.write(twoFixes) == twoFixes.size());
+      // Sparse: no disk space taken.
+      QVERIFY(file.resize(FlightLoader::MaxBytes + 1));
+    } else if (kind == "folder") {
+      QVERIFY(QDir().mkpath(path));
+    } else {
+      QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    QVERIFY(!open(path));
+    QCOMPARE(contents->getFlightList().size(), 0);
+    QCOMPARE(scripted->asked.size(), 1);
+    QCOMPARE(scripted->asked.at(0).title, QString("Load flight failed!"));
+    QVERIFY(scripted->asked.at(0).text.contains("<B>" + path + "</B><BR>" + reason));
+  }
+
   void unreadableFile()
   {
     const QString path = TestEnv::writeFile("locked.igc", twoFixes);
@@ -140,6 +177,7 @@ private slots:
     QCOMPARE(flight->getFileName(), path);
     QCOMPARE(flight->getRouteLength(), 2);
     QCOMPARE(flight->getHeaderTexts().pilot, pilot);
+    QCOMPARE(flight->hasGnssAltitude(), pilot == "gardown");
     if (pilot == "gardown") {
       QCOMPARE(flight->getHeaderTexts().gliderType, pilot);
       QCOMPARE(flight->getHeaderTexts().gliderId, pilot);

@@ -6,12 +6,15 @@
 #include "tasks/flightheader.h"
 #include "records/flightpoint.h"
 #include "flights/flightqnhfile.h"
+#include "flights/igcreader.h"
 #include "geo/mapmatrix.h"
 #include "mapdata/mapcontents.h"
 #include "looks/mapconfig.h"
+#include "contactfixture.h"
 #include "syntheticroute.h"
 #include "testenv.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
@@ -90,6 +93,48 @@ std::function<int(QDialog &)> answerQnh(int value, int *shown = nullptr, int *lo
   };
 }
 
+// A real-shaped flight as an IGC file: a glide from 1000 m down to 900 m, a
+// thermal of 400 s at 2.5 m/s up to 1900 m, a glide away, a fix every 4 s.
+// The file with a pressure sensor records the altitude as its pressure
+// altitude (the GNSS one 45 m above); the GNSS-only file names no sensor and
+// records 0 as its pressure altitude.
+QByteArray thermalFlightFile(bool gnss)
+{
+  const QList<FlightPoint> route = SyntheticRoute::fly(
+    {{100, 0.0, -1.0, 25.0}, {400, 12.0, 2.5, 20.0}, {300, 1.0, -1.0, 28.0}}, 4);
+  QByteArray text = "AXXX001\nHFDTE010726\nHFPLTPILOTINCHARGE:Test Pilot\nHFGTYGLIDERTYPE:LS 4\n"
+                    "HFGIDGLIDERID:D-1234\n";
+  text += gnss ? "HFPRSPRESSALTSENSOR:NONE\n" : "HFPRSPRESSALTSENSOR:Intersema MS5534A,9000\n";
+  for (const FlightPoint &fix : route) {
+    const int day = fix.time % 86400;
+    const int lat = fix.position.lat();
+    const int lon = fix.position.lon();
+    const int altitude = fix.pressureAltitude;
+    text += QString::asprintf("B%02d%02d%02d%02d%05dN%03d%05dEA%05d%05d\n", day / 3600, day / 60 % 60, day % 60,
+                              lat / 600000, lat % 600000 / 10, lon / 600000, lon % 600000 / 10,
+                              gnss ? 0 : altitude, gnss ? altitude : altitude + 45)
+              .toLatin1();
+  }
+  return text;
+}
+
+// The flight of that file read as the loader reads it, at flightFile(); map
+// positions 1:1 in 1/600000 degree, around 0.
+std::unique_ptr<Flight> readThermalFlight(bool gnss)
+{
+  QByteArray bytes = thermalFlightFile(gnss);
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  static const QHash<QString, QString> makers;
+  IgcReader reader(flightFile(), makers);
+  if (reader.read(buffer, nullptr) != IgcReader::Outcome::Read)
+    return nullptr;
+  for (FlightPoint &fix : reader.fixes())
+    fix.mapPosition = QPoint(fix.position.lon() - int(SyntheticRoute::startLongitude * 600000),
+                             fix.position.lat() - int(SyntheticRoute::startLatitude * 600000));
+  return Flight::create(flightFile(), reader.fixes(), reader.header());
+}
+
 } // namespace
 
 class TestFlightQnh : public QObject
@@ -112,6 +157,8 @@ private slots:
   void askedQnhIsSavedAndUsedAtOnce();
   void cancelledQuestionChangesNothing();
   void contactsFollowTheAirspacesOfTheMap();
+  void qnhCorrectsTheAltitudeOfTheFile_data();
+  void qnhCorrectsTheAltitudeOfTheFile();
 
 private:
   ScriptedUserInteraction *scripted = nullptr;
@@ -388,6 +435,67 @@ void TestFlightQnh::contactsFollowTheAirspacesOfTheMap()
   // Re-projection reruns them with the new map positions.
   flight->reProject();
   QCOMPARE(flight->getAirspaceIntersections().size(), size_t(1));
+}
+
+void TestFlightQnh::qnhCorrectsTheAltitudeOfTheFile_data()
+{
+  QTest::addColumn<bool>("gnss");
+  QTest::addColumn<int>("qnh"); // 0: none set
+  QTest::addColumn<QStringList>("touched");
+  QTest::addColumn<int>("msl");
+  // The thermal tops out at 1900 m as recorded, below four boxes over it
+  // from 1800 m MSL, 2000 m MSL, FL 60 (1829 m) and FL 65 (1981 m).
+  // A pressure altitude is the FL scale; the QNH makes it MSL: 1598 m at
+  // 980, 2147 m at 1040.
+  QTest::newRow("pressure 980") << false << 980 << QStringList{"FL 60"} << 1598;
+  QTest::newRow("pressure, no QNH") << false << 0 << QStringList{"1800 m", "FL 60"} << 1900;
+  QTest::newRow("pressure 1013") << false << 1013 << QStringList{"1800 m", "FL 60"} << 1900;
+  QTest::newRow("pressure 1040") << false << 1040 << QStringList{"1800 m", "2000 m", "FL 60"} << 2147;
+  // A GNSS altitude is MSL; the QNH makes it the FL scale: 2202 m at 980,
+  // 1653 m at 1040.
+  QTest::newRow("GNSS 980") << true << 980 << QStringList{"1800 m", "FL 60", "FL 65"} << 1900;
+  QTest::newRow("GNSS, no QNH") << true << 0 << QStringList{"1800 m", "FL 60"} << 1900;
+  QTest::newRow("GNSS 1013") << true << 1013 << QStringList{"1800 m", "FL 60"} << 1900;
+  QTest::newRow("GNSS 1040") << true << 1040 << QStringList{"1800 m"} << 1900;
+}
+
+// The airspace check and the MSL altitude shown read the altitude of the
+// file as what it is: a pressure altitude or a GNSS one.
+void TestFlightQnh::qnhCorrectsTheAltitudeOfTheFile()
+{
+  QFETCH(bool, gnss);
+  QFETCH(int, qnh);
+  QFETCH(QStringList, touched);
+  QFETCH(int, msl);
+  if (qnh != 0)
+    writeSideFile(QStringLiteral("[Overall]\nFileVersion=1\n[QNH]\nStaticValue=%1\n").arg(qnh).toLatin1());
+  std::unique_ptr<Flight> flight = readThermalFlight(gnss);
+  QVERIFY(flight);
+  QCOMPARE(flight->hasGnssAltitude(), gnss);
+  QCOMPARE(flight->getQnh(), qnh != 0 ? qnh : 1013);
+
+  ContactFixture::Airspaces boxes;
+  const QPolygon over = ContactFixture::rectangle(-200000, -200000, 200000, 200000);
+  boxes.add("1800 m", int(MapElementType::AirD), over, float(1800 / 0.3048), AirspaceLimitType::MSL, 100.0f,
+            AirspaceLimitType::FL);
+  boxes.add("2000 m", int(MapElementType::AirD), over, float(2000 / 0.3048), AirspaceLimitType::MSL, 100.0f,
+            AirspaceLimitType::FL);
+  boxes.add("FL 60", int(MapElementType::AirC), over, 60.0f, AirspaceLimitType::FL, 100.0f, AirspaceLimitType::FL);
+  boxes.add("FL 65", int(MapElementType::AirC), over, 65.0f, AirspaceLimitType::FL, 100.0f, AirspaceLimitType::FL);
+  flight->checkAirspaceIntersections(boxes.list());
+  QStringList found;
+  for (const AirspaceIntersection &run : flight->getAirspaceIntersections())
+    found << run.airspace->getName();
+  found.sort();
+  QCOMPARE(found, touched);
+
+  const FlightPoint top = flight->getPoint(-2);
+  QCOMPARE(top.pressureAltitude, 1900);
+  QCOMPARE(top.mslAltitude(), msl);
+  // A QNH asked for later moves the shown altitudes with it.
+  scripted->dialogs << answerQnh(1013);
+  flight->askQnh();
+  QCOMPARE(flight->getPoint(-2).mslAltitude(), 1900);
 }
 
 TEVRA_TEST_MAIN(TestFlightQnh)

@@ -2,6 +2,8 @@
 #include "records/flightpoint.h"
 #include "records/flightsection.h"
 #include "flights/flightstatistics.h"
+#include "flightgenerator.h"
+#include "geo/mapcalc.h"
 #include "syntheticroute.h"
 #include "testenv.h"
 
@@ -20,10 +22,11 @@ QList<FlightPoint> handMadeRoute()
 {
   const int states[10] = {Straight, Straight, Straight, CirclingRight, CirclingRight,
                           CirclingRight, CirclingLeft, CirclingLeft, Straight, Straight};
-  const int altitudes[10] = {1000, 990, 980, 1010, 1030, 1020, 1035, 1050, 1030, 1020};
+  const int altitudes[10] = {1000, 990, 980, 1010, 1030, 1020, 1035, 1050, 1030, 1000};
   const int distances[10] = {0, 300, 300, 200, 200, 200, 200, 200, 400, 300};
-  const float turns[10] = {0, 0, 0, float(std::numbers::pi / 2), float(std::numbers::pi / 2),
-                           float(std::numbers::pi), -1, -1, 0, 0};
+  // The turn into each fix.
+  const float turns[10] = {0, 0, 0, 0, float(std::numbers::pi / 2), float(std::numbers::pi / 2),
+                           float(std::numbers::pi), -1, -1, 0};
   QList<FlightPoint> route;
   for (int i = 0; i < 10; ++i) {
     FlightPoint fix;
@@ -73,6 +76,9 @@ class TestFlightStatistics : public QObject
 
 private slots:
   void statisticsOfARange();
+  void everyStepOfARangeCounts_data();
+  void everyStepOfARangeCounts();
+  void wholeFlightTotalsAreTheSumOfItsSteps();
   void statisticsThatCannotBeComputed_data();
   void statisticsThatCannotBeComputed();
   void statisticsNeverReadInfiniteOrNaN();
@@ -81,7 +87,8 @@ private slots:
   void sectionsOfARange();
   void fixesAtTheSameSecondAddNoTime();
   void sectionsFromTheMiddleOfARun();
-  void sectionOfASingleFixIsNeutral();
+  void sectionOfOneStep();
+  void sectionWithoutTimeIsNeutral();
   void sectionsOfAnEmptyRange();
   void searchPointByTime_data();
   void searchPointByTime();
@@ -89,25 +96,110 @@ private slots:
 
 void TestFlightStatistics::statisticsOfARange()
 {
+  // Each step counts with the state of the fix it leaves: the straight
+  // steps 1, 2, 3 and 9, the right ones 4 to 6, the left ones 7 and 8.
   const QStringList texts = FlightStatistics::statistics(handMadeRoute(), 0, 9);
   const QStringList expected{
     QStringLiteral(" 0:00:30 <small>(60.0%)</small>"), // right
     QStringLiteral(" 0:00:20 <small>(40.0%)</small>"), // left
     QStringLiteral(" 0:00:00 <small>(0.0%)</small>"),  // mixed
     QStringLiteral(" 0:00:50 <small>(55.6%)</small>"), // circling of 90 s
-    QStringLiteral("1.33 m/s"), QStringLiteral("1.50 m/s"), dash, QStringLiteral("1.40 m/s"),
-    QStringLiteral("50 m"), QStringLiteral("30 m"), QStringLiteral("0 m"), QStringLiteral("80 m"),
-    QStringLiteral("-10 m"), QStringLiteral("0 m"), QStringLiteral("0 m"), QStringLiteral("-10 m"),
-    QStringLiteral("40 m"), QStringLiteral("30 m"), QStringLiteral("0 m"), QStringLiteral("70 m"),
-    QStringLiteral("25"),        // 1000 m for 40 m lost
-    QStringLiteral("90.0 km/h"), // 1000 m in the 40 s not circling
-    QStringLiteral("0 m"), QStringLiteral("-40 m"), QStringLiteral("-40 m"),
+    QStringLiteral("0.83 m/s"), QStringLiteral("-0.25 m/s"), dash, QStringLiteral("0.40 m/s"),
+    QStringLiteral("35 m"), QStringLiteral("15 m"), QStringLiteral("0 m"), QStringLiteral("50 m"),
+    QStringLiteral("-10 m"), QStringLiteral("-20 m"), QStringLiteral("0 m"), QStringLiteral("-30 m"),
+    QStringLiteral("25 m"), QStringLiteral("-5 m"), QStringLiteral("0 m"), QStringLiteral("20 m"),
+    QStringLiteral("55"),        // 1100 m for 20 m lost
+    QStringLiteral("99.0 km/h"), // 1100 m in the 40 s not circling
+    QStringLiteral("30 m"), QStringLiteral("-50 m"), QStringLiteral("-20 m"),
     QStringLiteral("1 km"), QStringLiteral(" 0:00:40 <small>(44.4%)</small>"),
-    QStringLiteral(" 0:01:30"), QStringLiteral("80 m"), QStringLiteral("-50 m")};
+    QStringLiteral(" 0:01:30"), QStringLiteral("80 m"), QStringLiteral("-80 m")};
   QCOMPARE(texts, expected);
 
-  // The end is cut to the last fix; fix 9 only lends its time.
+  // The end is cut to the last fix.
   QCOMPARE(FlightStatistics::statistics(handMadeRoute(), 0, 500), expected);
+}
+
+// Straight fixes climbing 1000, 1500, 2000, 3000 m, 10 s and 100 m apart:
+// every step between the first and the last fix of a range counts once.
+void TestFlightStatistics::everyStepOfARangeCounts_data()
+{
+  QTest::addColumn<int>("start");
+  QTest::addColumn<int>("end");
+  QTest::addColumn<QString>("gain");
+  QTest::addColumn<QString>("time");
+  QTest::addColumn<QString>("distance");
+  QTest::newRow("0..3") << 0 << 3 << "2000 m" << " 0:00:30" << "0.3";
+  QTest::newRow("2..3") << 2 << 3 << "1000 m" << " 0:00:10" << "0.1";
+  QTest::newRow("0..1") << 0 << 1 << "500 m" << " 0:00:10" << "0.1";
+  QTest::newRow("1..2") << 1 << 2 << "500 m" << " 0:00:10" << "0.1";
+  QTest::newRow("1..3") << 1 << 3 << "1500 m" << " 0:00:20" << "0.2";
+  QTest::newRow("3..3") << 3 << 3 << "0 m" << " 0:00:00" << "0.0";
+}
+
+void TestFlightStatistics::everyStepOfARangeCounts()
+{
+  QFETCH(int, start);
+  QFETCH(int, end);
+  QFETCH(QString, gain);
+  QFETCH(QString, time);
+  QFETCH(QString, distance);
+  QList<FlightPoint> route = SyntheticRoute::atTimes({0, 10, 20, 30});
+  const int altitudes[4] = {1000, 1500, 2000, 3000};
+  for (int i = 0; i < 4; ++i)
+    route[i].pressureAltitude = altitudes[i];
+  FixAnalysis::computeDerivedValues(route);
+
+  const QStringList texts = FlightStatistics::statistics(route, start, end);
+  QCOMPARE(texts.at(22), gain); // straight gain
+  QCOMPARE(texts.at(28), gain); // gain of the range
+  QCOMPARE(texts.at(29), QStringLiteral("0 m"));
+  QCOMPARE(texts.at(27), time);
+  // A glide ratio of a climb this short rounds to 0, never to "-0".
+  QVERIFY2(!texts.at(20).startsWith(QLatin1Char('-')), qPrintable(texts.at(20)));
+
+  const std::vector<FlightSection> sections = FlightStatistics::sections(route, start, end);
+  QCOMPARE(sections.size(), size_t(start < end ? 1 : 0));
+  if (start < end) {
+    QCOMPARE(QString::number(sections[0].altitudeGain) + " m", gain);
+    QCOMPARE(QString::number(sections[0].distanceKm, 'f', 1), distance);
+  }
+}
+
+// On a real-shaped flight the totals of the whole flight, and the sections
+// together, are the sums of its steps.
+void TestFlightStatistics::wholeFlightTotalsAreTheSumOfItsSteps()
+{
+  QList<FlightPoint> route = FlightGenerator::realistic(3 * 3600, 7).logged();
+  FixAnalysis::computeDerivedValues(route);
+  FixAnalysis::detectCircling(route);
+  const int last = int(route.size()) - 1;
+
+  qint64 gain = 0, loss = 0, circling = 0;
+  for (int i = 1; i <= last; ++i) {
+    (route[i].heightStep > 0 ? gain : loss) += route[i].heightStep;
+    if (route[i - 1].state != Straight)
+      circling += route[i].time - route[i - 1].time;
+  }
+  QVERIFY(gain > 1000 && loss < -1000 && circling > 600);
+  const QStringList texts = FlightStatistics::statistics(route, 0, last);
+  QCOMPARE(texts.at(28), QStringLiteral("%1 m").arg(gain));
+  QCOMPARE(texts.at(29), QStringLiteral("%1 m").arg(loss));
+  QVERIFY2(texts.at(3).startsWith(formatDuration(int(circling), false, true, true)), qPrintable(texts.at(3)));
+  QCOMPARE(texts.at(27), formatDuration(route.last().time - route.first().time, false, true, true));
+
+  const std::vector<FlightSection> sections = FlightStatistics::sections(route, 0, last);
+  QVERIFY(sections.size() > 3);
+  qint64 sectionGain = 0, sectionLoss = 0, seconds = 0;
+  for (const FlightSection &section : sections) {
+    sectionGain += section.altitudeGain;
+    sectionLoss += section.altitudeLoss;
+    seconds += section.duration;
+  }
+  QCOMPARE(sectionGain, gain);
+  QCOMPARE(sectionLoss, loss);
+  QCOMPARE(seconds, qint64(route.last().time) - route.first().time);
+  QCOMPARE(sections.front().startTime, route.first().time);
+  QCOMPARE(sections.back().endTime, route.last().time);
 }
 
 void TestFlightStatistics::statisticsThatCannotBeComputed_data()
@@ -198,9 +290,7 @@ void TestFlightStatistics::glideOfKnownFigures()
 
   const std::vector<FlightSection> sections = FlightStatistics::sections(route, 0, last);
   QCOMPARE(sections.size(), size_t(1));
-  // The section ends at fix last - 1.
-  const double seconds = 720.0 - interval;
-  QVERIFY2(near(sections[0].distanceKm, 20.0 * seconds / 720.0), qPrintable(QString::number(sections[0].distanceKm)));
+  QVERIFY2(near(sections[0].distanceKm, 20.0), qPrintable(QString::number(sections[0].distanceKm)));
   QVERIFY2(near(sections[0].speed, 100.0), qPrintable(QString::number(sections[0].speed)));
   QVERIFY2(near(sections[0].glideRatio, 40.0), qPrintable(QString::number(sections[0].glideRatio)));
   QVERIFY2(near(sections[0].vario, -500.0 / 720.0), qPrintable(QString::number(sections[0].vario)));
@@ -209,17 +299,17 @@ void TestFlightStatistics::glideOfKnownFigures()
 void TestFlightStatistics::sectionsOfARange()
 {
   const std::vector<FlightSection> sections = FlightStatistics::sections(handMadeRoute(), 0, 9);
-  QCOMPARE(sections.size(), size_t(3));
+  QCOMPARE(sections.size(), size_t(4));
 
   const FlightSection &glide = sections[0];
   QCOMPARE(glide.state, int(Straight));
   QCOMPARE(glide.startTime, 36000);
   QCOMPARE(glide.endTime, 36030); // the first fix of the next run
   QCOMPARE(glide.duration, 30);
-  QCOMPARE(glide.distanceKm, 0.6f);
-  QCOMPARE(glide.speed, 72.0f);
-  QCOMPARE(glide.glideRatio, -60.0f); // it climbed from 1000 to 1010 m
-  QCOMPARE(glide.altitudeGain, 0);
+  QCOMPARE(glide.distanceKm, 0.8f);
+  QCOMPARE(glide.speed, 96.0f);
+  QCOMPARE(glide.glideRatio, -80.0f); // it climbed from 1000 to 1010 m
+  QCOMPARE(glide.altitudeGain, 30);
   QCOMPARE(glide.altitudeLoss, -20);
 
   const FlightSection &right = sections[1];
@@ -231,7 +321,7 @@ void TestFlightStatistics::sectionsOfARange()
   QVERIFY(qAbs(right.distanceKm - 0.33358f) < 0.0005f);
   QVERIFY(qAbs(right.circles - 1.0f) < 1e-5f);
   QVERIFY(qAbs(right.vario - 25.0f / 30.0f) < 1e-5f); // 1010 to 1035 m
-  QCOMPARE(right.altitudeGain, 50);
+  QCOMPARE(right.altitudeGain, 35);
   QCOMPARE(right.altitudeLoss, -10);
 
   const FlightSection &left = sections[2];
@@ -240,8 +330,18 @@ void TestFlightStatistics::sectionsOfARange()
   QCOMPARE(left.endTime, 36080);
   QCOMPARE(left.duration, 20);
   QVERIFY(qAbs(left.circles - float(2.0 / (2.0 * std::numbers::pi))) < 1e-5f);
-  QCOMPARE(left.altitudeGain, 30);
-  QCOMPARE(left.altitudeLoss, 0);
+  QCOMPARE(left.altitudeGain, 15);
+  QCOMPARE(left.altitudeLoss, -20);
+
+  // The last fix of the range ends the last section.
+  const FlightSection &end = sections[3];
+  QCOMPARE(end.state, int(Straight));
+  QCOMPARE(end.startTime, 36080);
+  QCOMPARE(end.endTime, 36090);
+  QCOMPARE(end.duration, 10);
+  QCOMPARE(end.distanceKm, 0.3f);
+  QCOMPARE(end.glideRatio, 10.0f);
+  QCOMPARE(end.altitudeLoss, -30);
 }
 
 void TestFlightStatistics::fixesAtTheSameSecondAddNoTime()
@@ -250,20 +350,20 @@ void TestFlightStatistics::fixesAtTheSameSecondAddNoTime()
   // no time, so circling can never outlast the stretch and straight time
   // never goes negative.
   const QList<FlightPoint> twice = recordedTwice();
-  // (From fix 1 on: the step of fix 0 is the one after it.)
+  QCOMPARE(FlightStatistics::statistics(twice, 0, 18), FlightStatistics::statistics(handMadeRoute(), 0, 9));
   QCOMPARE(FlightStatistics::statistics(twice, 2, 18), FlightStatistics::statistics(handMadeRoute(), 1, 9));
 
-  // The same runs, each lasting from its start to its end (the copy of fix
-  // 8, the last but one, closes one run more: that of fix 8).
+  // The same runs, each lasting from its start to its end.
   const std::vector<FlightSection> expected = FlightStatistics::sections(handMadeRoute(), 1, 9);
   const std::vector<FlightSection> found = FlightStatistics::sections(twice, 2, 18);
-  QCOMPARE(found.size(), expected.size() + 1);
+  QCOMPARE(found.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     QCOMPARE(found[i].startTime, expected[i].startTime);
     QCOMPARE(found[i].duration, found[i].endTime - found[i].startTime);
     QCOMPARE(found[i].duration, expected[i].duration);
     QCOMPARE(found[i].speed, expected[i].speed);
     QCOMPARE(found[i].vario, expected[i].vario);
+    QCOMPARE(found[i].altitudeGain, expected[i].altitudeGain);
   }
 }
 
@@ -274,18 +374,29 @@ void TestFlightStatistics::sectionsFromTheMiddleOfARun()
   QCOMPARE(sections[0].state, int(CirclingRight));
   QCOMPARE(sections[0].startTime, 36040);
   QCOMPARE(sections[0].endTime, 36060);
-  QCOMPARE(sections[0].altitudeGain, 20);
-  // Fix 7 is last - 1: it ends the left section, and the one it opens is
-  // not returned.
+  QCOMPARE(sections[0].altitudeGain, 15);
+  QCOMPARE(sections[0].altitudeLoss, -10);
+  // Fix 8 is the last of the range: it ends the left section.
   QCOMPARE(sections[1].state, int(CirclingLeft));
   QCOMPARE(sections[1].startTime, 36060);
-  QCOMPARE(sections[1].endTime, 36070);
-  QCOMPARE(sections[1].duration, 10);
+  QCOMPARE(sections[1].endTime, 36080);
+  QCOMPARE(sections[1].duration, 20);
 }
 
-void TestFlightStatistics::sectionOfASingleFixIsNeutral()
+void TestFlightStatistics::sectionOfOneStep()
 {
   const std::vector<FlightSection> sections = FlightStatistics::sections(handMadeRoute(), 5, 6);
+  QCOMPARE(sections.size(), size_t(1));
+  QCOMPARE(sections[0].state, int(CirclingRight));
+  QCOMPARE(sections[0].duration, 10);
+  QCOMPARE(sections[0].vario, 1.5f); // 1020 to 1035 m
+  QCOMPARE(sections[0].altitudeGain, 15);
+}
+
+void TestFlightStatistics::sectionWithoutTimeIsNeutral()
+{
+  // The step from a fix to its copy at the same second.
+  const std::vector<FlightSection> sections = FlightStatistics::sections(recordedTwice(), 10, 11);
   QCOMPARE(sections.size(), size_t(1));
   QCOMPARE(sections[0].duration, 0);
   QCOMPARE(sections[0].speed, 0.0f);

@@ -60,6 +60,34 @@ QByteArray clock(int seconds)
   return QString::asprintf("%02d%02d%02d", seconds / 3600, seconds / 60 % 60, seconds % 60).toLatin1();
 }
 
+// A flight of fixes every interval seconds from the time of day start, with
+// stamps that do not follow it put in after fix `after` (-1: before the
+// first); the text of its fixes after a date record of 2005-01-12 and the
+// times the flight's own fixes read.
+struct Stamped
+{
+  QByteArray text;
+  QList<int> times;
+};
+
+Stamped stamped(int start, int count, int interval, int after = -2, const QList<QByteArray> &bad = {})
+{
+  Stamped result;
+  result.text = "HFDTE120105\n";
+  if (after == -1)
+    for (const QByteArray &stamp : bad)
+      result.text += fix(stamp.constData()) + "\n";
+  for (int i = 0; i < count; ++i) {
+    const int t = start + i * interval;
+    result.text += fix(clock(t % 86400).constData()) + "\n";
+    result.times << Jan12th2005 + t;
+    if (i == after)
+      for (const QByteArray &stamp : bad)
+        result.text += fix(stamp.constData()) + "\n";
+  }
+  return result;
+}
+
 } // namespace
 
 class TestIgcReader : public QObject
@@ -192,6 +220,37 @@ private slots:
     QTest::newRow("first fix six hours ahead")
       << "HFDTE120105\n" + fix("220248") + "\n" + fix("160240") + "\n" + fix("160244") + "\n" + fix("160248")
       << QList<int>{base + 57760, base + 57764, base + 57768} << 1;
+    // Bad stamps in a flight logged every 4 s from 10:19:00 unless given (an
+    // hour, 900 fixes): the flight keeps every fix of its own and drops the
+    // others with one warning.
+    const auto row = [](const char *name, int after, const QList<QByteArray> &bad, int start = 37140) {
+      const Stamped s = stamped(start, 900, 4, after, bad);
+      QTest::newRow(name) << s.text << s.times << 1;
+    };
+    row("two fixes an hour ahead", 300, {"112000", "112004"});
+    row("two fixes an hour behind", 300, {"092000", "092004"});
+    row("one fix six hours behind", 300, {"042000"});
+    row("two stamps of 00:00:00 in the flight", 300, {"000000", "000000"});
+    row("first fix stamped 00:00:00", -1, {"000000"});
+    row("first two fixes stamped 00:00:00", -1, {"000000", "000000"});
+    // A flight ending at 14:39:56: 00:00:00 lies less than 12 hours ahead.
+    row("last fix stamped 00:00:00", 899, {"000000"}, 49200);
+    row("last two fixes an hour ahead, then one", 897, {"122000", "122004"});
+    // The example file of the format: 16:02:40 to 16:03:10 every 5 s, then
+    // a fix at 22:02:48 and two at 16:02:52.
+    {
+      Stamped s = stamped(57760, 7, 5, 6, {"220248", "160252", "160252"});
+      QTest::newRow("example file of the format") << s.text << s.times << 1;
+    }
+    // Real midnights stay midnights, a bad stamp next to one included.
+    {
+      const Stamped s = stamped(85800, 300, 4, 149, {"120000"});
+      QTest::newRow("a bad stamp before midnight") << s.text << s.times << 1;
+    }
+    {
+      const Stamped s = stamped(86400 - 8, 5, 4);
+      QTest::newRow("midnight at a fix of 00:00:00") << s.text << s.times << 0;
+    }
     QTest::newRow("midnight after a gap of six hours")
       << "HFDTE120105\n" + fix("224300") + "\n" + fix("044300") + "\n" + fix("044304") + "\n" + fix("044308")
       << QList<int>{base + 81780, base + 86400 + 16980, base + 86400 + 16984, base + 86400 + 16988} << 0;

@@ -6,9 +6,10 @@
 #include "geo/mapcalc.h"
 #include "testenv.h"
 
-#include <QElapsedTimer>
 #include <QProgressBar>
-#include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -207,23 +208,26 @@ private slots:
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
+  // A stop pressed while the run processes events ends it at once: no
+  // further work after that round.
   void stopDuringRun()
   {
     const FlightGenerator flight = FlightGenerator::realistic(38675, 7);
     QProgressBar bar;
     Optimization engine(0, 0, flight.route(), &bar);
-    QElapsedTimer clock;
-    qint64 stoppedAt = -1;
-    QTimer::singleShot(40, [&] {
-      stoppedAt = clock.elapsed();
-      engine.stopRun();
+    int rounds = 0;
+    quint64 stoppedAt = 0;
+    connect(&engine, &Optimization::eventRound, this, [&](quint64 work) {
+      if (++rounds == 3) {
+        stoppedAt = work;
+        QMetaObject::invokeMethod(&engine, &Optimization::stopRun, Qt::QueuedConnection);
+      }
     });
-    clock.start();
     engine.enableRun();
     QVERIFY(!engine.run());
-    const qint64 returnedAt = clock.elapsed();
-    QVERIFY(stoppedAt >= 0);
-    QVERIFY2(returnedAt - stoppedAt < 100, QByteArray::number(returnedAt - stoppedAt) + " ms");
+    QCOMPARE(rounds, 3);
+    QVERIFY(stoppedAt > 0);
+    QCOMPARE(engine.workDone(), stoppedAt);
     QCOMPARE(bar.value(), 0);
     int indices[9];
     double points = 0.0;
@@ -243,9 +247,17 @@ private slots:
     const FlightGenerator flight = FlightGenerator::realistic(38675, 9);
     Optimization engine(0, 0, flight.route());
     bool nestedRun = true;
-    QTimer::singleShot(20, [&] {
-      nestedRun = engine.run();
-      engine.setTimes(0, 1000);
+    bool changed = false;
+    connect(&engine, &Optimization::eventRound, this, [&] {
+      if (std::exchange(changed, true))
+        return;
+      QMetaObject::invokeMethod(
+          this,
+          [&] {
+            nestedRun = engine.run();
+            engine.setTimes(0, 1000);
+          },
+          Qt::QueuedConnection);
     });
     QVERIFY(!engine.run());
     QVERIFY(!nestedRun);
@@ -258,38 +270,56 @@ private slots:
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
+  void eventsAndProgressDuringRun_data()
+  {
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<int>("fixes");
+    QTest::newRow("a flight, searched with bounds") << "realistic" << 20000;
+    QTest::newRow("spread over 140 degrees, every pair") << "spread" << 1500;
+  }
+
+  // Events run at least every workPerRound units of work plus one step (a
+  // step is one fix of one row: at most its candidates screened, the
+  // anchors of the blocks before it and the exact distances), from the
+  // start of the run to its end, and the progress bar moves on.
   void eventsAndProgressDuringRun()
   {
-    const FlightGenerator flight = FlightGenerator::realistic(20000, 8);
+    QFETCH(QString, shape);
+    QFETCH(int, fixes);
+    const FlightGenerator flight = shape == "realistic" ? FlightGenerator::realistic(fixes, 8)
+                                                        : FlightGenerator::scattered(fixes, 8, 100.0, 0.0, 0.0, 0.0);
     QProgressBar bar;
-    // The first size hint loads the fonts; that is not the engine's time.
     const int width = bar.sizeHint().width();
     Optimization engine(0, 0, flight.route(), &bar);
     QList<int> values;
     connect(&bar, &QProgressBar::valueChanged, this, [&](int value) { values.append(value); });
-    QElapsedTimer clock;
-    QList<qint64> seen;
-    QTimer timer;
-    timer.setInterval(2);
-    connect(&timer, &QTimer::timeout, this, [&] { seen.append(clock.elapsed()); });
-    timer.start();
-    clock.start();
+    QList<quint64> rounds;
+    int delivered = 0;
+    connect(&engine, &Optimization::eventRound, this, [&](quint64 work) {
+      rounds.append(work);
+      // Delivered only if this round processes events.
+      QMetaObject::invokeMethod(this, [&] { ++delivered; }, Qt::QueuedConnection);
+    });
     QVERIFY(engine.run());
-    const qint64 end = clock.elapsed();
-    timer.stop();
+    const int deliveredDuringRun = delivered;
+    QCoreApplication::processEvents();
 
-    QCOMPARE(bar.maximum(), 7 * (20000 + 1));
+    QCOMPARE(bar.maximum(), 7 * (fixes + 1));
     QCOMPARE(bar.minimumWidth(), width + 45);
-    QVERIFY(!seen.isEmpty());
-    seen.prepend(0);
-    seen.append(end);
-    qint64 longest = 0;
-    for (qsizetype i = 1; i < seen.size(); ++i)
-      longest = std::max(longest, seen[i] - seen[i - 1]);
-    QVERIFY2(longest <= 50, QByteArray::number(longest) + " ms without events");
+    QVERIFY2(rounds.size() >= 10, QByteArray::number(rounds.size()));
+    QCOMPARE(deliveredDuringRun, rounds.size());
+    const quint64 step = 18 * quint64(fixes);
+    rounds.prepend(0);
+    rounds.append(engine.workDone());
+    for (qsizetype i = 1; i < rounds.size(); ++i) {
+      QVERIFY2(rounds[i] > rounds[i - 1], QByteArray::number(i));
+      QVERIFY2(rounds[i] - rounds[i - 1] < Optimization::workPerRound + step,
+               QByteArray::number(rounds[i] - rounds[i - 1]) + " units without events");
+    }
 
     QVERIFY(values.size() >= 3);
-    QCOMPARE(values.last(), 0);
+    // A finished run leaves the bar full.
+    QCOMPARE(values.last(), bar.maximum());
     values.removeLast();
     QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
     QVERIFY(values.last() > values.first());

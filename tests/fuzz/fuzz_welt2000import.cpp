@@ -8,6 +8,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   WaypointCatalog &catalog = input.catalog;
   // The first byte picks the countries: all of the set, or only DE.
   static const QSet<QString> all{QStringLiteral("DE"), QStringLiteral("AT"), QStringLiteral("FR"), QStringLiteral("CH")};
-  Welt2000Import::read(input.buffer, size > 0 && (data[0] & 1) ? all : QSet<QString>{QStringLiteral("DE")}, catalog);
+  const Welt2000Import::Counts counts =
+    Welt2000Import::read(input.buffer, size > 0 && (data[0] & 1) ? all : QSet<QString>{QStringLiteral("DE")}, catalog);
+  if (counts.records == 0 && catalog.count() > 0)
+    std::abort(); // a waypoint comes from a record only
   return 0;
 }

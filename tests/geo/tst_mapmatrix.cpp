@@ -6,6 +6,7 @@
 #include "geo/projectionlambert.h"
 #include "testenv.h"
 
+#include <QLoggingCategory>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -30,6 +31,11 @@ class TestMapMatrix : public QObject
   }
 
 private slots:
+  void initTestCase()
+  {
+    // The debug lines these tests read are in tevra.map, off by default.
+    QLoggingCategory::setFilterRules(QStringLiteral("tevra.map.debug=true"));
+  }
   void cleanup()
   {
     matrix.reset();
@@ -383,18 +389,29 @@ private slots:
   void centerToRect_data()
   {
     QTest::addColumn<double>("widthFactor");
+    QTest::addColumn<int>("lowerLimit");
+    QTest::addColumn<int>("upperLimit");
     QTest::addColumn<double>("expectedScale");
-    QTest::newRow("view size") << 1.0 << 200.0;
-    QTest::newRow("1.04 keeps") << 1.04 << 200.0;
-    QTest::newRow("1.06 scales") << 1.06 << 212.0;
-    QTest::newRow("half") << 0.5 << 100.0;
-    QTest::newRow("tiny stops at 5") << 0.001 << 5.0;
+    QTest::newRow("view size") << 1.0 << 5 << 1500 << 200.0;
+    QTest::newRow("1.04 keeps") << 1.04 << 5 << 1500 << 200.0;
+    QTest::newRow("1.06 scales") << 1.06 << 5 << 1500 << 212.0;
+    QTest::newRow("half") << 0.5 << 5 << 1500 << 100.0;
+    QTest::newRow("tiny stops at the lower limit") << 0.001 << 5 << 1500 << 5.0;
+    QTest::newRow("tiny, lower limit 20") << 0.001 << 20 << 1500 << 20.0;
+    // Flights on two continents: the largest scale, not beyond it.
+    QTest::newRow("wider than the largest scale") << 20.0 << 5 << 1500 << 1500.0;
+    QTest::newRow("far wider") << 2000.0 << 5 << 1500 << 1500.0;
+    QTest::newRow("wider, upper limit 1000") << 20.0 << 5 << 1000 << 1000.0;
   }
 
   void centerToRect()
   {
     QFETCH(double, widthFactor);
+    QFETCH(int, lowerLimit);
+    QFETCH(int, upperLimit);
     QFETCH(double, expectedScale);
+    globalSettings->setValue(QStringLiteral("/Scale/LowerLimit"), lowerLimit);
+    globalSettings->setValue(QStringLiteral("/Scale/UpperLimit"), upperLimit);
     makeMatrix();
     const int width = int(std::lround(800 * widthFactor));
     const int height = int(std::lround(600 * widthFactor));

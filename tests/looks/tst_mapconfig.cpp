@@ -173,6 +173,7 @@ private slots:
          ten},
         {"Airspace-Wave-Window", 69, rgb(0, 0, 200), asWidths, solid, rgb(0, 0, 200), solid, ten},
         {"Airspace-RMZ", 73, rgb(0, 128, 128), asWidths, dashed, rgb(150, 215, 215), solid, ten},
+        {"Airspace-G", 74, rgb(70, 110, 170), asNarrow, IntList(6, int(Qt::DashDotLine)), asLight, solid, ten},
         {"FAIAreaLow500", 64, rgb(255, 0, 0), asWidths, solid, rgb(255, 0, 0), solid, IntList{}},
         {"FAIAreaHigh500", 65, rgb(0, 255, 0), asWidths, solid, rgb(0, 255, 0), solid, IntList{}},
     };

@@ -10,13 +10,13 @@ class TestMapElementDefaults : public QObject
   Q_OBJECT
 
 private slots:
-  // The look editor selects elements by id 0 to 32; 19 names none.
+  // The look editor selects elements by id 0 to 33; 19 names none.
   void elementIds()
   {
     QSet<QString> keys;
-    for (int id = -1; id <= 33; ++id) {
+    for (int id = -1; id <= 34; ++id) {
       const MapElementDefaults::Element *e = MapElementDefaults::findByElementId(id);
-      if (id < 0 || id == 19 || id > 32) {
+      if (id < 0 || id == 19 || id > 33) {
         QVERIFY2(!e, qPrintable(QString::number(id)));
         continue;
       }
@@ -25,7 +25,7 @@ private slots:
       QCOMPARE(MapElementDefaults::findByKey(QLatin1String(e->key)), e);
       keys.insert(QLatin1String(e->key));
     }
-    QCOMPARE(keys.size(), 32);
+    QCOMPARE(keys.size(), 33);
   }
 
   void kinds()
@@ -43,7 +43,7 @@ private slots:
     }
     QCOMPARE(lines, 7);
     QCOMPARE(areas, 8);
-    QCOMPARE(airspaces, 17);
+    QCOMPARE(airspaces, 18);
   }
 
   // The map and the look editor read and write the same group keys.
@@ -56,6 +56,7 @@ private slots:
     QTest::newRow("trail") << "Trail" << 24;
     QTest::newRow("TMZ") << "Airspace-TMZ" << 20;
     QTest::newRow("RMZ") << "Airspace-RMZ" << 32;
+    QTest::newRow("class G") << "Airspace-G" << 33;
   }
 
   void sharedKeys()

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
@@ -46,6 +47,8 @@ class TestAirspaceHelper : public QObject
 private slots:
   void initTestCase()
   {
+    // The debug lines these tests read are in tevra.mapdata, off by default.
+    QLoggingCategory::setFilterRules(QStringLiteral("tevra.mapdata.debug=true"));
     globalMapMatrix = new MapMatrix;
     root = TestEnv::home() + QStringLiteral("/maps");
     airspaces = root + QStringLiteral("/airspaces");
@@ -86,56 +89,59 @@ private slots:
 
     const QByteArray none;
     QTest::newRow("openair table")
-        << "alps.txt" << none << "" << none << 19
+        << "alps.txt" << none << "" << none << 20
         << QStringList{"A=21", "B=22", "C=23",   "D=24", "E=26",   "F=27",   "UKN=71", "GP=32",
                        "R=32", "P=68", "TRA=32", "Q=30", "CTR=29", "TMZ=33", "W=69",   "GSEC=66",
-                       "RMZ=73", "G=66", "GS=66"};
+                       "RMZ=73", "G=74", "GS=66", "UNC=71"};
     QTest::newRow("openaip table")
-        << "de_asp.aip" << none << "" << none << 17
+        << "de_asp.aip" << none << "" << none << 18
         << QStringList{"A=21",      "B=22",          "C=23",          "D=24",
                        "E=26",      "F=27",          "FIR=70",        "CTR=29",
                        "DANGER=30", "RESTRICTED=32", "PROHIBITED=68", "TMA=29",
                        "TMZ=33",    "GLIDING=66",    "WAVE=69",       "OTH=71",
-                       "RMZ=73"};
+                       "RMZ=73",    "G=74"};
     QTest::newRow("openaip file with mapping files")
         << "de_asp.aip" << QByteArray("GLIDING = Danger\nTMZ = Tmz\n") << "de_asp_mappings.conf"
-        << QByteArray("RMZ = Tmz\n") << 17 << QStringList{"GLIDING=30", "TMZ=33", "RMZ=33"};
+        << QByteArray("RMZ = Tmz\n") << 18 << QStringList{"GLIDING=30", "TMZ=33", "RMZ=33"};
     QTest::newRow("suffix in capitals") << "x.TXT" << none << "x_mappings.conf"
-                                        << QByteArray("R = Danger\n") << 19 << QStringList{"R=30"};
+                                        << QByteArray("R = Danger\n") << 20 << QStringList{"R=30"};
     QTest::newRow("unknown suffix")
         << "x.xml" << QByteArray("R = Danger\n") << "" << none << 0 << QStringList();
     QTest::newRow("example")
         << "alps.txt"
         << QByteArray(
                "* our club\n# comments\nR = Danger\nG = AirUkn\nRMZ = Tmz\nE=AirE\nQ = danger\n")
-        << "" << none << 19 << QStringList{"R=30", "G=71", "RMZ=33", "E=26", "Q=30"};
+        << "" << none << 20 << QStringList{"R=30", "G=71", "RMZ=33", "E=26", "Q=30"};
     QTest::newRow("own file wins")
         << "alps.txt" << QByteArray("R = Danger\n") << "alps_mappings.conf"
-        << QByteArray("R = Prohibited\n") << 19 << QStringList{"R=68"};
+        << QByteArray("R = Prohibited\n") << 20 << QStringList{"R=68"};
     QTest::newRow("base name up to first dot")
-        << "alps.2014.txt" << none << "alps_mappings.conf" << QByteArray("R = Prohibited\n") << 19
+        << "alps.2014.txt" << none << "alps_mappings.conf" << QByteArray("R = Prohibited\n") << 20
         << QStringList{"R=68"};
     QTest::newRow("full base name is not read")
         << "alps.2014.txt" << none << "alps.2014_mappings.conf" << QByteArray("R = Prohibited\n")
-        << 19 << QStringList{"R=32"};
+        << 20 << QStringList{"R=32"};
     QTest::newRow("last line wins") << "alps.txt" << QByteArray("R = Danger\nR = AirA\n") << ""
-                                    << none << 19 << QStringList{"R=21"};
+                                    << none << 20 << QStringList{"R=21"};
     QTest::newRow("equals sign position")
         << "alps.txt" << QByteArray("A=AirB\nAA = AirB\nGP=Danger\nXY =\n=AirA\n") << "" << none
-        << 20 << QStringList{"A=21", "AA=22", "GP=30"};
+        << 21 << QStringList{"A=21", "AA=22", "GP=30"};
     QTest::newRow("no keyword") << "alps.txt"
                                 << QByteArray("R = restricted\nP = AirELow\nQ = Danger Zone\n")
-                                << "" << none << 19 << QStringList{"R=32", "P=68", "Q=30"};
+                                << "" << none << 20 << QStringList{"R=32", "P=68", "Q=30"};
     QTest::newRow("keywords C and LowFlight")
-        << "alps.txt" << QByteArray("CTR = ControlC\nLF = LowFlight\n") << "" << none << 20
+        << "alps.txt" << QByteArray("CTR = ControlC\nLF = LowFlight\n") << "" << none << 21
         << QStringList{"CTR=28", "LF=31"};
     QTest::newRow("key with blanks") << "alps.txt" << QByteArray("  TMZ \t RMZ   =  Tmz  \n") << ""
-                                     << none << 20 << QStringList{"TMZ RMZ=33"};
+                                     << none << 21 << QStringList{"TMZ RMZ=33"};
     QTest::newRow("comment after value")
         << "alps.txt" << QByteArray("R = Danger # club rule\nGSEC = AirUkn * test\n") << "" << none
-        << 19 << QStringList{"R=30", "GSEC=71"};
+        << 20 << QStringList{"R=30", "GSEC=71"};
+    QTest::newRow("keyword AirG")
+        << "alps.txt" << QByteArray("ATZ = AirG\nG = GliderSector\n") << "" << none << 21
+        << QStringList{"ATZ=74", "G=66"};
     QTest::newRow("BOM and CR LF")
-        << "alps.txt" << QByteArray("\xEF\xBB\xBFR = Danger\r\nRMZ = Tmz\r\n") << "" << none << 19
+        << "alps.txt" << QByteArray("\xEF\xBB\xBFR = Danger\r\nRMZ = Tmz\r\n") << "" << none << 20
         << QStringList{"R=30", "RMZ=33"};
   }
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTimer>
@@ -72,6 +73,11 @@ class TestElevationFinder : public QObject
   Q_OBJECT
 
 private slots:
+  void initTestCase()
+  {
+    // The debug lines these tests read are in tevra.mapdata, off by default.
+    QLoggingCategory::setFilterRules(QStringLiteral("tevra.mapdata.debug=true"));
+  }
   void init()
   {
     QFile::remove(configPath());

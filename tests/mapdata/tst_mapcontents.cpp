@@ -974,7 +974,9 @@ void TestMapContents::findElevation_data()
   QTest::newRow("1500 m") << 47.15 << 11.15 << 1500 << 1625 << 125.0;
   QTest::newRow("250 m") << 47.0 << 10.6 << 250 << 275 << 25.0;
   QTest::newRow("50 m") << 47.0 << 11.4 << 50 << 62 << 12.5;
-  QTest::newRow("only below sea level") << 46.8 << 11.45 << -1 << 11 << 12.5;
+  // No contour is no terrain data: no height, with a band or without, and
+  // the band as it was.
+  QTest::newRow("only below sea level") << 46.8 << 11.45 << -1 << -1 << 7.0;
 }
 
 void TestMapContents::findElevation()
@@ -989,7 +991,7 @@ void TestMapContents::findElevation()
   drawIso();
   const QPoint point = matrix->wgsToMap(deg(latitude, longitude).x(), deg(latitude, longitude).y());
   QCOMPARE(contents->findElevation(point), plain);
-  Distance distance;
+  Distance distance(7);
   QCOMPARE(contents->findElevation(point, &distance), banded);
   QCOMPARE(distance.getMeters(), band);
   // The same again, now through the remembered hit.
@@ -1015,7 +1017,7 @@ void TestMapContents::findElevationBusyAndNoStaleBound()
   drawIso();
   // A banded look-up that found nothing does not hide the contours above it,
   // nor does one in a low contour.
-  QCOMPARE(contents->findElevation(outside, &distance), 11);
+  QCOMPARE(contents->findElevation(outside, &distance), -1);
   QCOMPARE(contents->findElevation(centre), 1250);
   QCOMPARE(contents->findElevation(low, &distance), 62);
   QCOMPARE(contents->findElevation(high), 1500);

@@ -503,7 +503,9 @@ void TestMapDataDownloads::noTileServerNoQuestion()
   QVERIFY(server->requests.isEmpty());
   // Said once, with where to set a server.
   QCOMPARE(status.size(), 1);
-  const QString text = status.first().first().toString();
+  // A short text for the status bar; where to set a server in its details.
+  QCOMPARE(status.first().first().toString(), QString("No map tile server is set"));
+  const QString text = status.first().at(1).toString();
   QVERIFY2(text.contains("No map tile server is set") && text.contains("\"MapServer\"") &&
              text.contains(globalSettings->fileName()),
            qPrintable(text));
@@ -514,7 +516,7 @@ void TestMapDataDownloads::cutOrDamagedFilesAreRefused_data()
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("mode");
   for (const char *kind : {"openAIP", "Welt2000", "tile"})
-    for (const char *mode : {"http10", "underlength", "twolengths", "garbled"})
+    for (const char *mode : {"http10", "underlength", "twolengths", "garbled", "chunkcut", "gzipcut", "gzipbomb"})
       QTest::newRow(qPrintable(QString("%1, %2").arg(kind, mode))) << QString(kind) << QString(mode);
 }
 
@@ -566,6 +568,13 @@ void TestMapDataDownloads::cutOrDamagedFilesAreRefused()
   }
   if (mode == "twolengths")
     reason = "conflicting lengths";
+  // What broke the transfer, never the status 200 it came with.
+  if (mode == "chunkcut")
+    reason = "the connection was closed before the end of the file";
+  if (mode == "gzipcut")
+    reason = "cut short";
+  if (mode == "gzipbomb")
+    reason = "too large: it unpacks|larger than";
   write(served() + "/" + name, good);
   QDir().mkpath(QFileInfo(path).absolutePath());
   write(path, old);
@@ -584,8 +593,10 @@ void TestMapDataDownloads::cutOrDamagedFilesAreRefused()
   // One box that names the file and why it was refused.
   QCOMPARE(scripted->asked.size(), 1);
   const QString text = scripted->asked.first().text;
-  QVERIFY2(text.contains("1 download(s) with 1 error(s) done.") && text.contains(QFileInfo(path).fileName()) &&
-             text.contains(QRegularExpression(": .*(" + reason + ")")),
+  // A connection that breaks is a network error, which ends the batch.
+  const QString summary = mode == "chunkcut" ? "Network error occurred." : "1 download(s) with 1 error(s) done.";
+  QVERIFY2(text.contains(summary) && text.contains(QFileInfo(path).fileName()) &&
+             text.contains(QRegularExpression(": .*(" + reason + ")")) && !text.contains("status 200"),
            qPrintable(text));
 }
 

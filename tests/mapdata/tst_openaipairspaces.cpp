@@ -8,6 +8,7 @@
 #include "testenv.h"
 
 #include <QBuffer>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -69,6 +70,8 @@ class TestOpenAipAirspaces : public QObject
 private slots:
   void initTestCase()
   {
+    // The debug lines these tests read are in tevra.mapdata, off by default.
+    QLoggingCategory::setFilterRules(QStringLiteral("tevra.mapdata.debug=true"));
     globalMapMatrix = new MapMatrix;
     folder = TestEnv::home() + QStringLiteral("/airspaces");
   }
@@ -490,6 +493,38 @@ private slots:
                .match(error)
                .hasMatch(),
              qPrintable(error));
+  }
+
+  // The categories as the built-in table reads them, with the type named
+  // in the pop-up.
+  void categories_data()
+  {
+    QTest::addColumn<QByteArray>("category");
+    QTest::addColumn<int>("typeID");
+    QTest::addColumn<QString>("typeName");
+    QTest::newRow("F") << QByteArray("F") << int(MapElementType::AirF) << "AS-F";
+    QTest::newRow("G: class G, an airfield zone") << QByteArray("G") << int(MapElementType::AirG) << "AS-G";
+    QTest::newRow("GLIDING: glider sector") << QByteArray("GLIDING") << int(MapElementType::GliderSector)
+                                            << "Glider Sector";
+    QTest::newRow("RMZ") << QByteArray("RMZ") << int(MapElementType::Rmz) << "RMZ";
+    QTest::newRow("TMZ") << QByteArray("TMZ") << int(MapElementType::Tmz) << "TMZ";
+    QTest::newRow("OTH: unknown") << QByteArray("OTH") << int(MapElementType::AirUkn) << "unknown AS";
+  }
+
+  void categories()
+  {
+    QFETCH(QByteArray, category);
+    QFETCH(int, typeID);
+    QFETCH(QString, typeName);
+    Asp a;
+    a.attributes = " CATEGORY=\"" + category + "\"";
+    a.name = "<NAME>SHOREHAM ATZ</NAME>";
+    SortableAirspaceList list;
+    QString error;
+    QVERIFY(read(airspaceFile(asp(a)), list, error));
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.at(0).getTypeID(), typeID);
+    QVERIFY2(Airspace::getTypeName(typeID).contains(typeName), qPrintable(Airspace::getTypeName(typeID)));
   }
 
   // The mapping file beside the airspace file adds categories.

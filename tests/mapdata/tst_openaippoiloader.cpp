@@ -8,6 +8,7 @@
 #include "testenv.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -53,6 +54,8 @@ class TestOpenAipPoiLoader : public QObject
 private slots:
   void initTestCase()
   {
+    // The debug lines these tests read are in tevra.mapdata, off by default.
+    QLoggingCategory::setFilterRules(QStringLiteral("tevra.mapdata.debug=true"));
     globalMapMatrix = new MapMatrix;
   }
 

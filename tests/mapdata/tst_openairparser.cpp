@@ -369,6 +369,37 @@ private slots:
     QCOMPARE(as.outline, projected(wgs));
   }
 
+  // The classes as the built-in table reads them, with the type named in
+  // the pop-up: G is class G (the German and Slovenian files hold RMZs and
+  // ATZs under it), GS and GSEC glider sectors, UNC unclassified.
+  void classes_data()
+  {
+    QTest::addColumn<QByteArray>("airspaceClass");
+    QTest::addColumn<int>("typeID");
+    QTest::addColumn<QString>("typeName");
+    QTest::newRow("F") << QByteArray("F") << int(MapElementType::AirF) << "AS-F";
+    QTest::newRow("G") << QByteArray("G") << int(MapElementType::AirG) << "AS-G";
+    QTest::newRow("GS") << QByteArray("GS") << int(MapElementType::GliderSector) << "Glider Sector";
+    QTest::newRow("GSEC") << QByteArray("GSEC") << int(MapElementType::GliderSector) << "Glider Sector";
+    QTest::newRow("RMZ") << QByteArray("RMZ") << int(MapElementType::Rmz) << "RMZ";
+    QTest::newRow("UNC") << QByteArray("UNC") << int(MapElementType::AirUkn) << "unknown AS";
+    QTest::newRow("UKN") << QByteArray("UKN") << int(MapElementType::AirUkn) << "unknown AS";
+  }
+
+  void classes()
+  {
+    QFETCH(QByteArray, airspaceClass);
+    QFETCH(int, typeID);
+    QFETCH(QString, typeName);
+    const SortableAirspaceList list =
+      parseText("AC " + airspaceClass + "\nAN RMZ Sektor Saulgau\nAL GND\nAH 3500ft MSL\n"
+                "DP 48:00:00 N 009:20:00 E\nDP 48:05:00 N 009:20:00 E\nDP 48:05:00 N 009:30:00 E\n");
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.at(0).getTypeID(), typeID);
+    QCOMPARE(list.at(0).getName(), QStringLiteral("RMZ Sektor Saulgau"));
+    QVERIFY2(Airspace::getTypeName(typeID).contains(typeName), qPrintable(Airspace::getTypeName(typeID)));
+  }
+
   // What reaches the list from small files: count, and the name, type,
   // outline size and limits of the first airspace.
   void records_data()

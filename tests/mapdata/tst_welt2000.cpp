@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -113,6 +114,8 @@ class TestWelt2000 : public QObject
 private slots:
   void initTestCase()
   {
+    // The debug lines these tests read are in tevra.mapdata, off by default.
+    QLoggingCategory::setFilterRules(QStringLiteral("tevra.mapdata.debug=true"));
     globalMapMatrix = new MapMatrix;
     QCOMPARE(baseRecord().size(), 62);
   }

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QSize>
+#include <QTimer>
 
 #include <memory>
 
@@ -79,6 +80,16 @@ public:
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+  }
+
+  // The map's single-shot timer of the given interval that runs; null if none.
+  static QTimer *runningTimer(const Map &map, int interval)
+  {
+    for (QTimer *timer : map.findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
+      if (timer->isActive() && timer->isSingleShot() && timer->interval() == interval)
+        return timer;
+    }
+    return nullptr;
   }
 
   // Widget pixel of a position (1/600000 degree).

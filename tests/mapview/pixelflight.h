@@ -15,17 +15,16 @@
 
 namespace PixelFlight {
 
-// A flight whose fixes lie on the given pixels, one a second, climbing
+// A flight whose fixes lie at the given positions, one a second, climbing
 // 2 m a fix from 1000 m; each fix's terrain elevation is 300 + its index.
-inline std::unique_ptr<Flight> through(const MapMatrix &matrix, const QList<QPoint> &pixels,
-                                      const QString &name = QStringLiteral("pixels.igc"))
+inline std::unique_ptr<Flight> at(const MapMatrix &matrix, const QList<WGSPoint> &positions,
+                                 const QString &name = QStringLiteral("positions.igc"))
 {
   QList<FlightPoint> route;
   int i = 0;
-  for (const QPoint &pixel : pixels) {
-    const QPoint lonLat = matrix.invertToWgs(pixel);
+  for (const WGSPoint &position : positions) {
     FlightPoint fix;
-    fix.position = WGSPoint(lonLat.y(), lonLat.x());
+    fix.position = position;
     fix.mapPosition = matrix.wgsToMap(fix.position);
     fix.pressureAltitude = 1000 + 2 * i;
     fix.gnssAltitude = fix.pressureAltitude;
@@ -38,6 +37,18 @@ inline std::unique_ptr<Flight> through(const MapMatrix &matrix, const QList<QPoi
   header.date = QStringLiteral("26.12.2026");
   header.pilot = QStringLiteral("Test Pilot");
   return Flight::create(name, route, header);
+}
+
+// The same on the given pixels of the current view.
+inline std::unique_ptr<Flight> through(const MapMatrix &matrix, const QList<QPoint> &pixels,
+                                      const QString &name = QStringLiteral("pixels.igc"))
+{
+  QList<WGSPoint> positions;
+  for (const QPoint &pixel : pixels) {
+    const QPoint lonLat = matrix.invertToWgs(pixel);
+    positions << WGSPoint(lonLat.y(), lonLat.x());
+  }
+  return at(matrix, positions, name);
 }
 
 // A flight of n fixes on a line from one pixel to another.

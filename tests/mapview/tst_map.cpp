@@ -11,12 +11,12 @@
 #include "testenv.h"
 #include "tilewriter.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QResizeEvent>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -36,19 +36,33 @@ bool saveTile(const TileWriter &writer, char letter)
                                      writer.bytes());
 }
 
-// Counts finished redraws with the time each one ended.
-struct RedrawLog
+// Counts finished redraws: each entry is how often the map's 500 ms timers
+// had fired when that redraw ended (counted as each timer event arrives,
+// before the timer's slots run).
+class RedrawLog : public QObject
 {
+public:
   explicit RedrawLog(Map *map)
   {
-    clock.start();
-    QObject::connect(map, &Map::setStatusBarProgress, map, [this](int percent) {
+    QObject::connect(map, &Map::setStatusBarProgress, this, [this](int percent) {
       if (percent == 100)
-        ends << clock.elapsed();
+        ends << timeouts;
     });
+    for (QTimer *timer : map->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
+      timer->installEventFilter(this);
   }
-  QElapsedTimer clock;
-  QList<qint64> ends;
+
+  bool eventFilter(QObject *watched, QEvent *event) override
+  {
+    const auto *timer = qobject_cast<QTimer *>(watched);
+    if (event->type() == QEvent::Timer && timer && timer->isSingleShot() && timer->interval() == 500 &&
+        static_cast<QTimerEvent *>(event)->timerId() == timer->timerId())
+      ++timeouts;
+    return false;
+  }
+
+  int timeouts = 0;
+  QList<int> ends;
 };
 
 // Asks the map for a redraw from inside the first question, as a redraw
@@ -189,16 +203,19 @@ void TestMap::requestsCoalesce()
   MapWidgetFixture f;
   RedrawLog log(f.map.get());
 
+  // A request starts the 500 ms timer; the next one starts it again.
   f.map->slotScheduleRedrawMap();
-  QTest::qWait(300);
-  const qint64 second = log.clock.elapsed();
+  QTimer *timer = MapWidgetFixture::runningTimer(*f.map, 500);
+  QVERIFY(timer);
+  QTest::qWait(100);
+  const int left = timer->remainingTime();
   f.map->slotScheduleRedrawMap();
-  QTest::qWait(300);
+  QVERIFY2(timer->remainingTime() > left, qPrintable(QString::number(left)));
   QVERIFY(log.ends.isEmpty());
 
+  // One redraw, when the timer fires.
   QTRY_COMPARE_WITH_TIMEOUT(log.ends.size(), 1, 3000);
-  // 500 ms after the last request (timers may fire a little early).
-  QVERIFY2(log.ends.first() - second >= 450, qPrintable(QString::number(log.ends.first() - second)));
+  QCOMPARE(log.ends.first(), 1);
   QTest::qWait(700);
   QCOMPARE(log.ends.size(), 1);
 }
@@ -225,8 +242,9 @@ void TestMap::requestDuringRedrawFollowsIt()
   QCOMPARE(log.ends.size(), 1);
 
   // Not lost: one more redraw, 500 ms after the first one ended.
+  QVERIFY(MapWidgetFixture::runningTimer(*f.map, 500));
   QTRY_COMPARE_WITH_TIMEOUT(log.ends.size(), 2, 3000);
-  QVERIFY(log.ends.at(1) - log.ends.at(0) >= 450);
+  QCOMPARE(log.ends, (QList<int>{0, 1}));
   QTest::qWait(700);
   QCOMPARE(log.ends.size(), 2);
 }

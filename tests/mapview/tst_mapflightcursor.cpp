@@ -7,7 +7,9 @@
 #include "flights/flightgroup.h"
 #include "tasks/flighttask.h"
 #include "mapwidgetfixture.h"
+#include "flightgenerator.h"
 #include "pixelflight.h"
+#include "tasks/flightheader.h"
 #include "testenv.h"
 
 #include <QImage>
@@ -67,6 +69,23 @@ QString flightPointTime(const QList<QVariant> &emitted)
   return QString::number(emitted.at(1).value<FlightPoint>().time);
 }
 
+// A real-shaped flight around the view's centre, logged every `interval`
+// seconds, its times moved by `shift` seconds.
+std::unique_ptr<Flight> logged(const MapMatrix &matrix, const FlightGenerator &generated, int interval, int shift,
+                               const QString &name)
+{
+  QList<FlightPoint> route = generated.logged(interval, shift);
+  for (FlightPoint &fix : route)
+    fix.mapPosition = matrix.wgsToMap(fix.position);
+  return Flight::create(name, route, FlightHeader());
+}
+
+// The time of the flight's fix where its glider stands.
+int animatedTime(const Flight &flight)
+{
+  return flight.getPoint(flight.getAnimationIndex()).time;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FlightPoint)
@@ -90,9 +109,11 @@ private slots:
   void animationDrawsWhatAFullRedrawDraws_data();
   void animationDrawsWhatAFullRedrawDraws();
   void animationOfAGroup();
+  void groupOfDifferentIntervalsPlaysByTime();
   void pauseResumeAndStop();
   void changingTheFlightEndsItsAnimation();
   void centring();
+  void fittingAGroupStaysWithinTheScaleRange();
   void centreToWaypoint_data();
   void centreToWaypoint();
 
@@ -318,8 +339,9 @@ void TestMapFlightCursor::animationDrawsWhatAFullRedrawDraws()
   QCOMPARE(flight->getAnimationIndex(), 39);
 }
 
-// The flights of a group move one fix a tick each; the shorter one waits at
-// its end while the other goes on, and the run ends after the longer one.
+// Two flights logged every second from the same time move one fix a tick
+// each; the shorter one waits at its end while the other goes on, and the
+// run ends after the longer one.
 void TestMapFlightCursor::animationOfAGroup()
 {
   MapWidgetFixture f;
@@ -338,7 +360,9 @@ void TestMapFlightCursor::animationOfAGroup()
     QCOMPARE(shortFlight->isAnimationActive(), tick < 10);
     QVERIFY(f.map->isAnimationRunning());
   }
-  QCOMPARE(shown.size(), 2 * 19);
+  // The status bar follows the group's first flight, once a tick.
+  QCOMPARE(shown.size(), 19);
+  QCOMPARE(flightPointTime(shown.last()), QString::number(shortFlight->getPoint(9).time));
 
   const QImage ticked = shot(*f.map);
   for (Flight *flight : {shortFlight, longFlight}) {
@@ -351,6 +375,73 @@ void TestMapFlightCursor::animationOfAGroup()
   f.map->slotAnimateFlightTimeout();
   QVERIFY(!f.map->isAnimationRunning());
   QVERIFY(!longFlight->isAnimationActive());
+}
+
+// A flight logged every second, its own 8 s copy and a flight logged every
+// 4 s that starts two minutes later: stepping and animating move the group's
+// clock, and every glider stands where it was at that time of day.
+void TestMapFlightCursor::groupOfDifferentIntervalsPlaysByTime()
+{
+  MapWidgetFixture f;
+  f.map->slotRedrawMap();
+  const FlightGenerator one = FlightGenerator::realistic(400, 5, 47.0, 11.0);
+  const FlightGenerator other = FlightGenerator::realistic(400, 6, 47.1, 11.1);
+  Flight *each = f.contents->appendFlight(logged(*f.matrix, one, 1, 0, "each.igc"));
+  Flight *copy = f.contents->appendFlight(logged(*f.matrix, one, 8, 0, "copy.igc"));
+  Flight *later = f.contents->appendFlight(logged(*f.matrix, other, 4, 120, "later.igc"));
+  const QList<Flight *> members{each, copy, later};
+  f.contents->appendFlight(std::make_unique<FlightGroup>(members, "group"));
+  f.map->slotShowCurrentFlight();
+  const int start = each->getStartTime();
+  // Where each glider stands at a time: its last fix at or before it.
+  const auto standsAt = [&members](qint64 time) {
+    for (const Flight *flight : members) {
+      int expected = 0;
+      for (int i = 0; i < flight->getRouteLength(); ++i)
+        if (flight->getPoint(i).time <= time)
+          expected = i;
+      if (flight->getAnimationIndex() != expected)
+        return false;
+    }
+    return true;
+  };
+
+  QSignalSpy shown(f.map.get(), &Map::showFlightPoint);
+  f.map->slotFlightHome();
+  QVERIFY(standsAt(start));
+  f.map->slotFlightStepNext(); // ten steps of the shortest interval, 1 s
+  QVERIFY(standsAt(start + 10));
+  QCOMPARE(animatedTime(*each), start + 10);
+  QCOMPARE(animatedTime(*copy), start + 8);
+  QCOMPARE(later->getAnimationIndex(), 0); // not started yet
+  f.map->slotFlightEnd();
+  QVERIFY(standsAt(later->getEndTime()));
+  QCOMPARE(shown.size(), 3);
+
+  f.map->slotAnimateFlightStop();
+  f.map->slotAnimateFlightStart();
+  QVERIFY(standsAt(start));
+  shown.clear();
+  int ticks = 0;
+  while (f.map->isAnimationRunning() && ticks < 1000) {
+    f.map->slotAnimateFlightTimeout();
+    ++ticks;
+    QVERIFY2(standsAt(start + ticks), qPrintable(QString::number(ticks)));
+    // The status bar follows the group's first flight.
+    QCOMPARE(shown.size(), ticks);
+    QCOMPARE(flightPointTime(shown.last()), QString::number(animatedTime(*each)));
+    if (ticks == 200) {
+      const int apart = animatedTime(*each) - animatedTime(*copy);
+      QVERIFY(apart >= 0 && apart < 8);
+      QCOMPARE(animatedTime(*later), start + 200);
+    }
+  }
+  // The run ends once the clock has passed the last fix of the group.
+  QCOMPARE(ticks, later->getEndTime() - start + 1);
+  for (const Flight *flight : members)
+    QCOMPARE(flight->getAnimationIndex(), flight->getRouteLength() - 1);
+  const FlightPoint fix = later->getPoint(later->getAnimationIndex());
+  QVERIFY(showsGlider(shot(*f.map), f.pixelOf(fix.position.lat(), fix.position.lon()), fix.bearing));
 }
 
 void TestMapFlightCursor::pauseResumeAndStop()
@@ -457,6 +548,29 @@ void TestMapFlightCursor::centring()
   QVERIFY(f.matrix->getScale() < 200.0);
   QVERIFY(changed.size() >= 1);
   QCOMPARE(changed.last().at(0).toSize(), QSize(400, 300));
+}
+
+// Flights in Germany and Australia fit no view: the group is shown at the
+// largest scale, from which the wheel zooms in and out again.
+void TestMapFlightCursor::fittingAGroupStaysWithinTheScaleRange()
+{
+  MapWidgetFixture f;
+  f.map->slotRedrawMap();
+  Flight *here = f.contents->appendFlight(PixelFlight::line(*f.matrix, {50, 50}, {350, 80}, 10, "here.igc"));
+  QList<WGSPoint> australia;
+  for (int i = 0; i < 10; ++i)
+    australia << WGSPoint(-21000000 + 6000 * i, 83100000 + 6000 * i); // 35 S, 138.5 E
+  Flight *there = f.contents->appendFlight(PixelFlight::at(*f.matrix, australia, "there.igc"));
+  f.contents->appendFlight(std::make_unique<FlightGroup>(QList<Flight *>{here, there}, "group"));
+  f.map->slotShowCurrentFlight();
+  const double largest = f.matrix->getScale(4);
+  QCOMPARE(f.matrix->getScale(), largest);
+  f.map->slotCenterToFlight();
+  QCOMPARE(f.matrix->getScale(), largest);
+  f.matrix->slotZoomIn();
+  QVERIFY(f.matrix->getScale() < largest);
+  f.matrix->slotZoomOut();
+  QCOMPARE(f.matrix->getScale(), largest);
 }
 
 void TestMapFlightCursor::centreToWaypoint_data()

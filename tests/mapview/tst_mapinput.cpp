@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QTextDocument>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace MapEvents;
@@ -501,13 +502,13 @@ void TestMapInput::infoAfterRest_data()
 {
   QTest::addColumn<bool>("setting");
   QTest::addColumn<QString>("then");
-  QTest::addColumn<bool>("shownAt1250");
-  QTest::addColumn<bool>("shownAt1800");
+  QTest::addColumn<QString>("pending"); // the second's wait after then: none, kept, restarted
+  QTest::addColumn<bool>("shown");
 
-  QTest::newRow("setting off") << false << "4 px" << false << false;
-  QTest::newRow("4 px keeps the pending pop-up") << true << "4 px" << true << true;
-  QTest::newRow("5 px restarts it") << true << "5 px" << false << true;
-  QTest::newRow("leaving the map") << true << "leave" << false << false;
+  QTest::newRow("setting off") << false << "4 px" << "none" << false;
+  QTest::newRow("4 px keeps the pending pop-up") << true << "4 px" << "kept" << true;
+  QTest::newRow("5 px restarts it") << true << "5 px" << "restarted" << true;
+  QTest::newRow("leaving the map") << true << "leave" << "none" << false;
 }
 
 // With "show map data touched by mouse" on, the data of a thermal under a
@@ -516,8 +517,8 @@ void TestMapInput::infoAfterRest()
 {
   QFETCH(bool, setting);
   QFETCH(QString, then);
-  QFETCH(bool, shownAt1250);
-  QFETCH(bool, shownAt1800);
+  QFETCH(QString, pending);
+  QFETCH(bool, shown);
 
   MapWidgetFixture f;
   QVERIFY(MapWidgetFixture::writeFile(
@@ -529,21 +530,35 @@ void TestMapInput::infoAfterRest()
   QCOMPARE(f.contents->getListLength(MapContents::HotspotList), 1);
   globalSettings->setValue("/MapData/ViewDataUnderMouseCursor", setting);
 
-  QElapsedTimer clock;
-  clock.start();
+  // The wait for the pop-up is a second on a single-shot timer.
   move(f.map.get(), Centre);
-  QTest::qWait(600);
+  QTimer *wait = MapWidgetFixture::runningTimer(*f.map, 1000);
+  QCOMPARE(wait != nullptr, setting);
+  QTest::qWait(200);
+  const int left = wait ? wait->remainingTime() : -1;
   if (then == "leave") {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(f.map.get(), &leave);
   } else {
     move(f.map.get(), Centre + QPoint(then == "4 px" ? 3 : 4, 1));
   }
-  QTest::qWait(int(1250 - clock.elapsed()));
-  QCOMPARE(!popups(*f.map).isEmpty(), shownAt1250);
-  QTest::qWait(int(1800 - clock.elapsed()));
-  QCOMPARE(popups(*f.map).size(), shownAt1800 ? 1 : 0);
-  if (shownAt1800) {
+  QTimer *after = MapWidgetFixture::runningTimer(*f.map, 1000);
+  if (pending == "none") {
+    QVERIFY(!after);
+  } else {
+    QCOMPARE(after, wait);
+    if (pending == "kept")
+      QVERIFY2(after->remainingTime() <= left, qPrintable(QString::number(left)));
+    else
+      QVERIFY2(after->remainingTime() > left, qPrintable(QString::number(left)));
+  }
+  if (shown) {
+    QTRY_COMPARE_WITH_TIMEOUT(popups(*f.map).size(), 1, 5000);
+  } else {
+    QTest::qWait(1200);
+    QVERIFY(popups(*f.map).isEmpty());
+  }
+  if (shown) {
     WhatsThat *popup = popups(*f.map).first();
     QCOMPARE(popup->displayTime(), 20000);
     QVERIFY(popup->textDocument()->toPlainText().contains("Rest"));

@@ -423,15 +423,17 @@ void TestMapPopups::radioZonesAndGliderSectors_data()
   QTest::newRow("OpenAir RMZ") << "de.txt" << openAir("RMZ", "Zone", "GND", "FL65", 47.0, 11.0, 0.2).toUtf8()
                                << "RMZ";
   QTest::newRow("OpenAir G") << "de.txt" << openAir("G", "Zone", "GND", "FL65", 47.0, 11.0, 0.2).toUtf8()
-                             << "Glider Sector";
+                             << "AS-G";
   QTest::newRow("OpenAir GS") << "cz.txt" << openAir("GS", "Zone", "GND", "FL65", 47.0, 11.0, 0.2).toUtf8()
                               << "Glider Sector";
   QTest::newRow("openAIP RMZ") << "at_asp.aip" << aip << "RMZ";
+  QTest::newRow("openAIP G") << "gb_asp.aip" << QByteArray(aip).replace("CATEGORY=\"RMZ\"", "CATEGORY=\"G\"")
+                             << "AS-G";
 }
 
-// Radio mandatory zones and glider sectors of OpenAir and openAIP files are
-// drawn in a look of their own, named in the pop-up and checked against a
-// flight through them.
+// Radio mandatory zones, class G and glider sectors of OpenAir and openAIP
+// files are drawn in a look of their own, named in the pop-up and checked
+// against a flight through them.
 void TestMapPopups::radioZonesAndGliderSectors()
 {
   QFETCH(QString, file);

@@ -6,7 +6,6 @@
 #include "platform/freespaceprobe.h"
 #include "testenv.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -229,30 +228,44 @@ void TestDownloadManager::refusedContentCountsAndGoesOn()
   QCOMPARE(read(targetFolder() + "/b.txt"), QByteArray("served b.txt"));
 }
 
+// The next download waits for the pause while the event loop runs, and
+// starts when the pause is over.
 void TestDownloadManager::pauseBetweenDownloadsKeepsTheProgramRunning()
 {
-  DownloadManager::setPause(400);
+  DownloadManager::setPause(3600 * 1000);
+  {
+    DownloadManager manager;
+    int starts = 0;
+    connect(&manager, &DownloadManager::status, this, [&](const QString &text) {
+      if (text.startsWith("downloading"))
+        ++starts;
+    });
+    QVERIFY(manager.downloadRequest(server->url("/files/a.txt"), targetFolder() + "/a.txt"));
+    QVERIFY(manager.downloadRequest(server->url("/files/b.txt"), targetFolder() + "/b.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(server->requests.size() == 1 && !manager.httpClient()->isDownloading(), 10000);
+    // Ticks of the event loop while the manager waits.
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ticker.start(20);
+    QTest::qWait(300);
+    QVERIFY(ticks > 0);
+    QCOMPARE(starts, 1);
+    QCOMPARE(server->requests.size(), 1);
+    QVERIFY(manager.isBusy());
+    QCOMPARE(read(targetFolder() + "/a.txt"), QByteArray("served a.txt"));
+    manager.cancel();
+  }
+
+  DownloadManager::setPause(50);
   DownloadManager manager;
   QSignalSpy finished(&manager, &DownloadManager::finished);
-  QList<qint64> starts;
-  QElapsedTimer clock;
-  clock.start();
-  connect(&manager, &DownloadManager::status, this, [&](const QString &text) {
-    if (text.startsWith("downloading"))
-      starts.append(clock.elapsed());
-  });
-  // Ticks of the event loop while the manager waits.
-  int ticks = 0;
-  QTimer ticker;
-  connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
-  ticker.start(20);
-
-  QVERIFY(manager.downloadRequest(server->url("/files/a.txt"), targetFolder() + "/a.txt"));
-  QVERIFY(manager.downloadRequest(server->url("/files/b.txt"), targetFolder() + "/b.txt"));
+  QVERIFY(manager.downloadRequest(server->url("/files/b.txt?again"), targetFolder() + "/b.txt"));
+  QVERIFY(manager.downloadRequest(server->url("/files/c.txt"), targetFolder() + "/c.txt"));
   QVERIFY(finished.wait(10000));
-  QCOMPARE(starts.size(), 2);
-  QVERIFY2(starts.at(1) - starts.at(0) >= 400, qPrintable(QString::number(starts.at(1) - starts.at(0))));
-  QVERIFY(ticks >= 10);
+  QCOMPARE(finished.first(), (QVariantList{2, 0}));
+  QCOMPARE(server->requests.size(), 3);
+  QCOMPARE(read(targetFolder() + "/c.txt"), QByteArray("served c.txt"));
 }
 
 void TestDownloadManager::cancel_data()

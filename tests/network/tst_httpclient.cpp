@@ -5,6 +5,7 @@
 #include "network/authdialog.h"
 #include "network/httpclient.h"
 #include "networkfixture.h"
+#include "platform/systemname.h"
 #include "testcertificates.h"
 #include "testenv.h"
 
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QNetworkProxy>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -31,6 +33,18 @@ void capture(QtMsgType, const QMessageLogContext &, const QString &message)
 }
 
 const QByteArray OldContent = "old contents\n";
+
+// Letters that compress to about half their size.
+QByteArray mixedText(int size)
+{
+  QByteArray text;
+  quint32 seed = 7;
+  while (text.size() < size) {
+    seed = seed * 1103515245u + 12345u;
+    text.append(char('a' + (seed >> 24) % 16));
+  }
+  return text;
+}
 const QByteArray NewContent = "new contents, a little longer\n";
 
 } // namespace
@@ -71,6 +85,11 @@ private slots:
   void temporaryFileNeverFollowsALink_data();
   void temporaryFileNeverFollowsALink();
   void overallTimeLimit();
+  void encodedBodiesAreUnpacked_data();
+  void encodedBodiesAreUnpacked();
+  void hostileBodiesSayWhy_data();
+  void hostileBodiesSayWhy();
+  void endlessHeaderIsRefused();
 
 private:
   // Runs one download to the end; the code it finished with.
@@ -84,6 +103,8 @@ private:
 
 void TestHttpClient::initTestCase()
 {
+  // The log lines checked for secrets include the debug lines.
+  QLoggingCategory::setFilterRules(QStringLiteral("tevra.network.debug=true"));
   qunsetenv("http_proxy");
   qunsetenv("HTTP_PROXY");
   haveCertificates = certificates.generate(QDir::homePath() + "/certificates");
@@ -130,7 +151,18 @@ void TestHttpClient::successReplacesTheDestination()
   // The temporary file took the destination's place.
   QCOMPARE(targetFiles(), QStringList{"a.txt"});
   QCOMPARE(server->requests.size(), 1);
-  QCOMPARE(server->requests.first().headers.value("user-agent"), "tevra/4.9.0 (Qt" + QByteArray(qVersion()) + "/X11)");
+  // The program, its version, the Qt version and the system it runs on.
+#if defined(Q_OS_LINUX)
+  const QByteArray system = "Linux";
+#elif defined(Q_OS_WIN)
+  const QByteArray system = "Windows";
+#elif defined(Q_OS_MACOS)
+  const QByteArray system = "macOS";
+#else
+  const QByteArray system = Platform::systemName().toLatin1();
+#endif
+  QCOMPARE(server->requests.first().headers.value("user-agent"),
+           "tevra/" TEVRA_VERSION " (Qt" + QByteArray(qVersion()) + "/" + system + ")");
   QVERIFY(!client.isDownloading());
 }
 
@@ -623,6 +655,77 @@ void TestHttpClient::overallTimeLimit()
   client.setOverallTimeout(500);
   QCOMPARE(download(client, server->url("/trickle/a.txt"), targetFolder() + "/a.txt"), QNetworkReply::TimeoutError);
   QCOMPARE(client.failureReason(), QString("not done within 0.5 s"));
+  QCOMPARE(read(targetFolder() + "/a.txt"), OldContent);
+  QCOMPARE(targetFiles(), QStringList{"a.txt"});
+}
+
+void TestHttpClient::encodedBodiesAreUnpacked_data()
+{
+  QTest::addColumn<QString>("mode");
+  QTest::addColumn<int>("size");
+  QTest::newRow("gzip") << "gzip" << 200000;
+  QTest::newRow("deflate, zlib form") << "deflate" << 200000;
+  QTest::newRow("deflate, raw") << "rawdeflate" << 200000;
+  QTest::newRow("gzip of an empty file") << "gzip" << 0;
+  // Repeats: far more than 40 times smaller, but below the safety threshold.
+  QTest::newRow("gzip of 5 MB of one line") << "gzip" << -5000000;
+}
+
+// What the server encoded arrives as it was, with the encodings asked for.
+void TestHttpClient::encodedBodiesAreUnpacked()
+{
+  QFETCH(QString, mode);
+  QFETCH(int, size);
+  const QByteArray text = size < 0 ? NewContent.repeated(-size / NewContent.size()) : mixedText(size);
+  write(servedFolder() + "/a.txt", text);
+  HttpClient client;
+  QCOMPARE(download(client, server->url("/" + mode + "/a.txt"), targetFolder() + "/a.txt"), QNetworkReply::NoError);
+  QVERIFY(read(targetFolder() + "/a.txt") == text);
+  QCOMPARE(targetFiles(), QStringList{"a.txt"});
+  QCOMPARE(server->requests.first().headers.value("accept-encoding"), QByteArray("gzip, deflate"));
+}
+
+void TestHttpClient::hostileBodiesSayWhy_data()
+{
+  QTest::addColumn<QString>("mode");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("cut inside a chunk") << "chunkcut" << "the connection was closed before the end of the file";
+  QTest::newRow("cut with a content encoding") << "gzipcut" << "cut short: ";
+  QTest::newRow("broken gzip") << "gzipgarbled" << "decompression failed: ";
+  QTest::newRow("gzip stream that does not end") << "gzipnoend" << "decompression failed: the compressed data ends early";
+  QTest::newRow("unknown encoding") << "brotli" << "an encoding that is not read (br)";
+  QTest::newRow("gzip bomb") << "gzipbomb" << "too large: it unpacks to more than 40 times";
+  QTest::newRow("deflate bomb") << "deflatebomb" << "too large: it unpacks to more than 40 times";
+}
+
+// A body that breaks off or does not decompress is refused with what went
+// wrong, not with the status 200 it came with.
+void TestHttpClient::hostileBodiesSayWhy()
+{
+  QFETCH(QString, mode);
+  QFETCH(QString, reason);
+  // Long enough to be cut in the middle of its compressed form.
+  write(servedFolder() + "/a.txt", mixedText(200000));
+  HttpClient client;
+  const QNetworkReply::NetworkError result = download(client, server->url("/" + mode + "/a.txt"), targetFolder() + "/a.txt");
+  QVERIFY(result != QNetworkReply::NoError && result != QNetworkReply::TimeoutError);
+  QVERIFY2(client.failureReason().startsWith(reason), qPrintable(client.failureReason()));
+  QVERIFY2(!client.failureReason().contains("status 200"), qPrintable(client.failureReason()));
+  QCOMPARE(read(targetFolder() + "/a.txt"), OldContent);
+  QCOMPARE(targetFiles(), QStringList{"a.txt"});
+}
+
+// A header that never ends is refused in time: the server would send 4 MB
+// of it over about 4 s.
+void TestHttpClient::endlessHeaderIsRefused()
+{
+  HttpClient client;
+  client.setHeaderTimeout(500);
+  const QNetworkReply::NetworkError result =
+    download(client, server->url("/endlessheader/a.txt"), targetFolder() + "/a.txt");
+  QCOMPARE(result, QNetworkReply::TimeoutError);
+  QCOMPARE(client.failureReason(), QString("the response header did not end within 0.5 s"));
+  QVERIFY2(server->headerBytesSent < server->endlessHeaderBytes, qPrintable(QString::number(server->headerBytesSent)));
   QCOMPARE(read(targetFolder() + "/a.txt"), OldContent);
   QCOMPARE(targetFiles(), QStringList{"a.txt"});
 }

@@ -644,8 +644,7 @@ private slots:
     WaypointCatalog *received = nullptr;
     connect(dialog.get(), &RecorderDialog::addCatalog, this, [&](WaypointCatalog *catalog) {
       received = catalog;
-      qDeleteAll(contents->mapWaypointList); // what the panel's catalogue switch does
-      contents->mapWaypointList.clear();
+      contents->setMapWaypoints({}); // what the panel's catalogue switch does
     });
     ui->answers = {QMessageBox::No}; // keep the first "B"
     dialog->slotReadWaypoints();

@@ -7,6 +7,7 @@
 #include "base/applicationfolders.h"
 #include "reports/taskdataprint.h"
 #include "geo/wgspoint.h"
+#include "../flights/qnhflight.h"
 #include "../flights/syntheticroute.h"
 #include "testenv.h"
 
@@ -163,6 +164,31 @@ private slots:
     QVERIFY(!text.contains("Optimized Task"));
   }
 
+  void altitudesAboveSeaLevel_data() { QnhFlight::addCases(); }
+
+  // The fix rows print the MSL altitude: a pressure altitude made MSL by the
+  // QNH, a GNSS altitude as recorded, which the sheet names.
+  void altitudesAboveSeaLevel()
+  {
+    QFETCH(bool, gnss);
+    QFETCH(int, qnh);
+    QFETCH(int, correction);
+    // From 1000 m up to 1600 m as recorded, then down to 1300 m.
+    const QString file = TestEnv::home() + QStringLiteral("/flights/%1.igc").arg(QTest::currentDataTag());
+    std::unique_ptr<Flight> printed =
+      QnhFlight::open(file, SyntheticRoute::fly({{600, 0.0, 1.0}, {600, 3.0, -0.5}}), FlightHeader(), gnss, qnh);
+    QVERIFY(printed);
+    scripted->dialogs.append([](QDialog &) { return int(QDialog::Accepted); });
+    { FlightDataPrint print(printed.get()); }
+    const QString path = folder + QStringLiteral("/tevra-flight.pdf");
+    const QString text = pdfText(path);
+    const auto metres = [](int value) { return QRegularExpression(QStringLiteral("\\b%1 m\\b").arg(value)); };
+    QVERIFY2(lineWith(text, "max. Altitude:").contains(metres(1600 + correction)), qPrintable(text));
+    QVERIFY2(lineWith(text, "Landing:").contains(metres(1300 + correction)), qPrintable(text));
+    QVERIFY2(lineWith(text, "Duration:").contains("GNSS") == gnss, qPrintable(text));
+    QCOMPARE(overlappingWords(path), QString());
+  }
+
   void longNamesStayReadable()
   {
     const QString longName = QStringLiteral("HAHNWEIDE KIRCHHEIM TECK");
@@ -229,7 +255,7 @@ private slots:
     QCOMPARE(pdfPages(path), 1);
     const QString text = pdfText(path);
     QVERIFY2(text.contains("Flight planning:"), qPrintable(text));
-    QVERIFY(text.contains("Tevra 4.9.0"));
+    QVERIFY(text.contains("Tevra " TEVRA_VERSION));
     QVERIFY(lineWith(text, "Task Type:").contains(task.getTaskTypeString()));
     QVERIFY(lineWith(text, "Total Distance:").contains(task.getTotalDistanceString()));
     QVERIFY(lineWith(text, "Task Distance:").contains(task.getTaskDistanceString()));

@@ -23,6 +23,23 @@ public:
 
   // The fixes in flight order; they belong to the generator.
   const QList<FlightPoint *> &route() const { return list; }
+  // Every `interval`-th fix, its time moved by `shift` seconds: the flight
+  // as a recorder logging at that interval hands it over (recorded fields
+  // only, no derived values or states).
+  QList<FlightPoint> logged(int interval = 1, int shift = 0) const
+  {
+    QList<FlightPoint> fixes;
+    for (qsizetype i = 0; i < list.size(); i += interval) {
+      const FlightPoint &recorded = *list.at(i);
+      FlightPoint fix;
+      fix.position = recorded.position;
+      fix.pressureAltitude = recorded.pressureAltitude;
+      fix.gnssAltitude = recorded.gnssAltitude;
+      fix.time = recorded.time + shift;
+      fixes.append(fix);
+    }
+    return fixes;
+  }
   int size() const { return int(list.size()); }
 
   // Appends a fix one second after the last one (position units, metres).

@@ -32,7 +32,44 @@ bool parseHead(QByteArray &buffer, HttpTestServer::Request &request)
   return true;
 }
 
+quint32 crc32(const QByteArray &data)
+{
+  quint32 crc = 0xffffffffu;
+  for (const char byte : data) {
+    crc ^= quint8(byte);
+    for (int k = 0; k < 8; ++k)
+      crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void appendLittleEndian(QByteArray &bytes, quint32 value)
+{
+  for (int k = 0; k < 4; ++k)
+    bytes.append(char((value >> (8 * k)) & 0xff));
+}
+
 } // namespace
+
+QByteArray HttpTestServer::zlib(const QByteArray &data)
+{
+  // qCompress puts the length in four bytes before the zlib stream; of no
+  // bytes it makes no stream.
+  if (data.isEmpty())
+    return QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8);
+  return qCompress(data, 9).mid(4);
+}
+
+QByteArray HttpTestServer::gzip(const QByteArray &data)
+{
+  const QByteArray stream = zlib(data);
+  // The raw deflate data between the zlib header (2 bytes) and its Adler-32 (4).
+  QByteArray bytes("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+  bytes += stream.mid(2, stream.size() - 6);
+  appendLittleEndian(bytes, crc32(data));
+  appendLittleEndian(bytes, quint32(data.size()));
+  return bytes;
+}
 
 HttpTestServer::HttpTestServer(const QString &fixtureFolder, QObject *parent)
   : QObject(parent), folder(fixtureFolder)
@@ -176,6 +213,51 @@ void HttpTestServer::serve(QTcpSocket *socket, const Request &request)
       garbled.append(char(seed >> 24));
     }
     respond(socket, 200, "OK", garbled);
+  } else if (mode == QLatin1String("chunkcut")) {
+    socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+                  QByteArray::number(body.size(), 16) + "\r\n" + body.left(body.size() / 2));
+  } else if (mode == QLatin1String("gzipcut")) {
+    const QByteArray packed = gzip(body);
+    respond(socket, 200, "OK", packed.left(packed.size() / 2), {"Content-Encoding: gzip"}, packed.size());
+  } else if (mode == QLatin1String("gzip")) {
+    respond(socket, 200, "OK", gzip(body), {"Content-Encoding: gzip"});
+  } else if (mode == QLatin1String("deflate")) {
+    respond(socket, 200, "OK", zlib(body), {"Content-Encoding: deflate"});
+  } else if (mode == QLatin1String("rawdeflate")) {
+    const QByteArray stream = zlib(body);
+    respond(socket, 200, "OK", stream.mid(2, stream.size() - 6), {"Content-Encoding: deflate"});
+  } else if (mode == QLatin1String("gzipgarbled")) {
+    QByteArray packed = gzip(body);
+    for (qsizetype i = packed.size() / 3; i < 2 * packed.size() / 3; ++i)
+      packed[i] = char(~packed.at(i));
+    respond(socket, 200, "OK", packed, {"Content-Encoding: gzip"});
+  } else if (mode == QLatin1String("gzipnoend")) {
+    const QByteArray packed = gzip(body);
+    respond(socket, 200, "OK", packed.left(packed.size() - 12), {"Content-Encoding: gzip"});
+  } else if (mode == QLatin1String("brotli")) {
+    respond(socket, 200, "OK", body, {"Content-Encoding: br"});
+  } else if (mode == QLatin1String("gzipbomb") || mode == QLatin1String("deflatebomb")) {
+    const bool gzipped = mode == QLatin1String("gzipbomb");
+    const QByteArray zeros(bombBytes, '\0');
+    respond(socket, 200, "OK", gzipped ? gzip(zeros) : zlib(zeros),
+            {gzipped ? QByteArray("Content-Encoding: gzip") : QByteArray("Content-Encoding: deflate")});
+  } else if (mode == QLatin1String("endlessheader")) {
+    socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n");
+    auto *timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [this, socket, timer, body, sent = qint64(0), line = 0]() mutable {
+      if (sent >= endlessHeaderBytes) {
+        timer->stop();
+        socket->write("Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+        return;
+      }
+      const QByteArray filler = "X-Filler-" + QByteArray::number(++line) + ": " + QByteArray(1000, 'a') + "\r\n";
+      socket->write(filler);
+      sent += filler.size();
+      headerBytesSent += filler.size();
+    });
+    timer->start(1);
+    return;
   } else {
     respond(socket, 404, "Not Found", "no such mode");
   }

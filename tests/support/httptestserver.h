@@ -30,6 +30,22 @@ class QTcpSocket;
 //   /twolengths/NAME   200 with two different Content-Length headers
 //   /garbled/NAME   200, the first third of the file and random bytes for the
 //                   rest (the length of the file)
+//   /chunkcut/NAME  200 chunked: one chunk announcing the whole file, half of
+//                   it, then the connection closes
+//   /gzipcut/NAME   200 gzip-encoded, announcing the whole compressed file,
+//                   half of it, then the connection closes
+//   /gzip/NAME, /deflate/NAME, /rawdeflate/NAME  200 with the file encoded
+//                   (deflate: the zlib form; rawdeflate: deflate without it)
+//   /gzipgarbled/NAME  200 gzip-encoded, the middle of the stream inverted
+//   /gzipnoend/NAME 200 gzip-encoded, the whole length announced and sent but
+//                   the stream's last bytes left out
+//   /brotli/NAME    200 with "Content-Encoding: br" (the file as it is)
+//   /gzipbomb/NAME, /deflatebomb/NAME  200 gzip- or deflate-encoded: bombBytes
+//                   zeros, which compress to about a thousandth
+//   /endlessheader/NAME  200, then header lines of about a kilobyte every
+//                   millisecond; after endlessHeaderBytes the header ends and
+//                   the file follows (so a client that never refuses still
+//                   ends)
 //
 // Every request is recorded. Each response closes its connection.
 class HttpTestServer : public QObject
@@ -61,6 +77,15 @@ public:
   QByteArray user = "pilot";
   QByteArray password = "secret";
   int trickleInterval = 50;
+  qint64 bombBytes = 64 * 1024 * 1024;
+  qint64 endlessHeaderBytes = 4 * 1024 * 1024;
+  // Header bytes the endless header mode sent, of all its responses.
+  qint64 headerBytesSent = 0;
+
+  // The gzip form of data (RFC 1952) and the zlib form, which HTTP calls
+  // deflate.
+  static QByteArray gzip(const QByteArray &data);
+  static QByteArray zlib(const QByteArray &data);
 
 private:
   void accept();

@@ -323,13 +323,14 @@ void TestFlightTask::newListClearsDeclaredAndHandsBackRemovedRecords()
   FlightTask task(points, true);
   QVERIFY(task.isDeclared());
 
-  // Drop the third point: the task gives it back, the caller deletes it.
+  // Drop the third point: the task gives it back, once.
   Waypoint *removed = points.takeAt(2);
-  task.setWaypointList(points);
+  const std::vector<std::unique_ptr<Waypoint>> handedBack = task.setWaypointList(points);
+  QCOMPARE(handedBack.size(), size_t(1));
+  QCOMPARE(handedBack.front().get(), removed);
   QVERIFY(!task.isDeclared());
   QCOMPARE(task.getWPList(), points);
   QCOMPARE(points[2]->taskPointType, int(TaskPointType::EndPoint));
-  delete removed;
 }
 
 void TestFlightTask::copiesAreIndependentAndKeepSharedRecords()

@@ -183,9 +183,8 @@ private slots:
 
     // Ending where it began: a closed four-point task has no type. The
     // records of the old list come back to the caller.
-    const QList<Waypoint *> old = task->getWPList();
-    task->setWaypointList(pointsThrough({{40, 120}, {80, 220}, {82, 221}, {360, 120}}));
-    qDeleteAll(old);
+    const qsizetype old = task->getWPList().size();
+    QCOMPARE(qsizetype(task->setWaypointList(pointsThrough({{40, 120}, {80, 220}, {82, 221}, {360, 120}})).size()), old);
     QCOMPARE(task->getTaskType(), int(FlightTask::NotSet));
     bool result = false;
     const QImage image = drawn(*task, &result);

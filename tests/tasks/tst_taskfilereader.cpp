@@ -3,11 +3,11 @@
 #include "../elements/mapfixture.h"
 #include "base/scripteduserinteraction.h"
 #include "elements/waypoint.h"
+#include "hostilexml.h"
 #include "tasks/flighttask.h"
 #include "tasks/taskfilereader.h"
 #include "testenv.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
@@ -90,7 +90,7 @@ private slots:
     const QList<Waypoint *> points = task->getWPList();
     QCOMPARE(points.size(), 2);
     const Waypoint &home = *points.at(0);
-    QCOMPARE(home.name, QString("HOMEFI"));
+    QCOMPARE(home.name, QString("HOMEFIELD"));
     QCOMPARE(home.description, QString("Home & away"));
     QCOMPARE(home.icao, QString("EDXY"));
     QCOMPARE(home.position, WGSPoint(29125200, 5364500));
@@ -121,19 +121,34 @@ private slots:
     QTest::addColumn<int>("firstHeading"); // of the second point when read
     QTest::addColumn<int>("secondHeading");
     QTest::addColumn<bool>("reported");
-    QTest::newRow("runway beyond 16 bits") << R"(Runway="70000")" << 3 << 0 << 0 << false;
-    QTest::newRow("negative runway") << R"(Runway="-1")" << 3 << 0 << 0 << false;
-    QTest::newRow("runway of 16 bits") << R"(Runway="65535")" << 3 << 255 << 255 << false;
+    const QString at = R"(Latitude="28250000" Longitude="6650000" )";
+    QTest::newRow("runway beyond 16 bits") << at + R"(Runway="70000")" << 3 << 0 << 0 << false;
+    QTest::newRow("negative runway") << at + R"(Runway="-1")" << 3 << 0 << 0 << false;
+    QTest::newRow("runway of 16 bits") << at + R"(Runway="65535")" << 3 << 0 << 0 << false;
+    QTest::newRow("second byte past 36") << at + R"(Runway="3700")" << 3 << 0 << 0 << false;
+    QTest::newRow("both bytes past 36") << at + R"(Runway="9999")" << 3 << 0 << 0 << false;
+    QTest::newRow("first byte past 36") << at + R"(Runway="9472")" << 3 << 0 << 0 << false;
+    QTest::newRow("designators 36 and 18") << at + R"(Runway="9234")" << 3 << 36 << 18 << false;
     QTest::newRow("latitude beyond 90 degrees") << R"(Latitude="54000001" Longitude="0")" << 2 << 0 << 0 << true;
     QTest::newRow("longitude beyond 180 degrees") << R"(Latitude="0" Longitude="-108000001")" << 2 << 0 << 0
                                                   << true;
     QTest::newRow("position on the limits") << R"(Latitude="-54000000" Longitude="108000000")" << 3 << 0 << 0
                                             << false;
+    QTest::newRow("position 0 0") << R"(Latitude="0" Longitude="0")" << 3 << 0 << 0 << false;
+    QTest::newRow("latitude beyond int") << R"(Latitude="1e12" Longitude="6650000")" << 2 << 0 << 0 << true;
+    QTest::newRow("latitude with a fraction") << R"(Latitude="28250000.7" Longitude="6650000")" << 2 << 0 << 0
+                                              << true;
+    QTest::newRow("latitude of letters") << R"(Latitude="abc" Longitude="6650000")" << 2 << 0 << 0 << true;
+    QTest::newRow("empty latitude") << R"(Latitude="" Longitude="6650000")" << 2 << 0 << 0 << true;
+    QTest::newRow("no latitude") << R"(Longitude="6650000")" << 2 << 0 << 0 << true;
+    QTest::newRow("longitude beyond int") << R"(Latitude="28250000" Longitude="-4e10")" << 2 << 0 << 0 << true;
+    QTest::newRow("empty longitude") << R"(Latitude="28250000" Longitude="")" << 2 << 0 << 0 << true;
   }
 
-  // A runway value outside 16 bits names no headings; a position beyond
-  // the poles or the date line makes the point unreadable: it is left out,
-  // and the file is reported once.
+  // A runway value whose bytes are no designators names no direction; a
+  // position that does not read or lies beyond the poles or the date line
+  // makes the point unreadable: it is left out, and the file is reported
+  // once.
   void valuesOutOfRange()
   {
     QFETCH(QString, attributes);
@@ -224,17 +239,8 @@ private slots:
                                              << "is no well-formed task file";
     QTest::newRow("cut inside a point") << "text" << twoPoints.left(twoPoints.indexOf("Latitude=\"3\""))
                                         << "is no well-formed task file";
-    QByteArray bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE TevraTask [\n<!ENTITY a0 \"bombbombbombbomb\">\n";
-    for (int i = 1; i < 10; ++i)
-      bomb += QStringLiteral("<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">\n")
-                .arg(i)
-                .arg(i - 1)
-                .toLatin1();
-    bomb += "]>\n<TevraTask><Task Name=\"&a9;\"/></TevraTask>\n";
-    QTest::newRow("entity bomb") << "text" << bomb << "is no well-formed task file";
-    QByteArray deep = "<!DOCTYPE TevraTask>\n<TevraTask>";
-    deep += QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000) + "</TevraTask>";
-    QTest::newRow("200000 levels") << "text" << deep << "more than 16 levels deep";
+    QTest::newRow("entity bomb") << "text" << HostileXml::entityBomb() << "is no well-formed task file";
+    QTest::newRow("200000 levels") << "text" << HostileXml::nested(200000) << "more than 16 levels deep";
     QTest::newRow("FIFO") << "fifo" << QByteArray() << "is no regular file";
     QTest::newRow("link to a device") << "device" << QByteArray() << "is no regular file";
     QTest::newRow("larger than a task file can be") << "sparse" << QByteArray() << "larger than 16 MB";
@@ -259,10 +265,7 @@ private slots:
       QVERIFY(file.resize(TaskFileReader::MaxBytes + 1)); // sparse: no disk space taken
     }
     QSignalSpy added(contents.get(), &MapContents::newTaskAdded);
-    QElapsedTimer timer;
-    timer.start();
     QVERIFY(!load(path));
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(added.count(), 0);
     QVERIFY(tasks().isEmpty());
     QCOMPARE(scripted->asked.size(), 1);

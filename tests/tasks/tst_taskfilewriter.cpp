@@ -61,6 +61,10 @@ private slots:
   {
     auto written = task(QStringLiteral("Ölberg Dreieck"), 4);
     Waypoint *first = written->getWPList().first();
+    // Names longer than six characters, as the waypoint dialog and the
+    // catalogues make them.
+    first->name = QStringLiteral("WPTHREE");
+    written->getWPList().at(2)->name = QStringLiteral("Hangar Nord");
     first->runways.append(Runway(799.9f, 9, 27, 1, true, false, 30.0f));
     first->runways.append(Runway(500.0f, 4, 22, 2, true, false, 20.0f));
 
@@ -84,12 +88,14 @@ private slots:
     QCOMPARE(read.planningType, int(FlightTask::FAIArea));
     QCOMPARE(read.planningDirection, 3);
     QCOMPARE(read.points.size(), size_t(4));
+    QCOMPARE(read.points.front()->name, QStringLiteral("WPTHREE"));
+    QCOMPARE(read.points.at(2)->name, QStringLiteral("HANGAR NORD"));
     for (int i = 0; i < 4; ++i) {
       const Waypoint &in = *written->getWPList().at(i);
       const Waypoint &out = *read.points.at(size_t(i));
-      // What the file keeps: names of six upper-case letters, upper-case
-      // ICAO codes, one runway, no point type.
-      QCOMPARE(out.name, in.name.left(6).toUpper());
+      // What the file keeps: whole names in upper case, upper-case ICAO
+      // codes, one runway, no point type.
+      QCOMPARE(out.name, in.name.toUpper());
       QCOMPARE(out.icao, QStringLiteral("EDXY"));
       QCOMPARE(out.description, in.description);
       QCOMPARE(out.comment, in.comment);

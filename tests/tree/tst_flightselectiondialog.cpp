@@ -3,17 +3,19 @@
 #include "tree/flightselectiondialog.h"
 #include "testenv.h"
 
+#include <QFileInfo>
 #include <QListWidget>
 
 #include <deque>
 
 namespace {
 
+// The rows as "name (tool tip)".
 QStringList rows(const QListWidget *list)
 {
   QStringList texts;
   for (int i = 0; i < list->count(); ++i)
-    texts << list->item(i)->text();
+    texts << list->item(i)->text() + " (" + list->item(i)->toolTip() + ")";
   return texts;
 }
 
@@ -22,6 +24,15 @@ QStringList names(const QList<BaseFlightElement *> &elements)
   QStringList texts;
   for (const BaseFlightElement *element : elements)
     texts << element->getFileName();
+  return texts;
+}
+
+// What the rows of the elements show: the file name, the path in the tool tip.
+QStringList shown(const QList<BaseFlightElement *> &elements)
+{
+  QStringList texts;
+  for (const BaseFlightElement *element : elements)
+    texts << QFileInfo(element->getFileName()).fileName() + " (" + element->getFileName() + ")";
   return texts;
 }
 
@@ -43,14 +54,33 @@ class TestFlightSelectionDialog : public QObject
   // Both lists must always show the flights of both pointer lists, in order.
   static void verifyInStep(const FlightSelectionDialog &dialog)
   {
-    QCOMPARE(rows(dialog.availableList()), names(dialog.availableFlights));
-    QCOMPARE(rows(dialog.selectedList()), names(dialog.selectedFlights));
+    QCOMPARE(rows(dialog.availableList()), shown(dialog.availableFlights));
+    QCOMPARE(rows(dialog.selectedList()), shown(dialog.selectedFlights));
   }
 
 private slots:
   void init()
   {
     scripted = ScriptedUserInteraction::installNew();
+  }
+
+  // Flights of one day from several folders: the rows show the file names,
+  // whole, and their paths in the tool tips.
+  void rowsShowFileNamesWithThePathInTheirToolTip()
+  {
+    FlightSelectionDialog dialog;
+    const QString longFolder = "/home/pilot/flights/2016/competition/day 3/";
+    dialog.availableFlights = {element(longFolder + "65EX1231.IGC"), element(longFolder + "65EX1232.IGC")};
+    dialog.selectedFlights = {element("/media/logger/65EX1231.IGC")};
+    dialog.show();
+    QCOMPARE(rows(dialog.availableList()),
+             (QStringList{"65EX1231.IGC (" + longFolder + "65EX1231.IGC)", "65EX1232.IGC (" + longFolder + "65EX1232.IGC)"}));
+    QCOMPARE(rows(dialog.selectedList()), QStringList{"65EX1231.IGC (/media/logger/65EX1231.IGC)"});
+    dialog.slotAddAll();
+    verifyInStep(dialog);
+    dialog.selectedList()->setCurrentRow(0);
+    dialog.slotMoveOne();
+    verifyInStep(dialog);
   }
 
   void movesKeepListsAndFlightsInStep()

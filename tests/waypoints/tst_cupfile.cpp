@@ -38,6 +38,9 @@ private slots:
   void style();
   void writtenStyle_data();
   void writtenStyle();
+  void savedFileKeepsEveryStyle();
+  void retypedWaypointTakesItsTypesStyle_data();
+  void retypedWaypointTakesItsTypesStyle();
   void clashingCodesAreMadeUnique();
   void missingFileIsReported();
 
@@ -202,6 +205,10 @@ void TestCupFile::lineFields_data()
                                                        << false << "" << 0 << 0 << "" << "";
   QTest::newRow("header, desc by its column") << QByteArray("\"A\",A,DE,5107.830N,01410.467E,,1,,,,c,extra")
                                               << true << "A" << lat << lon << "DE" << "c";
+  QTest::newRow("four decimals of minutes") << QByteArray("\"A\",A,DE,5000.1234N,00700.00012E,,1,,,,") << true << "A"
+                                            << 50 * 600000 + 1234 << 7 * 600000 + 1 << "DE" << "";
+  QTest::newRow("many decimals of minutes") << QByteArray("\"A\",A,DE,5107.8299999N,01410.4670001W,,1,,,,") << true
+                                            << "A" << lat << -lon << "DE" << "";
   QTest::newRow("two decimals of minutes") << QByteArray("\"A\",A,DE,5107.83N,01410.467E,,1,,,,") << false << ""
                                            << 0 << 0 << "" << "";
   QTest::newRow("latitude beyond the pole") << QByteArray("\"A\",A,DE,9907.830N,01410.467E,,1,,,,") << false
@@ -426,6 +433,66 @@ void TestCupFile::writtenStyle()
   CupFile::read(buffer, catalog);
   QCOMPARE(catalog.count(), 1);
   QCOMPARE(catalog.getWaypointList().first()->type, typeRead);
+}
+
+void TestCupFile::savedFileKeepsEveryStyle()
+{
+  QByteArray file = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n";
+  for (int style = 0; style <= 22; ++style)
+    file += QStringLiteral("\"S%1\",S%1,CH,4630.000N,00830.000E,500.0m,%1,,,,\n").arg(style).toUtf8();
+  file += "-----Related Tasks-----\n";
+  const QString path = dir.filePath(QStringLiteral("styles.cup"));
+  QVERIFY(writeFile(path, file));
+
+  WaypointCatalog catalog(QStringLiteral("styles"));
+  QVERIFY(catalog.load(path));
+  QCOMPARE(catalog.count(), 23);
+  QVERIFY(catalog.save(false));
+  const QList<QByteArray> lines = readFile(path).split('\n');
+  QList<QByteArray> styles;
+  for (int i = 1; i <= 23; ++i)
+    styles << lines.at(i).split(',').at(6);
+  QList<QByteArray> expected;
+  for (int style = 0; style <= 22; ++style)
+    expected << QByteArray::number(style);
+  QCOMPARE(styles, expected);
+}
+
+void TestCupFile::retypedWaypointTakesItsTypesStyle_data()
+{
+  QTest::addColumn<int>("styleRead");
+  QTest::addColumn<int>("type"); // given after reading; -2 keeps it
+  QTest::addColumn<int>("surface"); // of the first runway after reading; -2 keeps it
+  QTest::addColumn<int>("styleWritten");
+
+  QTest::newRow("castle kept") << 16 << -2 << -2 << 16;
+  QTest::newRow("castle made an airfield") << 16 << 5 << -2 << 2;
+  QTest::newRow("mountain top made an outlanding") << 7 << 15 << -2 << 3;
+  QTest::newRow("cooling tower made a landmark") << 11 << 44 << -2 << 1;
+  QTest::newRow("paraglider landing kept") << 21 << -2 << -2 << 21;
+  QTest::newRow("grass airfield given concrete") << 2 << -2 << int(RunwaySurface::Concrete) << 5;
+  QTest::newRow("solid airfield made a gliding site") << 5 << 10 << -2 << 4;
+}
+
+void TestCupFile::retypedWaypointTakesItsTypesStyle()
+{
+  QFETCH(int, styleRead);
+  QFETCH(int, type);
+  QFETCH(int, surface);
+  QFETCH(int, styleWritten);
+
+  const auto catalog = readLine("\"A\",A,DE,5107.830N,01410.467E,," + QByteArray::number(styleRead) + ",,,,");
+  QCOMPARE(catalog->count(), 1);
+  Waypoint *wp = catalog->getWaypointList().first();
+  if (type != -2)
+    wp->type = type;
+  if (surface != -2)
+    wp->runways.first().surface = surface;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QVERIFY(CupFile::write(buffer, {wp}));
+  QCOMPARE(bytes.split('\n').at(1).split(',').at(6), QByteArray::number(styleWritten));
 }
 
 void TestCupFile::clashingCodesAreMadeUnique()

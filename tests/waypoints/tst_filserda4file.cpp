@@ -34,7 +34,13 @@ private slots:
   void sizeOfNeitherLayoutIsRefused();
   void badRecordsAreReported();
   void oldLayoutIsStillRead();
-  void tasksFollowTheirPoints();
+  void tasksKeepTheirPoints();
+  void savedUnchangedIsTheFileRead_data();
+  void savedUnchangedIsTheFileRead();
+  void editedRecordChangesOnlyItsBytes_data();
+  void editedRecordChangesOnlyItsBytes();
+  void namesOfEightCharactersWithoutControls_data();
+  void namesOfEightCharactersWithoutControls();
   void lostTasksAreAsked_data();
   void lostTasksAreAsked();
   void roundTrip_data();
@@ -97,6 +103,79 @@ QByteArray realFile()
   file.append(FilserDa4File::Packed.blockOffset - file.size(), '\0');
   for (int b = 0; b < FilserDa4File::MaxTasks; ++b)
     file += QByteArray(36, ' ') + QByteArray(1, '\0');
+  return file;
+}
+
+constexpr int RecordSize = DA4WaypointRecord::Size;
+
+// A packed record as a recorder's program writes one; marker is its byte 28.
+QByteArray record(const QByteArray &name, float latitude, float longitude, qint16 feet, char kind, char marker,
+                  int direction = 0, char surface = 'G')
+{
+  QByteArray bytes(RecordSize, '\0');
+  DA4WaypointRecord view(bytes.data());
+  view.setName(QString::fromLatin1(name));
+  view.setLatitude(latitude);
+  view.setLongitude(longitude);
+  view.setElevation(feet);
+  view.setRunwayDirection(direction);
+  bytes[0] = kind;
+  bytes[27] = surface;
+  bytes[28] = marker;
+  return bytes;
+}
+
+QByteArray block(const QByteArray &name)
+{
+  return name.leftJustified(FilserDa4File::BlockSize - 1, ' ') + QByteArray(1, '\0');
+}
+
+void setTask(QByteArray &file, int slot, const QList<int> &points)
+{
+  DA4TaskRecord task(file.data() + FilserDa4File::Packed.taskOffset + slot * DA4TaskRecord::Size);
+  for (int p = 0; p < points.size(); ++p)
+    task.setWaypoint(p, points.at(p));
+}
+
+// As the recorder's own program leaves a file: records at slots 0-2 and 7
+// (marker "I"), empty slots of leftover bytes, tasks in slots 1 and 4 with
+// their names in their blocks, the unused blocks zero.
+QByteArray recorderFile()
+{
+  QByteArray file = realFile();
+  file.replace(FilserDa4File::Packed.blockOffset, FilserDa4File::MaxTasks * FilserDa4File::BlockSize,
+               QByteArray(FilserDa4File::MaxTasks * FilserDa4File::BlockSize, '\0'));
+  for (int i = 3; i < FilserDa4File::MaxWaypoints; ++i) {
+    QByteArray empty(RecordSize, '\xff');
+    if (i % 3 == 1)
+      empty = QByteArray(1, '\0') + QByteArray("OLDNAME ") + QByteArray(RecordSize - 9, '\x12'); // kind 0
+    else if (i % 3 == 2)
+      empty = QByteArray(1, '\2') + QByteArray(8, ' ') + QByteArray(RecordSize - 9, '\0'); // blank name
+    file.replace(i * RecordSize, RecordSize, empty);
+  }
+  file.replace(7 * RecordSize, RecordSize, record("WASSERK", 50.4567891f, 7.1234567f, 1201, 3, 'I', 27, 'C'));
+  setTask(file, 1, {2, 0});
+  setTask(file, 4, {7, 1, 2});
+  file.replace(FilserDa4File::Packed.blockOffset + 1 * FilserDa4File::BlockSize, FilserDa4File::BlockSize,
+               block("EIFEL"));
+  file.replace(FilserDa4File::Packed.blockOffset + 4 * FilserDa4File::BlockSize, FilserDa4File::BlockSize,
+               block("RHEIN RUNDE"));
+  return file;
+}
+
+// As another program leaves one: the marker byte 0, positions of floats
+// that are no whole 1/600000 degree, no tasks, blank blocks.
+QByteArray markerZeroFile()
+{
+  QByteArray file(FilserDa4File::Packed.blockOffset, '\0');
+  const float longitudes[] = {6.1913909f, 6.1077799f, 7.9449997f, 13.4050002f, 8.5416670f};
+  const char *const names[] = {"AACHEN", "ACHNRP", "ALRTCH", "BERLIN", "ZUERICH"};
+  for (int i = 0; i < 5; ++i)
+    file.replace(i * RecordSize, RecordSize,
+                 record(names[i], 50.8141632f - float(i) * 0.3f, longitudes[i], qint16(300 + 7 * i), char(1 + i % 3),
+                        '\0', i * 4, i % 2 ? 'G' : 'U'));
+  for (int b = 0; b < FilserDa4File::MaxTasks; ++b)
+    file += block(QByteArray());
   return file;
 }
 
@@ -380,7 +459,7 @@ void TestFilserDa4File::oldLayoutIsStillRead()
   QVERIFY(bytes.mid(FilserDa4File::Packed.blockOffset).startsWith("TASK ONE "));
 }
 
-void TestFilserDa4File::tasksFollowTheirPoints()
+void TestFilserDa4File::tasksKeepTheirPoints()
 {
   // The old file: A, B, C and a task C, A.
   QVERIFY(writeFile(path("tasks.da4"), image({"A", "B", "C"}, {2, 0})));
@@ -392,14 +471,115 @@ void TestFilserDa4File::tasksFollowTheirPoints()
   QVERIFY(catalog.writeFilserDA4(path("tasks.da4")));
   QVERIFY(ui->asked.isEmpty());
 
-  // Now A, C, NEW: the task points to C and A where they are now.
+  // A and C stay in their slots, B's is empty, NEW follows C: the task is
+  // as it was.
   QByteArray bytes = readFile(path("tasks.da4"));
   QCOMPARE(bytes.size(), FilserDa4File::FileSize);
+  QCOMPARE(bytes.mid(RecordSize, RecordSize), QByteArray(RecordSize, '\0'));
   const DA4TaskRecord task = firstTask(bytes);
   QVERIFY(task.isUsed(0) && task.isUsed(1) && !task.isUsed(2));
-  QCOMPARE(task.waypointIndex(0), 1);
+  QCOMPARE(task.waypointIndex(0), 2);
   QCOMPARE(task.waypointIndex(1), 0);
   QVERIFY(bytes.mid(FilserDa4File::Packed.blockOffset).startsWith("TASK ONE "));
+  WaypointCatalog again(QStringLiteral("again"));
+  QVERIFY(again.readFilserDA4(path("tasks.da4")));
+  QCOMPARE(names(again), (QStringList{"A", "C", "NEW"}));
+}
+
+void TestFilserDa4File::savedUnchangedIsTheFileRead_data()
+{
+  QTest::addColumn<QByteArray>("file");
+  QTest::newRow("recorder's program: tasks in slots 1 and 4, empty slots") << recorderFile();
+  QTest::newRow("other program: marker 0, odd floats") << markerZeroFile();
+  QByteArray nameOfNine = markerZeroFile();
+  nameOfNine[RecordSize + 9] = 'X'; // the ninth byte no end of the name
+  QTest::newRow("a ninth name byte") << nameOfNine;
+  QTest::newRow("written by Tevra") << image({"A", "B", "C"}, {2, 0});
+}
+
+void TestFilserDa4File::savedUnchangedIsTheFileRead()
+{
+  QFETCH(QByteArray, file);
+  QVERIFY(writeFile(path("same.da4"), file));
+  WaypointCatalog catalog(QStringLiteral("same"));
+  QVERIFY(catalog.load(path("same.da4")));
+  QVERIFY(catalog.count() > 0);
+  QVERIFY(catalog.save(false));
+  QVERIFY(ui->asked.isEmpty());
+  const QByteArray saved = readFile(path("same.da4"));
+  QCOMPARE(saved.size(), file.size());
+  for (int at = 0; at < file.size(); at += RecordSize)
+    QVERIFY2(saved.mid(at, RecordSize) == file.mid(at, RecordSize), qPrintable(QString::number(at)));
+}
+
+void TestFilserDa4File::editedRecordChangesOnlyItsBytes_data()
+{
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("slot");
+  QTest::addColumn<int>("from"); // the bytes of the record that change
+  QTest::addColumn<int>("to");
+
+  QTest::newRow("recorder's program") << recorderFile() << "WASSERK" << 7 << 18 << 20;
+  QTest::newRow("other program") << markerZeroFile() << "ALRTCH" << 2 << 18 << 20;
+}
+
+void TestFilserDa4File::editedRecordChangesOnlyItsBytes()
+{
+  QFETCH(QByteArray, file);
+  QFETCH(QString, name);
+  QFETCH(int, slot);
+  QFETCH(int, from);
+  QFETCH(int, to);
+
+  QVERIFY(writeFile(path("edited.da4"), file));
+  WaypointCatalog catalog(QStringLiteral("edited"));
+  QVERIFY(catalog.readFilserDA4(path("edited.da4")));
+  Waypoint *edited = catalog.findWaypoint(name);
+  QVERIFY(edited);
+  edited->elevation = 1000.0f;
+  QVERIFY(catalog.writeFilserDA4(path("edited.da4")));
+  QVERIFY(ui->asked.isEmpty());
+
+  const QByteArray saved = readFile(path("edited.da4"));
+  QCOMPARE(saved.size(), file.size());
+  const int start = slot * RecordSize;
+  QCOMPARE(saved.left(start + from), file.left(start + from));
+  QCOMPARE(saved.mid(start + to), file.mid(start + to));
+  QCOMPARE(qFromBigEndian<qint16>(saved.constData() + start + from), qint16(3281)); // 1000 m
+}
+
+void TestFilserDa4File::namesOfEightCharactersWithoutControls_data()
+{
+  QTest::addColumn<QByteArray>("bytes"); // the 9 name bytes of the record
+  QTest::addColumn<QString>("name");
+
+  QTest::newRow("eight and a ninth byte") << QByteArray("ABCDEFGHI") << "ABCDEFGH";
+  QTest::newRow("end before eight") << QByteArray("ABC\0DEFGH", 9) << "ABC";
+  QTest::newRow("C0 controls and DEL") << QByteArray("A\x01" "B\tC\x7f" "D\x1f\0", 9) << "ABCD";
+  QTest::newRow("C1 control") << QByteArray("ZU\x85RICH \0", 9) << "ZURICH";
+  QTest::newRow("ISO 8859-15 letters stay") << QByteArray("\xa6IBENIK\0\0", 9) << QString::fromUtf8("ŠIBENIK");
+}
+
+void TestFilserDa4File::namesOfEightCharactersWithoutControls()
+{
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, name);
+
+  QByteArray file = markerZeroFile();
+  file.replace(1, 9, bytes.left(9));
+  QVERIFY(writeFile(path("names.da4"), file));
+  WaypointCatalog catalog(QStringLiteral("names"));
+  QVERIFY(catalog.readFilserDA4(path("names.da4")));
+  QCOMPARE(catalog.getWaypointList().first()->name, name);
+
+  // Written anew, the name is as read.
+  QByteArray record(RecordSize, '\0');
+  DA4WaypointRecord view(record.data());
+  view.fromWaypoint(*catalog.getWaypointList().first());
+  QCOMPARE(view.name(), name);
+  view.setName(QStringLiteral("a\u0001b\u009fc"));
+  QCOMPARE(record.mid(1, 9), QByteArray("ABC     \0", 9));
 }
 
 void TestFilserDa4File::lostTasksAreAsked_data()

@@ -6,6 +6,7 @@
 #include "waypoints/waypointcatalog.h"
 
 #include <QDataStream>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 using namespace WaypointFixture;
@@ -15,6 +16,11 @@ class TestWaypointBinaryFile : public QObject
   Q_OBJECT
 
 private slots:
+  void initTestCase()
+  {
+    // The debug lines these tests read are in tevra.files, off by default.
+    QLoggingCategory::setFilterRules(QStringLiteral("tevra.files.debug=true"));
+  }
   void init();
 
   void emptyCatalogue();

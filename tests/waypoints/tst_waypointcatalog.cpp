@@ -4,6 +4,7 @@
 #include "geo/distance.h"
 #include "testenv.h"
 #include "waypointfixture.h"
+#include "waypoints/da4waypointrecord.h"
 #include "waypoints/waypointbinaryfile.h"
 #include "waypoints/waypointcatalog.h"
 #include "waypoints/waypointcatalogfilter.h"
@@ -48,6 +49,8 @@ private slots:
 
   void readersStopAtAbort_data();
   void readersStopAtAbort();
+  void clashAnsweredForAllLeftInTheFile_data();
+  void clashAnsweredForAllLeftInTheFile();
   void loadChoosesReaderBySuffix_data();
   void loadChoosesReaderBySuffix();
   void loadRefusesWhatNoCatalogCanBe_data();
@@ -302,8 +305,9 @@ void TestWaypointCatalog::readersStopAtAbort_data()
 
   // Each file holds A, another A and B.
   const QByteArray txt = ",A,TP,48,11,0,0,0,0,U\n,A,TP,49,11,0,0,0,0,U\n,B,TP,50,11,0,0,0,0,U\n";
-  const QByteArray xml = "<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name=\"A\" Latitude=\"1\"/>"
-                         "<Waypoint Name=\"A\" Latitude=\"2\"/><Waypoint Name=\"B\"/></TevraWaypoint>";
+  const QByteArray xml = "<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name=\"A\" Latitude=\"1\" Longitude=\"0\"/>"
+                         "<Waypoint Name=\"A\" Latitude=\"2\" Longitude=\"0\"/>"
+                         "<Waypoint Name=\"B\" Latitude=\"0\" Longitude=\"0\"/></TevraWaypoint>";
   const QByteArray welt = welt2000Record() + "\n" + welt2000Record({{46, "06"}}) + "\n" +
                           welt2000Record({{0, "OTHER1"}}) + "\n";
   for (const auto &[name, content] : {std::pair{"a.txt", txt}, std::pair{"a.tevrawp", xml},
@@ -335,6 +339,61 @@ void TestWaypointCatalog::readersStopAtAbort()
   QCOMPARE(ui->asked.size(), 1);
   QVERIFY(catalog.onDisk);
   QFile::remove(path);
+}
+
+void TestWaypointCatalog::clashAnsweredForAllLeftInTheFile_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content"); // five waypoints SAME at latitudes 1 to 5, then OTHER
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<int>("latitude"); // of SAME afterwards; 0: not read
+  QTest::addColumn<QStringList>("names");
+
+  QByteArray xml = "<!DOCTYPE TevraWaypoint><TevraWaypoint>";
+  QByteArray da4(25500, '\0');
+  for (int i = 1; i <= 6; ++i) {
+    const QByteArray name = i < 6 ? "SAME" : "OTHER";
+    xml += "<Waypoint Name=\"" + name + "\" Latitude=\"" + QByteArray::number(i * 60000) + "\" Longitude=\"0\"/>";
+    DA4WaypointRecord record(da4.data() + (i - 1) * DA4WaypointRecord::Size);
+    record.fromWaypoint(Waypoint(QString::fromLatin1(name), WGSPoint(i * 60000, 0), 5));
+  }
+  xml += "</TevraWaypoint>";
+  for (const auto &[file, content] : {std::pair{"same.tevrawp", xml}, std::pair{"same.da4", da4}}) {
+    QTest::addRow("%s yes to all", file) << file << content << int(QMessageBox::YesToAll) << 5 * 60000
+                                         << QStringList{"SAME", "OTHER"};
+    QTest::addRow("%s no to all", file) << file << content << int(QMessageBox::NoToAll) << 60000
+                                        << QStringList{"SAME", "OTHER"};
+    QTest::addRow("%s abort", file) << file << content << int(QMessageBox::Abort) << 60000 << QStringList{"SAME"};
+  }
+}
+
+void TestWaypointCatalog::clashAnsweredForAllLeftInTheFile()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+  QFETCH(int, answer);
+  QFETCH(int, latitude);
+  QFETCH(QStringList, names);
+
+  const QString file = dir.filePath(fileName);
+  QVERIFY(writeFile(file, content));
+  WaypointCatalog catalog(QStringLiteral("same"));
+  ui->answers << QMessageBox::StandardButton(answer);
+  QVERIFY(catalog.load(file));
+  QCOMPARE(ui->asked.size(), 1);
+  QCOMPARE(ui->asked.first().buttons, QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No |
+                                        QMessageBox::NoToAll | QMessageBox::Abort);
+  QCOMPARE(WaypointFixture::names(catalog), names);
+  QCOMPARE(catalog.findWaypoint(QStringLiteral("SAME"))->position.lat(), latitude);
+
+  // The answer was for that file: the next reading asks again (once, for
+  // no to all), and a clash outside a reading has no answer for all.
+  ui->answers << QMessageBox::NoToAll;
+  QVERIFY(catalog.load(file));
+  QCOMPARE(ui->asked.size(), 2);
+  QVERIFY(catalog.insertWaypoint(make("SAME", 99, 99)));
+  QCOMPARE(ui->asked.size(), 3);
+  QCOMPARE(ui->asked.last().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort);
 }
 
 void TestWaypointCatalog::loadChoosesReaderBySuffix_data()
@@ -602,6 +661,11 @@ void TestWaypointCatalog::skippedLinesAreReported_data()
   const QByteArray welt = welt2000Record() + "\n" + welt2000Record({{0, "BADPT1"}, {48, "x5"}}) + "\n" +
                           welt2000Record({{0, "BADPT2"}, {56, "x5"}, {60, "FR"}}) + "\n";
   QTest::newRow("welt2000, a bad position of the countries") << "WELT2000.TXT" << welt << 1 << lines << 1;
+  QTest::newRow("welt2000, lines that are no records")
+    << "WELT2000.TXT"
+    << welt2000Record() + "\nSHORT LINE\n" + QByteArray(70, '1') + "\n" + welt2000Record({{60, "F1"}}) +
+         "\n$ comment\n" + welt2000Record({{0, "OTHER1"}, {60, "FR"}}) + "\n"
+    << 3 << lines << 1;
   QTest::newRow("cup, clean, blank lines") << "blank.cup" << header + "  \n" + good + "\t\n" << 0 << lines << 1;
   QTest::newRow("cup, lines cut short") << "short.cup"
                                         << header + good + "\"B\",B,DE,5107.830N,01410.467E,500.0m\n\"C\",C,DE\n"
@@ -673,8 +737,9 @@ void TestWaypointCatalog::fileGivingNothingIsReported_data()
   QTest::newRow("da4, no waypoint") << "none.da4" << QByteArray(25500, '\0') << "";
   QTest::newRow("binary, only its header") << "header.pmw" << QByteArray("@TVRP\x00\x69\x00\x00\x00\x00", 11) << "";
   QTest::newRow("xml, no waypoint") << "none.tevrawp" << QByteArray("<!DOCTYPE TevraWaypoint><TevraWaypoint/>") << "";
-  QTest::newRow("welt2000, UTF-16") << "WELT2000.TXT" << weltUtf16 << "holds no waypoints of the countries DE.";
-  QTest::newRow("welt2000, random bytes") << "welt2000.txt" << random << "holds no waypoints of the countries DE.";
+  QTest::newRow("welt2000, UTF-16") << "WELT2000.TXT" << weltUtf16 << "is no Welt2000 file";
+  QTest::newRow("welt2000, random bytes") << "welt2000.txt" << random << "is no Welt2000 file";
+  QTest::newRow("welt2000, comments only") << "welt2000.txt" << QByteArray("$ header\n# more\n") << "is no Welt2000 file";
   QTest::newRow("welt2000, other countries") << "WELT2000.TXT" << welt2000Record({{60, "FR"}}) + "\n"
                                              << "holds no waypoints of the countries DE.";
   QTest::newRow("cup, random bytes") << "random.cup" << random << "*";

@@ -51,6 +51,7 @@ private slots:
   void sortByNameAfterRenaming();
   void filters_data();
   void filters();
+  void hiddenCatalogueIsSaidOnce();
   void filterDialogRoundTrip();
   void untickedTypeIsNotListed();
   void savedUnderAnyNameIsNotAskedAboutAtQuit_data();
@@ -216,26 +217,37 @@ void TestWaypointTreeView::filters_data()
 {
   QTest::addColumn<QString>("setup");
   QTest::addColumn<QStringList>("listed");
+  QTest::addColumn<QString>("hidden"); // what the count line says hides the others
 
   // The fixture: N10 10 km north of 47 N 11 E, N20 20 km, N30 30 km, all
   // airfields; VOR (16), NDB (19), TACAN (72), landmark (44), heliport (7)
   // and ultralight site (11) at the centre.
-  QTest::newRow("never applied") << "mode0" << QStringList{"HELI", "LAND", "N10", "N20", "N30", "NDB", "TACAN", "UL", "VOR"};
-  QTest::newRow("navaids only") << "navaids"
-                                << QStringList{"HELI", "NDB", "TACAN", "UL", "VOR"};
+  const QString centre = WGSPoint::positionText(Lat47, true) + ' ' + WGSPoint::positionText(Lon11, false);
+  QTest::newRow("never applied") << "mode0" << QStringList{"HELI", "LAND", "N10", "N20", "N30", "NDB", "TACAN", "UL", "VOR"}
+                                 << "";
+  QTest::newRow("navaids only") << "navaids" << QStringList{"HELI", "NDB", "TACAN", "UL", "VOR"}
+                                << "4 hidden by the type filter";
   QTest::newRow("radius 20 km, border included")
-    << "radius20" << QStringList{"HELI", "LAND", "N10", "N20", "NDB", "TACAN", "UL", "VOR"};
+    << "radius20" << QStringList{"HELI", "LAND", "N10", "N20", "NDB", "TACAN", "UL", "VOR"}
+    << "1 hidden by the radius filter: 20 km around " + centre;
   QTest::newRow("radius off") << "radiusOff"
-                              << QStringList{"HELI", "LAND", "N10", "N20", "N30", "NDB", "TACAN", "UL", "VOR"};
-  QTest::newRow("area up to N20, border included") << "area" << QStringList{"N10", "N20"};
+                              << QStringList{"HELI", "LAND", "N10", "N20", "N30", "NDB", "TACAN", "UL", "VOR"} << "";
+  QTest::newRow("area up to N20, border included")
+    << "area" << QStringList{"N10", "N20"}
+    << "7 hidden by the area filter: " + WGSPoint::positionText(northByKm(10), true) + ' ' +
+         WGSPoint::positionText(Lon11, false) + " to " + WGSPoint::positionText(northByKm(20), true) + ' ' +
+         WGSPoint::positionText(Lon11, false);
   QTest::newRow("area without a northern bound")
-    << "areaNoNorth" << QStringList{"HELI", "LAND", "N10", "N20", "N30", "NDB", "TACAN", "UL", "VOR"};
+    << "areaNoNorth" << QStringList{"HELI", "LAND", "N10", "N20", "N30", "NDB", "TACAN", "UL", "VOR"} << "";
+  QTest::newRow("types and radius") << "navaids20" << QStringList{"HELI", "NDB", "TACAN", "UL", "VOR"}
+                                    << "4 hidden by the type filter";
 }
 
 void TestWaypointTreeView::filters()
 {
   QFETCH(QString, setup);
   QFETCH(QStringList, listed);
+  QFETCH(QString, hidden);
 
   WaypointCatalog *c = catalog("filters", {make("N10", northByKm(10), Lon11), make("N20", northByKm(20), Lon11),
                                             make("N30", northByKm(30), Lon11), make("VOR", Lat47, Lon11, 16),
@@ -247,11 +259,11 @@ void TestWaypointTreeView::filters()
   c->centerKind = WaypointCatalog::PositionCenter;
   c->setCenterPoint(WGSPoint(Lat47, Lon11));
   c->radius = 5;
-  if (setup == "navaids") {
+  if (setup == "navaids" || setup == "navaids20") {
     c->showAll = false;
     c->navaids = true;
     c->filterMode = 1;
-    c->radius = 0;
+    c->radius = setup == "navaids" ? 0.0 : 20.0;
   } else if (setup == "radius20" || setup == "radiusOff") {
     c->filterMode = 1;
     c->radius = setup == "radius20" ? 20.0 : 0.0;
@@ -266,7 +278,47 @@ void TestWaypointTreeView::filters()
   WaypointTreeView panel;
   panel.slotAddCatalog(c);
   QCOMPARE(rowNames(panel), listed);
-  QCOMPARE(panel.countLine()->text(), QString("Total Items: 9 - Filtered Items: %1").arg(listed.size()));
+  QCOMPARE(panel.countLine()->text(), QString("Total Items: 9 - Filtered Items: %1").arg(listed.size()) +
+                                         (hidden.isEmpty() ? QString() : " - " + hidden));
+  QVERIFY(scripted->asked.isEmpty());
+}
+
+// A catalogue far from the home site opens as an empty list: the count line
+// names the filter, and the opening says so once.
+void TestWaypointTreeView::hiddenCatalogueIsSaidOnce()
+{
+  const QString file = folder() + "/nz.tevrawp";
+  {
+    WaypointCatalog stored(file);
+    stored.insertWaypoint(make("OMARAMA", -(44 * 600000 + 290000), 169 * 600000 + 580000));
+    stored.insertWaypoint(make("WANAKA", -(44 * 600000 + 432000), 169 * 600000 + 148000));
+    QVERIFY(stored.writeXml());
+  }
+  WaypointTreeView panel;
+  panel.slotSetWaypointCatalogName(file);
+  QCOMPARE(panel.list()->topLevelItemCount(), 0);
+  QCOMPARE(panel.countLine()->text(),
+           QString("Total Items: 2 - Filtered Items: 0 - 2 hidden by the radius filter: 500 km around the home site"));
+  QCOMPARE(scripted->asked.size(), 1);
+  QCOMPARE(scripted->asked.first().title, QString("All waypoints hidden"));
+  QVERIFY2(scripted->asked.first().text.contains(
+             "All 2 waypoint(s) of this catalog are hidden by the radius filter: 500 km around the home site."),
+           qPrintable(scripted->asked.first().text));
+
+  // Once: filling the list again, switching to it or opening a catalogue
+  // with waypoints shown says nothing.
+  panel.slotFillWaypoints();
+  panel.slotSwitchWaypointCatalog(0);
+  const QString near = folder() + "/near.tevrawp";
+  {
+    WaypointCatalog stored(near);
+    stored.insertWaypoint(make("ONE", Lat47, Lon11));
+    stored.insertWaypoint(make("FAR", -(44 * 600000), 169 * 600000));
+    QVERIFY(stored.writeXml());
+  }
+  panel.slotSetWaypointCatalogName(near);
+  QCOMPARE(rowNames(panel), QStringList{"ONE"});
+  QCOMPARE(scripted->asked.size(), 1);
 }
 
 void TestWaypointTreeView::filterDialogRoundTrip()

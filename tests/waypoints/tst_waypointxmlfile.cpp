@@ -12,9 +12,11 @@
 
 #include <QBuffer>
 #include <QDomDocument>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <limits>
@@ -234,12 +236,14 @@ const char *const attributeNames[] = {"Name",      "Description", "ICAO",    "Ty
                                       "Longitude", "Elevation",   "Frequency", "Comment",   "Importance",
                                       "Country",   "Landable",    "Runway",  "Length",     "Surface"};
 
-// A Waypoint element of random attributes: some missing, some odd.
-QByteArray oddElement(QRandomGenerator &random)
+// A Waypoint element of random attributes: some missing, some odd; with
+// readablePosition a latitude and a longitude that read (in range or not).
+QByteArray oddElement(QRandomGenerator &random, bool readablePosition = false)
 {
   QByteArray element = "<Waypoint";
   for (const char *name : attributeNames) {
-    const int pick = random.bounded(4);
+    const bool position = qstrcmp(name, "Latitude") == 0 || qstrcmp(name, "Longitude") == 0;
+    const int pick = readablePosition && position ? 2 + random.bounded(2) : random.bounded(4);
     if (pick == 0)
       continue;
     QByteArray value = pick == 1 ? QByteArray(oddValues[random.bounded(int(std::size(oddValues)))])
@@ -255,6 +259,35 @@ QByteArray oddElement(QRandomGenerator &random)
   return element + "/>";
 }
 
+// Whether every Waypoint element of a document has a latitude and a
+// longitude that read as numbers. The document-model form reads any other
+// as 0; the reader skips such an element.
+bool positionsReadable(const QByteArray &bytes)
+{
+  QXmlStreamReader reader(bytes);
+  reader.setNamespaceProcessing(false);
+  while (!reader.atEnd()) {
+    if (reader.readNext() != QXmlStreamReader::StartElement || reader.qualifiedName() != QLatin1String("Waypoint"))
+      continue;
+    const QXmlStreamAttributes attributes = reader.attributes();
+    for (const char *name : {"Latitude", "Longitude"}) {
+      bool ok = false;
+      if (!attributes.hasAttribute(QLatin1String(name)))
+        return false;
+      static_cast<void>(attributes.value(QLatin1String(name)).toInt(&ok, 10));
+      if (!ok)
+        return false;
+    }
+  }
+  return true;
+}
+
+QByteArray utf16(const char16_t *text)
+{
+  return QByteArray("\xff\xfe", 2) + QByteArray(reinterpret_cast<const char *>(text),
+                                                 qsizetype(std::char_traits<char16_t>::length(text) * 2));
+}
+
 } // namespace
 
 class TestWaypointXmlFile : public QObject
@@ -262,12 +295,19 @@ class TestWaypointXmlFile : public QObject
   Q_OBJECT
 
 private slots:
+  void initTestCase()
+  {
+    // The transcripts compare the debug lines of the readers too.
+    QLoggingCategory::setFilterRules(QStringLiteral("tevra.files.debug=true"));
+  }
   void init();
 
   void emptyCatalogue();
   void writtenAttributes();
   void readAttributes_data();
   void readAttributes();
+  void unreadablePositionsAreSkipped_data();
+  void unreadablePositionsAreSkipped();
   void badFiles_data();
   void badFiles();
   void roundTrip_data();
@@ -388,8 +428,13 @@ void TestWaypointXmlFile::readAttributes()
   QFETCH(short, importance);
   QFETCH(float, elevation);
 
+  QByteArray element = attributes.toUtf8();
+  for (const char *position : {"Latitude", "Longitude"}) {
+    if (!element.contains(position))
+      element += QByteArray(" ") + position + "=\"1\"";
+  }
   const QByteArray bytes =
-    "<!DOCTYPE TevraWaypoint>\n<TevraWaypoint>\n  <Waypoint " + attributes.toUtf8() + "/>\n</TevraWaypoint>\n";
+    "<!DOCTYPE TevraWaypoint>\n<TevraWaypoint>\n  <Waypoint " + element + "/>\n</TevraWaypoint>\n";
   const auto catalog = readBytes(dir.path(), QStringLiteral("attributes.tevrawp"), bytes);
   QVERIFY(catalog);
   QCOMPARE(catalog->count(), read ? 1 : 0);
@@ -407,6 +452,44 @@ void TestWaypointXmlFile::readAttributes()
   QCOMPARE(wp->elevation, elevation);
   QVERIFY(wp->country.isEmpty());
   QCOMPARE(wp->type, 0);
+}
+
+void TestWaypointXmlFile::unreadablePositionsAreSkipped_data()
+{
+  QTest::addColumn<QByteArray>("latitude"); // the attribute and its value; empty: missing
+  QTest::addColumn<QByteArray>("longitude");
+
+  QTest::newRow("word") << QByteArray(R"(Latitude="north")") << QByteArray(R"(Longitude="1")");
+  QTest::newRow("decimal degrees") << QByteArray(R"(Latitude="50.5")") << QByteArray(R"(Longitude="1")");
+  QTest::newRow("beyond an int") << QByteArray(R"(Latitude="1")") << QByteArray(R"(Longitude="2147483648")");
+  QTest::newRow("empty") << QByteArray(R"(Latitude="")") << QByteArray(R"(Longitude="1")");
+  QTest::newRow("latitude missing") << QByteArray() << QByteArray(R"(Longitude="1")");
+  QTest::newRow("longitude missing") << QByteArray(R"(Latitude="1")") << QByteArray();
+  QTest::newRow("both missing") << QByteArray() << QByteArray();
+}
+
+void TestWaypointXmlFile::unreadablePositionsAreSkipped()
+{
+  QFETCH(QByteArray, latitude);
+  QFETCH(QByteArray, longitude);
+
+  // Between two good ones, in the layout written (the scanner) and with a
+  // comment (the stream reader).
+  const QByteArray bad = "<Waypoint Name=\"BAD\" " + latitude + ' ' + longitude + "/>";
+  const QByteArray good = R"(<Waypoint Name="A" Latitude="6000" Longitude="-6000"/><Waypoint Name="B" Latitude="0" )"
+                          R"(Longitude="0"/>)";
+  for (const QByteArray &extra : {QByteArray(), QByteArray("<!-- c -->")}) {
+    ui->asked.clear();
+    const QByteArray bytes = "<!DOCTYPE TevraWaypoint>\n<TevraWaypoint>\n" + extra + good.left(good.indexOf("<W", 1)) +
+                             bad + good.mid(good.indexOf("<W", 1)) + "</TevraWaypoint>\n";
+    const auto catalog = readBytes(dir.path(), QStringLiteral("positions.tevrawp"), bytes);
+    QVERIFY(catalog);
+    QCOMPARE(names(*catalog), (QStringList{"A", "B"}));
+    QCOMPARE(catalog->getWaypointList().at(0)->position, WGSPoint(6000, -6000));
+    QCOMPARE(ui->asked.size(), 1);
+    QVERIFY2(ui->asked.first().text.contains(QStringLiteral("1 waypoint record(s) could not be read")),
+             qPrintable(ui->asked.first().text));
+  }
 }
 
 void TestWaypointXmlFile::badFiles_data()
@@ -551,7 +634,7 @@ void TestWaypointXmlFile::readerMatchesDocumentModel_data()
     QRandomGenerator random(seed);
     QByteArray body;
     for (int i = random.bounded(1, 30); i > 0; --i)
-      body += "  " + oddElement(random) + '\n';
+      body += "  " + oddElement(random, true) + '\n';
     QTest::addRow("odd attributes %u", seed) << head + body + tail;
   }
   // Cut short anywhere: every place a parse can fail.
@@ -561,6 +644,8 @@ void TestWaypointXmlFile::readerMatchesDocumentModel_data()
   for (qsizetype at = 0; at < whole.size(); at += 7)
     QTest::addRow("cut at %lld", qlonglong(at)) << whole.left(at);
 
+  // The document-model form puts a position that does not read at 0/0,
+  // the reader skips it: every element here has one that reads.
   const QByteArray one = R"(<Waypoint Name="A" Latitude="1" Longitude="2"/>)";
   const std::pair<const char *, QByteArray> odd[] = {
     {"empty file", QByteArray()},
@@ -576,57 +661,63 @@ void TestWaypointXmlFile::readerMatchesDocumentModel_data()
     {"comments, instructions and blanks after the root", "<!DOCTYPE TevraWaypoint><TevraWaypoint/>\n<!-- c -->"
                                                          "<?pi x?>\n \n"},
     {"root of another name", "<!DOCTYPE TevraWaypoint>\n<Other>" + one + "</Other>"},
-    {"root is a waypoint", R"(<!DOCTYPE TevraWaypoint><Waypoint Name="R" Latitude="5"/>)"},
+    {"root is a waypoint", R"(<!DOCTYPE TevraWaypoint><Waypoint Name="R" Latitude="5" Longitude="6"/>)"},
     {"nested waypoints", "<!DOCTYPE TevraWaypoint><TevraWaypoint><Group>" + one +
-                           R"(<Waypoint Name="B"><Waypoint Name="C"/></Waypoint></Group>)" + one +
+                           R"(<Waypoint Name="B" Latitude="3" Longitude="4"><Waypoint Name="C" Latitude="5" Longitude="6"/>)"
+                           "</Waypoint></Group>" + one +
                            "</TevraWaypoint>"},
     {"prefixed names", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint xmlns:t="urn:x"><t:Waypoint Name="P"/>)"
-                       R"(<Waypoint t:Name="Q" Name="R" xmlns="urn:y"/></TevraWaypoint>)"},
+                       R"(<Waypoint t:Name="Q" Name="R" xmlns="urn:y" Latitude="7" Longitude="8"/></TevraWaypoint>)"},
     {"undeclared prefix", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint><u:Waypoint Name="P"/></TevraWaypoint>)"},
     {"duplicate attribute", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name="A" Name="B"/></TevraWaypoint>)"},
     {"declared entity", "<!DOCTYPE TevraWaypoint [<!ENTITY h \"Hahn&amp;weide\">]>\n<TevraWaypoint>"
-                        R"(<Waypoint Name="&h;" Description="x&h;y"/>&h;</TevraWaypoint>)"},
+                        R"(<Waypoint Name="&h;" Description="x&h;y" Latitude="1" Longitude="1"/>&h;</TevraWaypoint>)"},
     {"external entity", "<!DOCTYPE TevraWaypoint [<!ENTITY e SYSTEM \"/etc/hostname\">]>\n<TevraWaypoint>"
-                        R"(&e;<Waypoint Name="E"/></TevraWaypoint>)"},
+                        R"(&e;<Waypoint Name="E" Latitude="1" Longitude="1"/></TevraWaypoint>)"},
     {"external entity in an attribute", "<!DOCTYPE TevraWaypoint [<!ENTITY e SYSTEM \"/etc/hostname\">]>\n"
-                                        R"(<TevraWaypoint><Waypoint Name="&e;"/></TevraWaypoint>)"},
-    {"undeclared entity", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name="&nope;"/></TevraWaypoint>)"},
+                                        R"(<TevraWaypoint><Waypoint Name="&e;" Latitude="1" Longitude="1"/></TevraWaypoint>)"},
+    {"undeclared entity", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name="&nope;" Latitude="1" Longitude="1"/></TevraWaypoint>)"},
     {"undeclared entity in text", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint>&nope;</TevraWaypoint>)"},
     {"external document type", "<!DOCTYPE TevraWaypoint SYSTEM \"tevra.dtd\">\n<TevraWaypoint>" + one +
                                  "&x;</TevraWaypoint>"},
     {"declarations", "<!DOCTYPE TevraWaypoint [<!ELEMENT Waypoint EMPTY><!ATTLIST Waypoint Name CDATA \"D\">"
-                     "<!NOTATION n SYSTEM \"x\"><!ENTITY u SYSTEM \"y\" NDATA n>]><TevraWaypoint><Waypoint/>"
+                     "<!NOTATION n SYSTEM \"x\"><!ENTITY u SYSTEM \"y\" NDATA n>]><TevraWaypoint>"
+                     "<Waypoint Latitude=\"1\" Longitude=\"1\"/>"
                      "</TevraWaypoint>"},
     {"comments, instructions, text and CDATA", "<?xml version=\"1.0\"?><!-- c --><?pi data?>"
                                                "<!DOCTYPE TevraWaypoint><TevraWaypoint>text<![CDATA[<Waypoint/>]]>"
                                                "<!-- " + one + " -->" + one + "<?pi?></TevraWaypoint><!-- e -->"},
     {"latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE TevraWaypoint>"
-                         "<TevraWaypoint><Waypoint Name=\"Z\xfc\" Description=\"\xe9t\xe9\"/></TevraWaypoint>"},
+                         "<TevraWaypoint><Waypoint Name=\"Z\xfc\" Description=\"\xe9t\xe9\" Latitude=\"1\" Longitude=\"1\"/>"
+                         "</TevraWaypoint>"},
     {"bad encoding", "<?xml version=\"1.0\" encoding=\"no-such\"?><!DOCTYPE TevraWaypoint><TevraWaypoint/>"},
-    {"invalid UTF-8", "<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name=\"\xff\xfe\"/></TevraWaypoint>"},
+    {"invalid UTF-8", "<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name=\"\xff\xfe\" Latitude=\"1\" Longitude=\"1\"/>"
+                      "</TevraWaypoint>"},
     {"byte order mark", "\xef\xbb\xbf<!DOCTYPE TevraWaypoint><TevraWaypoint>" + one + "</TevraWaypoint>"},
-    {"UTF-16", QByteArray("\xff\xfe", 2) +
-                 QByteArray(reinterpret_cast<const char *>(u"<!DOCTYPE TevraWaypoint><TevraWaypoint>"
-                                                           u"<Waypoint Name=\"U\"/></TevraWaypoint>"),
-                            2 * 63)},
+    {"UTF-16", utf16(u"<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name=\"U\" Latitude=\"1\" "
+                     u"Longitude=\"1\"/></TevraWaypoint>")},
     {"xml declaration late", "<!DOCTYPE TevraWaypoint><?xml version=\"1.0\"?><TevraWaypoint/>"},
     {"unclosed root", "<!DOCTYPE TevraWaypoint><TevraWaypoint>" + one},
     {"mismatched tag", "<!DOCTYPE TevraWaypoint><TevraWaypoint>" + one + "</Tevra>"},
     {"content after the root", "<!DOCTYPE TevraWaypoint><TevraWaypoint/>" + one},
     {"text after the root", "<!DOCTYPE TevraWaypoint><TevraWaypoint/>junk"},
     {"NUL byte", QByteArray("<!DOCTYPE TevraWaypoint><TevraWaypoint>\0</TevraWaypoint>", 56)},
-    {"control character reference", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name="&#1;"/></TevraWaypoint>)"},
-    {"lone surrogate reference", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name="&#xD800;"/></TevraWaypoint>)"},
+    {"control character reference", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name="&#1;" Latitude="1" Longitude="1"/></TevraWaypoint>)"},
+    {"lone surrogate reference", R"(<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name="&#xD800;" Latitude="1" Longitude="1"/>)"
+                                  "</TevraWaypoint>"},
     {"name clashes", "<!DOCTYPE TevraWaypoint><TevraWaypoint>" + one +
-                       R"(<Waypoint Name="A" Latitude="3"/><Waypoint Name="a"/><Waypoint Name="A" Latitude="4"/>)"
-                       R"(<Waypoint Name="A" Latitude="5"/><Waypoint Name="A" Latitude="6"/>)" + one +
+                       R"(<Waypoint Name="A" Latitude="3" Longitude="0"/><Waypoint Name="a" Latitude="0" Longitude="0"/>)"
+                       R"(<Waypoint Name="A" Latitude="4" Longitude="0"/><Waypoint Name="A" Latitude="5" Longitude="0"/>)"
+                       R"(<Waypoint Name="A" Latitude="6" Longitude="0"/>)" + one +
                        "</TevraWaypoint>"},
     {"tab, line end and blanks in attributes", "<!DOCTYPE TevraWaypoint><TevraWaypoint><Waypoint Name=\" a\tb\""
-                                               " Description=\"x\r\ny\nz\" Latitude=\" 7\" Type=\"\n5\"/>"
+                                               " Description=\"x\r\ny\nz\" Latitude=\" 7\" Longitude=\"\t8 \" Type=\"\n5\"/>"
                                                "</TevraWaypoint>"},
   };
-  for (const auto &[name, bytes] : odd)
+  for (const auto &[name, bytes] : odd) {
+    QVERIFY2(positionsReadable(bytes), name);
     QTest::newRow(name) << bytes;
+  }
 }
 
 void TestWaypointXmlFile::readerMatchesDocumentModel()

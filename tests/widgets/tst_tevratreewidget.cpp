@@ -5,6 +5,7 @@
 #include "widgets/tevratreewidget.h"
 
 #include <QHeaderView>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -35,6 +36,11 @@ class TestTevraTreeWidget : public QObject
   ScriptedUserInteraction *scripted = nullptr;
 
 private slots:
+  void initTestCase()
+  {
+    // The debug lines these tests read are in tevra.app, off by default.
+    QLoggingCategory::setFilterRules(QStringLiteral("tevra.app.debug=true"));
+  }
   void init()
   {
     scripted = ScriptedUserInteraction::installNew();
