@@ -1,12 +1,13 @@
 #include "base/layerbands.h"
 
+#include "base/taskgroup.h"
+
 #include <QColor>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -62,15 +63,6 @@ std::vector<QRect> withinRows(const std::vector<QRect> &bands, int maxRows)
   return cut;
 }
 
-// The indexes of costs, the dearest first, equals in their order.
-std::vector<size_t> dearestFirst(const std::vector<double> &costs)
-{
-  std::vector<size_t> order(costs.size());
-  std::iota(order.begin(), order.end(), size_t(0));
-  std::stable_sort(order.begin(), order.end(), [&costs](size_t a, size_t b) { return costs[a] > costs[b]; });
-  return order;
-}
-
 } // namespace
 
 void LayerBands::setBandCount(int count)
@@ -103,7 +95,7 @@ std::vector<QRect> LayerBands::cut(const QRect &area, const std::vector<double> 
       costs[b] += rowCosts[size_t(y - area.top())];
   std::vector<QRect> ordered;
   ordered.reserve(bands.size());
-  for (const size_t b : dearestFirst(costs))
+  for (const size_t b : TaskGroup::dearestFirst(costs))
     ordered.push_back(bands[b]);
   return ordered;
 }

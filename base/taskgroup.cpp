@@ -155,6 +155,14 @@ int TaskGroup::threads()
   return workers().size() + 1;
 }
 
+std::vector<size_t> TaskGroup::dearestFirst(const std::vector<double> &costs)
+{
+  std::vector<size_t> order(costs.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  std::stable_sort(order.begin(), order.end(), [&costs](size_t a, size_t b) { return costs[a] > costs[b]; });
+  return order;
+}
+
 void TaskGroup::runEach(qsizetype count, const std::function<double(qsizetype)> &cost,
                         std::function<void(qsizetype)> each)
 {
@@ -164,9 +172,7 @@ void TaskGroup::runEach(qsizetype count, const std::function<double(qsizetype)> 
   std::vector<double> costs(n);
   for (size_t i = 0; i < n; ++i)
     costs[i] = cost(qsizetype(i));
-  auto order = std::make_shared<std::vector<size_t>>(n);
-  std::iota(order->begin(), order->end(), size_t(0));
-  std::stable_sort(order->begin(), order->end(), [&costs](size_t a, size_t b) { return costs[a] > costs[b]; });
+  const auto order = std::make_shared<const std::vector<size_t>>(dearestFirst(costs));
   // The dearest items go first, each a piece of its own (one of them can
   // cost what a thread's share does), the rest dealt out in turn over a few
   // pieces each, the cheap ones filling in at the end.

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Pieces of work run on the worker threads (started at first use, one fewer
 // than the cores: the caller works beside them) and by the caller of wait(),
@@ -33,6 +34,8 @@ public:
                       std::function<void(qsizetype)> each);
   // The threads that take pieces: the workers and the caller.
   static int threads();
+  // The indexes of costs, the dearest first, equals in their order.
+  static std::vector<size_t> dearestFirst(const std::vector<double> &costs);
 
   struct Pieces;
 

@@ -204,7 +204,6 @@ private:
   void drawFlights();
   void drawWaypoints();
   void drawGrid();
-  void drawScale(QPaintDevice *device);
   // Composes the layers into composedImage, in bands, and shows it.
   void showLayers();
   // composedImage of the layers' size and format.

@@ -64,25 +64,15 @@ namespace {
 // Interval of the map's redraw timer (ms).
 constexpr int RedrawDelay = 500;
 
-// Writes the time of one drawing step to the debug output.
+// Writes the time of one drawing step to the map's debug output.
 class StepTimer
 {
 public:
-  void mark(const char *step)
-  {
-    qCDebug(lcMap, "Map: %s %lld ms", step, timer.restart());
-  }
-  void restart()
-  {
-    timer.restart();
-  }
+  StepTimer() { timer.start(); }
+  void mark(const char *step) { qCDebug(lcMap, "Map: %s %lld ms", step, timer.restart()); }
 
 private:
-  QElapsedTimer timer = [] {
-    QElapsedTimer t;
-    t.start();
-    return t;
-  }();
+  QElapsedTimer timer;
 };
 
 // The flight layer cleared and drawn anew: the current flight, group or
@@ -539,16 +529,10 @@ void Map::paintWaypoints(QPainter &painter, const QSize &size)
 
 void Map::drawGrid()
 {
-  {
-    QPainter painter(&gridLayer);
-    MapGrid::drawGrid(painter, layerSize, *globalMapMatrix);
-  }
-  drawScale(&gridLayer);
-}
-
-void Map::drawScale(QPaintDevice *device)
-{
-  QPainter painter(device);
+  QPainter painter(&gridLayer);
+  painter.save();
+  MapGrid::drawGrid(painter, layerSize, *globalMapMatrix);
+  painter.restore();
   MapGrid::drawScale(painter, layerSize, globalMapMatrix->getScale());
 }
 
