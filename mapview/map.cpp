@@ -162,18 +162,6 @@ Map::~Map()
 // ---------------------------------------------------------------------------
 // Waypoints of the current catalogue
 
-void Map::slotWaypointCatalogChanged(WaypointCatalog *catalog)
-{
-  if (!globalMapContents)
-    return;
-  qDeleteAll(globalMapContents->mapWaypointList);
-  globalMapContents->mapWaypointList.clear();
-  if (catalog)
-    appendCatalogWaypoints(*catalog);
-  emit changed(size());
-  redrawMap();
-}
-
 namespace {
 
 Map::CatalogWaypointSource &catalogWaypointSource()
@@ -184,18 +172,19 @@ Map::CatalogWaypointSource &catalogWaypointSource()
 
 } // namespace
 
+void Map::slotWaypointCatalogChanged(WaypointCatalog *catalog)
+{
+  if (!globalMapContents)
+    return;
+  const CatalogWaypointSource &source = catalogWaypointSource();
+  globalMapContents->setMapWaypoints(catalog && source ? source(*catalog) : QList<const Waypoint *>());
+  emit changed(size());
+  redrawMap();
+}
+
 void Map::setCatalogWaypointSource(CatalogWaypointSource source)
 {
   catalogWaypointSource() = std::move(source);
-}
-
-void Map::appendCatalogWaypoints(WaypointCatalog &catalog)
-{
-  const CatalogWaypointSource &source = catalogWaypointSource();
-  if (!source)
-    return;
-  for (const Waypoint *waypoint : source(catalog))
-    globalMapContents->mapWaypointList.append(new Waypoint(*waypoint));
 }
 
 // ---------------------------------------------------------------------------
@@ -297,8 +286,22 @@ QString Map::flightCaption() const
   const auto *flight = contents ? dynamic_cast<const Flight *>(contents->getFlight()) : nullptr;
   if (flight == nullptr)
     return QString();
-  const FlightHeaderTexts &texts = flight->getHeaderTexts();
-  return tr("%1 with %2 (%3) on %4").arg(texts.pilot, texts.gliderType, texts.gliderId, texts.date);
+  return flightCaption(flight->getHeaderTexts());
+}
+
+QString Map::flightCaption(const FlightHeaderTexts &texts)
+{
+  const QString pilot = texts.pilot.trimmed();
+  const QString type = texts.gliderType.trimmed();
+  const QString id = texts.gliderId.trimmed();
+  const QString date = texts.date.trimmed();
+  const QString glider = type.isEmpty() || id.isEmpty() ? type + id : tr("%1 (%2)").arg(type, id);
+  QString caption = pilot;
+  if (!glider.isEmpty())
+    caption = caption.isEmpty() ? glider : tr("%1 with %2").arg(caption, glider);
+  if (!date.isEmpty())
+    caption = caption.isEmpty() ? date : tr("%1 on %2").arg(caption, date);
+  return caption;
 }
 
 QRect Map::routeRect(const Flight &flight)

@@ -22,6 +22,7 @@ class Airspace;
 class TaskGroup;
 class BaseMapElement;
 class Flight;
+class FlightHeaderTexts;
 class FlightTask;
 class QAction;
 class QDialog;
@@ -63,6 +64,9 @@ public:
   // The ratio 1:n of a scale in metres per pixel on the widget's screen;
   // empty when the screen reports no physical resolution.
   static QString scaleRatioText(QWidget *widget, int scale);
+  // "pilot with type (id) on date" of an exported flight, without the parts
+  // the file left empty and their words.
+  static QString flightCaption(const FlightHeaderTexts &texts);
 
   // Writes the map as PNG to the local file the URL names: at width by
   // height pixels when both are above 0, else at the widget's size. False
@@ -286,9 +290,6 @@ private:
   static QRect gliderRect(const QPoint &pos);
   // Centres on a rectangle of widget pixels with a margin and redraws.
   void centerToRect(const QRect &rect);
-  // Appends copies of the waypoints the catalogue admits to the map's
-  // waypoint list.
-  void appendCatalogWaypoints(WaypointCatalog &catalog);
   // The second caption line of an exported image for the current flight;
   // empty for anything else.
   QString flightCaption() const;

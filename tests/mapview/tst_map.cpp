@@ -5,6 +5,7 @@
 #include "elements/isohypse.h"
 #include "elements/singlepoint.h"
 #include "elements/waypoint.h"
+#include "tasks/flightheadertexts.h"
 #include "tasks/flighttask.h"
 #include "base/layerbands.h"
 #include "mapwidgetfixture.h"
@@ -158,6 +159,38 @@ class TestMap : public QObject
   Q_OBJECT
 
 private slots:
+  void flightCaptionLeavesOutEmptyParts_data()
+  {
+    QTest::addColumn<QString>("pilot");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("all") << "Anna" << "ASK 21" << "D-1234" << "2016-05-04" << "Anna with ASK 21 (D-1234) on 2016-05-04";
+    QTest::newRow("no id") << "Anna" << "ASK 21" << "" << "2016-05-04" << "Anna with ASK 21 on 2016-05-04";
+    QTest::newRow("no type") << "Anna" << "" << "D-1234" << "2016-05-04" << "Anna with D-1234 on 2016-05-04";
+    QTest::newRow("no glider") << "Anna" << "" << " " << "2016-05-04" << "Anna on 2016-05-04";
+    QTest::newRow("no pilot") << "" << "ASK 21" << "D-1234" << "2016-05-04" << "ASK 21 (D-1234) on 2016-05-04";
+    QTest::newRow("no date") << "Anna" << "ASK 21" << "D-1234" << "" << "Anna with ASK 21 (D-1234)";
+    QTest::newRow("date only") << "" << "" << "" << "2016-05-04" << "2016-05-04";
+    QTest::newRow("nothing") << "" << "" << "" << "" << "";
+  }
+
+  void flightCaptionLeavesOutEmptyParts()
+  {
+    QFETCH(QString, pilot);
+    QFETCH(QString, type);
+    QFETCH(QString, id);
+    QFETCH(QString, date);
+    QFETCH(QString, caption);
+    FlightHeaderTexts texts;
+    texts.pilot = pilot;
+    texts.gliderType = type;
+    texts.gliderId = id;
+    texts.date = date;
+    QCOMPARE(Map::flightCaption(texts), caption);
+  }
+
   void init();
   void cleanup();
 
