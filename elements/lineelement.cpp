@@ -140,10 +140,12 @@ QRect LineElement::paintedReach() const
 LineElement::Look LineElement::look() const
 {
   const int type = getTypeID();
-  const QBrush brush = mapConfig->getDrawBrush(type);
-  if (type == int(MapElementType::City))
+  // Only areas have a brush: lines are not asked for one.
+  if (type == int(MapElementType::City)) {
+    const QBrush brush = mapConfig->getDrawBrush(type);
     return {QPen(QBrush(brush.color()), 0, Qt::NoPen, Qt::SquareCap, Qt::BevelJoin), brush, false};
-  Look look{mapConfig->getDrawPen(type), isArea ? brush : QBrush(Qt::NoBrush), false};
+  }
+  Look look{mapConfig->getDrawPen(type), isArea ? mapConfig->getDrawBrush(type) : QBrush(Qt::NoBrush), false};
   if (type == int(MapElementType::Lake))
     look.brush.setStyle(Qt::SolidPattern);
   look.centreLine = type == int(MapElementType::Highway) && look.pen.widthF() > 4.0;

@@ -251,6 +251,8 @@ private slots:
 
   void gallery()
   {
+    // Every element asks only for the looks its type has.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot handle type identifier")));
     QImage gallery(4 * columnWidth + 3 * separator, columnHeight,
                    QImage::Format_ARGB32_Premultiplied);
     gallery.setDotsPerMeterX(3780);
