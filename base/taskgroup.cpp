@@ -1,5 +1,6 @@
 #include "base/taskgroup.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <algorithm>
@@ -60,7 +61,13 @@ public:
       threads.emplace_back([this] { serve(); });
   }
 
-  ~Workers()
+  ~Workers() { stop(); }
+
+  // Ends the threads. Qt frees what a thread kept of its own (the font
+  // caches of the labels it drew) when the thread ends, which must happen
+  // while the application object still lives: so the application's end
+  // stops them too.
+  void stop()
   {
     {
       const std::lock_guard<std::mutex> lock(mutex);
@@ -69,6 +76,7 @@ public:
     wake.notify_all();
     for (std::thread &thread : threads)
       thread.join();
+    threads.clear();
   }
 
   Workers(const Workers &) = delete;
@@ -115,6 +123,11 @@ private:
 Workers &workers()
 {
   static Workers threads(std::max(QThread::idealThreadCount() - 1, 2));
+  static const bool stopsWithTheApplication = [] {
+    qAddPostRoutine([] { workers().stop(); });
+    return true;
+  }();
+  Q_UNUSED(stopsWithTheApplication);
   return threads;
 }
 
