@@ -19,7 +19,8 @@ public:
   // MaxBandRows rows is then cut into bands of equal height within it: Qt's
   // raster engine hands a fill of 96 spans or more (a span a row, for a
   // simple shape) over to its own thread pool and waits for it, whose
-  // threads compete with the bands' workers.
+  // threads compete with the bands' workers (Qt 6.4; tst_layerbands fails
+  // when a Qt version moves that threshold).
   static void setBandCount(int count);
   static int bandCount();
   static constexpr int MaxBands = 64;

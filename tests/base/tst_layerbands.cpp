@@ -1,11 +1,49 @@
 #include "base/layerbands.h"
 #include "testenv.h"
 
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
+
+namespace {
+
+// Set in the fresh process that looks at Qt's fills.
+constexpr char FillProbe[] = "TEVRA_TEST_FILL_PROBE";
+
+int threadCount()
+{
+  return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Whether a translucent fill of rows rows across a picture, painted on a
+// thread of its own as a band is, starts threads of the process.
+bool fillStartsThreads(int rows)
+{
+  bool started = false;
+  const std::unique_ptr<QThread> thread(QThread::create([rows, &started] {
+    QImage picture(1920, LayerBands::MaxBandRows + 8, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    const int before = threadCount();
+    QPainter painter(&picture);
+    painter.fillRect(QRect(0, 0, picture.width(), rows), QColor(200, 40, 90, 120));
+    painter.end();
+    started = threadCount() > before;
+  }));
+  thread->start();
+  thread->wait();
+  return started;
+}
+
+} // namespace
 
 class TestLayerBands : public QObject
 {
@@ -83,6 +121,32 @@ private slots:
       }
     }
     QVERIFY(std::all_of(rows.begin(), rows.end(), [](int n) { return n == 1; }));
+  }
+
+  // The band limit follows Qt's raster engine: a fill of MaxBandRows rows
+  // stays on the band's thread, one a row more goes to Qt's own thread pool,
+  // whose threads would compete with the bands' workers. When a Qt version
+  // moves that threshold, this fails and the limit is to be measured again
+  // (bench_mapdensity, with and without it). Looked at in a fresh process
+  // (this program run again for this function), as the pool's threads, once
+  // started, stay for a while.
+  void tallerFillsGoToQtsThreadPool()
+  {
+    if (qEnvironmentVariableIsSet(FillProbe)) {
+      // The lower fill first: the taller one leaves the pool's threads.
+      QVERIFY2(!fillStartsThreads(LayerBands::MaxBandRows), "a fill of MaxBandRows rows started threads");
+      QVERIFY2(fillStartsThreads(LayerBands::MaxBandRows + 1), "a fill of MaxBandRows + 1 rows started no thread");
+      return;
+    }
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(FillProbe), QStringLiteral("1"));
+    probe.setProcessEnvironment(environment);
+    probe.setProcessChannelMode(QProcess::MergedChannels);
+    probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("tallerFillsGoToQtsThreadPool")});
+    QVERIFY(probe.waitForFinished(-1));
+    const QByteArray output = probe.readAll();
+    QVERIFY2(probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0, output.constData());
   }
 
   // Costs added as steps give each row what adding them row by row gives:
