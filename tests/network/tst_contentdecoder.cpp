@@ -1,22 +1,12 @@
 #include "network/contentdecoder.h"
 
 #include "httptestserver.h"
+#include "mixedtext.h"
 #include "testenv.h"
 
 #include <QtTest>
 
 namespace {
-
-QByteArray mixedText(int size)
-{
-  QByteArray text;
-  quint32 seed = 3;
-  while (text.size() < size) {
-    seed = seed * 1103515245u + 12345u;
-    text.append(char('a' + (seed >> 24) % 16));
-  }
-  return text;
-}
 
 // The body fed in slices of the given length; empty with the fault when
 // the decoder refused it.
@@ -54,7 +44,7 @@ private slots:
     QTest::addColumn<QByteArray>("encoding");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("text");
-    const QByteArray text = mixedText(100000);
+    const QByteArray text = mixedText(100000, 3);
     const QByteArray stream = HttpTestServer::zlib(text);
     QTest::newRow("gzip") << QByteArray("gzip") << HttpTestServer::gzip(text) << text;
     QTest::newRow("x-gzip, upper case") << QByteArray(" X-GZIP ") << HttpTestServer::gzip(text) << text;
@@ -83,7 +73,7 @@ private slots:
     QTest::addColumn<QByteArray>("encoding");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("fault");
-    const QByteArray text = mixedText(20000);
+    const QByteArray text = mixedText(20000, 3);
     const QByteArray packed = HttpTestServer::gzip(text);
     QTest::newRow("brotli") << QByteArray("br") << packed << "not read";
     QTest::newRow("two encodings") << QByteArray("gzip, gzip") << packed << "not read";

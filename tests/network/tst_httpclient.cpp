@@ -2,6 +2,7 @@
 #include "base/scripteduserinteraction.h"
 #include "forwardingproxy.h"
 #include "httptestserver.h"
+#include "mixedtext.h"
 #include "network/authdialog.h"
 #include "network/httpclient.h"
 #include "networkfixture.h"
@@ -33,18 +34,6 @@ void capture(QtMsgType, const QMessageLogContext &, const QString &message)
 }
 
 const QByteArray OldContent = "old contents\n";
-
-// Letters that compress to about half their size.
-QByteArray mixedText(int size)
-{
-  QByteArray text;
-  quint32 seed = 7;
-  while (text.size() < size) {
-    seed = seed * 1103515245u + 12345u;
-    text.append(char('a' + (seed >> 24) % 16));
-  }
-  return text;
-}
 const QByteArray NewContent = "new contents, a little longer\n";
 
 } // namespace
@@ -676,7 +665,7 @@ void TestHttpClient::encodedBodiesAreUnpacked()
 {
   QFETCH(QString, mode);
   QFETCH(int, size);
-  const QByteArray text = size < 0 ? NewContent.repeated(-size / NewContent.size()) : mixedText(size);
+  const QByteArray text = size < 0 ? NewContent.repeated(-size / NewContent.size()) : mixedText(size, 7);
   write(servedFolder() + "/a.txt", text);
   HttpClient client;
   QCOMPARE(download(client, server->url("/" + mode + "/a.txt"), targetFolder() + "/a.txt"), QNetworkReply::NoError);
@@ -705,7 +694,7 @@ void TestHttpClient::hostileBodiesSayWhy()
   QFETCH(QString, mode);
   QFETCH(QString, reason);
   // Long enough to be cut in the middle of its compressed form.
-  write(servedFolder() + "/a.txt", mixedText(200000));
+  write(servedFolder() + "/a.txt", mixedText(200000, 7));
   HttpClient client;
   const QNetworkReply::NetworkError result = download(client, server->url("/" + mode + "/a.txt"), targetFolder() + "/a.txt");
   QVERIFY(result != QNetworkReply::NoError && result != QNetworkReply::TimeoutError);
