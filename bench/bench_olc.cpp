@@ -4,14 +4,13 @@
 // between two rounds of event processing during a run (the engine counts
 // work, this shows what a round of it costs).
 #include "flights/optimization.h"
+#include "bench/quietbenchmarkmain.h"
 #include "tests/support/flightgenerator.h"
 #include "tests/support/plainolc.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <map>
@@ -110,12 +109,5 @@ BENCHMARK(BM_OlcPlain)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 int main(int argc, char **argv)
 {
-  QCoreApplication app(argc, argv);
-  QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.warning=false"));
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runQuietBenchmarks(argc, argv);
 }

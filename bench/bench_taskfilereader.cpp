@@ -1,13 +1,12 @@
 // The task reader on what no task file can be: elements nested 200,000
 // deep and an entity bomb, both refused before a document is built.
 #include "tasks/taskfilereader.h"
+#include "bench/quietbenchmarkmain.h"
 #include "tests/support/hostilexml.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QCoreApplication>
-#include <QLoggingCategory>
 
 namespace {
 
@@ -28,12 +27,5 @@ BENCHMARK(BM_TaskFileRefused)->ArgName("bomb")->Arg(0)->Arg(1)->Unit(benchmark::
 
 int main(int argc, char **argv)
 {
-  QCoreApplication app(argc, argv);
-  QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.warning=false"));
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runQuietBenchmarks(argc, argv);
 }
