@@ -85,7 +85,7 @@ void drawElevationList()
 {
   QImage image(ImageSize, QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&image);
-  contents->drawIsoList(&painter, QRect(QPoint(0, 0), ImageSize));
+  contents->drawTerrain(&painter, QRect(QPoint(0, 0), ImageSize));
 }
 
 void BM_LoadWithoutTerrain(benchmark::State &state)

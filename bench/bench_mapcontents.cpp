@@ -60,7 +60,7 @@ void setView(const Section &section)
 void redraw(QImage &image)
 {
   QPainter painter(&image);
-  contents->drawIsoList(&painter, QRect(QPoint(0, 0), ImageSize));
+  contents->drawTerrain(&painter, QRect(QPoint(0, 0), ImageSize));
   painter.setClipping(false);
   QList<BaseMapElement *> cities;
   for (int list : {17, 8, 15, 16, 12, 11, 13, 9, 10, 6, 7, 14, 4, 1, 2, 3, 20})

@@ -48,27 +48,6 @@ bool Isohypse::paintRegion(QPainter *painter, const QRect &clipRect) const
   return true;
 }
 
-QPainterPath *Isohypse::drawRegion(QPainter *painter, const QRect &clipRect, bool draw,
-                                   bool outline) const
-{
-  // An empty contour gives no path either way.
-  if (this->outline.isEmpty() || !isVisible())
-    return nullptr;
-
-  if (draw) {
-    const QPolygon mapped = mapMatrix->map(this->outline);
-    if (mapped.boundingRect().isNull())
-      return nullptr;
-
-    painter->setClipRegion(QRegion(clipRect));
-    painter->drawPolygon(mapped, Qt::OddEvenFill);
-    if (outline)
-      painter->drawPolyline(mapped);
-  }
-
-  return regionPath();
-}
-
 QPainterPath *Isohypse::regionPath() const
 {
   auto *path = new QPainterPath;

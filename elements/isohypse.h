@@ -9,8 +9,8 @@ class QPainterPath;
 class QRect;
 
 // A terrain contour (type Isoline) of a terrain tile with its elevation. The
-// terrain layer fills each contour's area through drawRegion in the colour of
-// its elevation index.
+// terrain layer fills each contour's area through paintRegion in the colour
+// of its elevation index.
 class Isohypse : public LineElement
 {
 public:
@@ -24,23 +24,16 @@ public:
   // tile, not per contour.
   bool isVisible() const override;
 
-  // With draw, fills the contour (odd-even) with the painter's pen and brush,
-  // clipped to clipRect, and with outline also draws its line. Returns the
-  // closed outline in projected map coordinates, owned by the caller, or null
-  // for a contour outside the view or without points.
-  QPainterPath *drawRegion(QPainter *painter, const QRect &clipRect, bool draw = true,
-                           bool outline = false) const;
-
-  // Fills the contour as drawRegion does, with the outline mapped by
-  // paintedReach: only reads, so the bands of the terrain layer may paint it
-  // at once. False for a contour outside the view or without points.
+  // Fills the contour (odd-even) with the painter's pen and brush, clipped
+  // to clipRect. After paintedReach it only reads, so the bands of the
+  // terrain layer may paint it at once. False for a contour outside the view
+  // or without points.
   bool paintRegion(QPainter *painter, const QRect &clipRect) const;
   // The widget pixels paintRegion may paint, mapping the outline first when
-  // needed; null when drawRegion gives no path (no points or outside the
-  // view).
+  // needed; null when it paints nothing.
   QRect paintedReach() const override;
-  // The closed outline in projected map coordinates, owned by the caller:
-  // the path drawRegion gives.
+  // The closed outline in projected map coordinates, owned by the caller,
+  // for the elevation look-up list.
   QPainterPath *regionPath() const;
 
   short getElevation() const { return elevation; }

@@ -70,7 +70,7 @@ const QPolygon &ProjectedOutline::pixels(const MapMatrix &matrix, const QPolygon
     // Into the storage of the last matrix's pixels, where it is their own.
     matrix.map(outline, mapped);
     // Made at once, so that for this matrix the outline is only read.
-    simplifyInto(mapped, simple);
+    simple = simplified(drawable(mapped, QRect(), -1));
     pixelBounds = mapped.boundingRect();
     transform = matrix.getWorldMatrix();
     source = outline.constData();
@@ -254,17 +254,16 @@ int ProjectedOutline::cutMargin(const QPen &pen)
   return -1;
 }
 
-namespace {
-
-// The points kept by simplifying p[0..n), n >= 3, marked in keep; spans is
-// scratch space.
-void markSimplified(const QPoint *p, qsizetype n, std::vector<char> &keep,
-                    std::vector<std::pair<qsizetype, qsizetype>> &spans)
+QPolygon ProjectedOutline::simplified(const QPolygon &points)
 {
-  keep.assign(size_t(n), 0);
+  const qsizetype n = points.size();
+  if (n < 3)
+    return points;
+  const QPoint *p = points.constData();
+  std::vector<char> keep(size_t(n), 0);
   keep.front() = 1;
   keep.back() = 1;
-  spans.assign(1, {0, n - 1});
+  std::vector<std::pair<qsizetype, qsizetype>> spans{{0, n - 1}};
   while (!spans.empty()) {
     const auto [first, last] = spans.back();
     spans.pop_back();
@@ -295,56 +294,10 @@ void markSimplified(const QPoint *p, qsizetype n, std::vector<char> &keep,
     spans.emplace_back(first, at);
     spans.emplace_back(at, last);
   }
-}
-
-// The points of p[0..n) that keep marks, into into.
-void keptPoints(const QPoint *p, qsizetype n, const std::vector<char> &keep, QPolygon &into)
-{
-  qsizetype count = 0;
-  for (const char k : keep)
-    count += k;
-  into.resize(count);
-  QPoint *out = into.data();
+  QPolygon result;
+  result.reserve(std::count(keep.begin(), keep.end(), 1));
   for (qsizetype i = 0; i < n; ++i)
     if (keep[size_t(i)])
-      *out++ = p[i];
-}
-
-struct SimplifyScratch
-{
-  std::vector<QPoint> distinct;
-  std::vector<char> keep;
-  std::vector<std::pair<qsizetype, qsizetype>> spans;
-};
-
-} // namespace
-
-QPolygon ProjectedOutline::simplified(const QPolygon &points)
-{
-  const qsizetype n = points.size();
-  if (n < 3)
-    return points;
-  std::vector<char> keep;
-  std::vector<std::pair<qsizetype, qsizetype>> spans;
-  markSimplified(points.constData(), n, keep, spans);
-  QPolygon result;
-  keptPoints(points.constData(), n, keep, result);
+      result.append(p[i]);
   return result;
-}
-
-void ProjectedOutline::simplifyInto(const QPolygon &points, QPolygon &into)
-{
-  thread_local SimplifyScratch scratch;
-  // The repeated points go first, as drawable(points, QRect(), -1) drops them.
-  std::vector<QPoint> &distinct = scratch.distinct;
-  distinct.resize(size_t(points.size()));
-  const qsizetype n = copyWithoutRepeats(points.constData(), points.size(), distinct.data());
-  distinct.resize(size_t(n));
-  if (n < 3) {
-    into.resize(n);
-    std::copy(distinct.begin(), distinct.end(), into.begin());
-    return;
-  }
-  markSimplified(distinct.data(), n, scratch.keep, scratch.spans);
-  keptPoints(distinct.data(), n, scratch.keep, into);
 }

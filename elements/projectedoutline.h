@@ -77,10 +77,6 @@ public:
   static QPolygon simplified(const QPolygon &points);
 
 private:
-  // simplified(points without their repeats) into a polygon kept by the
-  // caller, with scratch space kept by the thread.
-  static void simplifyInto(const QPolygon &points, QPolygon &into);
-
   struct Dashes
   {
     QPen pen;

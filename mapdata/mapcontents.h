@@ -169,8 +169,8 @@ public:
   void proofeSection(bool isPrint = false);
 
   // Draws the contours of the loaded tiles and rebuilds the elevation
-  // look-up list from them.
-  void drawIsoList(QPainter *painter, const QRect &rect);
+  // look-up list from them, on this thread as the bands do.
+  void drawTerrain(QPainter *painter, const QRect &rect);
 
   // The terrain and map line layers drawn in bands on several threads:
   // prepareMapLayers maps every shown contour and line (with tiles), and the
@@ -179,12 +179,11 @@ public:
   // (with tiles; else it keeps what it prepared for them before). Then, until
   // the next change of the matrix or the lists, paintTerrain and
   // paintMapLines only read, and may run for every band at once: the same
-  // pixels as drawIsoList and drawing the lists from TopoList to
-  // LandmarkList. The spots (icons) come after them: paintSpots draws them
+  // pixels as drawing the lists from TopoList to LandmarkList. The spots (icons) come after them: paintSpots draws them
   // from pictures prepareMapLayers took of their icons, so the bands may
   // draw them too; drawList draws them with the icons themselves.
   // rebuildIsoList makes the elevation look-up list of the contours
-  // prepared, as drawIsoList does; the bands may run meanwhile.
+  // prepared; the bands may run meanwhile.
   QList<BaseMapElement *> prepareMapLayers(bool tiles,
                                            const std::vector<std::pair<const LineElement *, QRect *>> &also = {});
   void rebuildIsoList();
@@ -452,7 +451,7 @@ private:
   std::vector<PaintedSpot> paintedSpots;
   // The contours the elevation look-up list was last made of by
   // rebuildIsoList, and the state of the contour lists then: counted up
-  // whenever contours are read or dropped, or drawIsoList makes the list.
+  // whenever contours are read or dropped.
   std::vector<const LineElement *> isoListContours;
   quint64 contourGeneration = 0;
   quint64 isoListGeneration = ~quint64(0);

@@ -353,31 +353,11 @@ void MapContents::slotReloadMapData()
 // ---------------------------------------------------------------------------
 // Drawing, printing and the terrain elevation
 
-void MapContents::drawIsoList(QPainter *painter, const QRect &rect)
+void MapContents::drawTerrain(QPainter *painter, const QRect &rect)
 {
-  ++contourGeneration;
-  lastIsoHit = -1;
-  isoListBusy = true;
-  contourIndex->clear();
-  isoList->clear();
-
-  MapConfig *config = globalMapConfig;
-  if (config) {
-    for (const ContourMap *map : {&isoMapG, &isoMapT})
-      for (const auto &[tile, contours] : *map)
-        for (const auto &iso : contours) {
-          const QColor color = config->getIsoColor(iso->getElevationIndex());
-          painter->setPen(QPen(color, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-          painter->setBrush(QBrush(color, Qt::SolidPattern));
-          if (QPainterPath *outline = iso->drawRegion(painter, rect, true, false))
-            isoList->append(IsoListEntry(outline, iso->getElevation()));
-        }
-  } else {
-    qWarning("MapContents::drawIsoList(): no map configuration");
-  }
-
-  isoList->sort();
-  isoListBusy = false;
+  prepareMapLayers(true);
+  paintTerrain(painter, rect);
+  rebuildIsoList();
 }
 
 QList<BaseMapElement *> MapContents::prepareMapLayers(bool tiles,
@@ -454,8 +434,8 @@ void MapContents::prepareSpots()
 
 void MapContents::rebuildIsoList()
 {
-  // The look-up list as drawIsoList leaves it; its paths are in map
-  // coordinates, so the same contours give the same list.
+  // Its paths are in map coordinates, so the same contours give the same
+  // list.
   std::vector<const LineElement *> contours;
   contours.reserve(paintedContours.size());
   for (const PaintedElement &p : paintedContours)

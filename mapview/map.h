@@ -183,7 +183,15 @@ private:
   // drawn again, the others kept, and the picture composed.
   void drawLayers(const QSize &size);
   // The layers kept between redraws, in the order their bands are drawn.
-  enum KeptLayer : size_t { AirspaceLayer, MapLineLayer, TerrainLayer, PointLayer, FlightLayer, LayerCount };
+  enum KeptLayer : size_t {
+    AirspaceLayer,
+    MapLineLayer,
+    TerrainLayer,
+    PointLayer,
+    FlightLayer,
+    GridLayer,
+    LayerCount
+  };
   // What a kept layer was drawn from: the world matrix, the view's size and
   // bands, the configuration's generation and that of the layer's data.
   struct LayerInputs
@@ -199,31 +207,32 @@ private:
   LayerInputs layerInputs(quint64 data) const;
   // Maps what the terrain, map line and airspace layers to draw again
   // show, and adds the drawing of those in bands to bands; each band
-  // composes its rows once its parts are done and the latch is open. Gives
+  // composes its rows of mapImage once its parts are done, and then those
+  // of composedImage when the layers over the map are drawn (over). Gives
   // the airspaces drawn, whose regions the pop-up tests.
-  struct ComposeLatch;
+  struct OverMap;
   std::vector<Airspace *> startMapLayers(TaskGroup &bands, const std::array<bool, LayerCount> &redraw,
-                                         const std::shared_ptr<ComposeLatch> &latch);
+                                         const std::shared_ptr<OverMap> &over);
   void drawPoints();
   void drawFlights();
   void drawWaypoints();
   void drawGrid();
-  // Composes the layers into composedImage, in bands, and shows it.
+  // Composes mapImage and the layers over it into composedImage, in bands,
+  // and shows it; composeRowsAndShow composes only the given rows.
   void showLayers();
-  // composedImage of the layers' size and format.
-  void sizeComposedImage();
-  // The rows of band composed into target: the terrain and the layers over
-  // it.
-  void composeRows(QImage &target, const QRect &band, const std::vector<const QImage *> &layers) const;
+  void composeRowsAndShow(const std::vector<QRect> &rows);
+  // The rows of band composed into target: those of base and the layers
+  // over it.
+  static void composeRows(QImage &target, const QRect &band, const QImage &base,
+                          const std::vector<const QImage *> &layers);
   // Shows composedImage, with the gliders of an animation and the cursors.
   void showComposed();
-  // The layers composed over the terrain, bottom to top, without those
-  // nothing was drawn on.
-  std::vector<const QImage *> layersOverTerrain() const;
+  // The layers composed over mapImage, bottom to top, without those nothing
+  // was drawn on.
+  std::vector<const QImage *> layersOverMap() const;
 
   // The same steps on any painter, for a view of the given size.
   void paintCityLabels(QPainter &painter);
-  void paintWaypoints(QPainter &painter, const QSize &size);
 
   // The context menu, built once by the constructor.
   void createPopupMenus();
@@ -300,7 +309,9 @@ private:
   void centerToRoute();
 
   // The layers are raster images, so that the bands of a redraw can paint
-  // on them from other threads.
+  // on them from other threads. mapImage is the terrain, the map lines and
+  // the airspaces composed; composedImage that and the layers over it.
+  QImage mapImage;
   QImage composedImage;
   QPixmap greenFlag;
   QPixmap redFlag;
@@ -316,6 +327,8 @@ private:
   bool cursorOverlayShown = false;
   QPixmap zoomFrameOverlay;
   QImage waypointLayer;
+  // Where drawWaypoints painted on waypointLayer.
+  std::vector<QRect> waypointMarks;
   QPixmap gliderIcons;
 
   // Map coordinates of the evaluation cursors; (-100, -100) is none.

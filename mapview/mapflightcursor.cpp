@@ -362,13 +362,13 @@ void Map::slotAnimateFlightStop()
 void Map::showLayers(const QRegion &area)
 {
   const QRegion region = area & composedImage.rect();
-  if (region.isEmpty() || topographyLayer.isNull())
+  if (region.isEmpty() || mapImage.isNull())
     return;
-  const std::vector<const QImage *> layers = layersOverTerrain();
+  const std::vector<const QImage *> layers = layersOverMap();
   QPainter painter(&composedImage);
   for (const QRect &rect : region) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(rect, topographyLayer, rect);
+    painter.drawImage(rect, mapImage, rect);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (const QImage *layer : layers)
       painter.drawImage(rect, *layer, rect);

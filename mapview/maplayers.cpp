@@ -57,7 +57,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 namespace {
 
@@ -107,48 +106,16 @@ bool Map::LayerInputs::operator==(const LayerInputs &other) const
          config == other.config && data == other.data;
 }
 
-// Opened by the main thread once the layers that it and the flight worker
-// draw are done, with the layers to compose. A band that ends after that
-// composes its own rows; the rows of the bands that ended before wait for
-// the main thread, which hands them to the workers when it opens the latch.
-// Composing each band as it ends, rather than all rows after the last band,
-// ends a new view of 1920 by 1080 pixels about a millisecond earlier.
-struct Map::ComposeLatch
+// The layers over the map picture, handed to the bands once the main thread
+// and the flight worker have drawn them: a band whose parts end after that
+// composes its rows of the picture at once (a new view ends about a
+// millisecond earlier), the rows of the others are composed at the end.
+struct Map::OverMap
 {
-  // Taken on the main thread, before the bands start.
-  explicit ComposeLatch(QImage &composed) : target(composed) {}
-
-  // For a band whose rows are drawn: true when it composes them itself.
-  bool arrive(const QRect &band)
-  {
-    const std::lock_guard<std::mutex> lock(mutex);
-    if (!isOpen)
-      waiting.push_back(band);
-    return isOpen;
-  }
-
-  // Gives the rows left to compose.
-  std::vector<QRect> open(std::vector<const QImage *> composed)
-  {
-    const std::lock_guard<std::mutex> lock(mutex);
-    over = std::move(composed);
-    isOpen = true;
-    return std::move(waiting);
-  }
-
-  // After arrive or open: composes rows of the picture.
-  void compose(const Map &map, const QRect &rows) const
-  {
-    QImage picture = target.view();
-    map.composeRows(picture, rows, over);
-  }
-
-private:
-  const LayerBands::Pixels target;
-  std::mutex mutex;
-  bool isOpen = false;
-  std::vector<QRect> waiting;
-  std::vector<const QImage *> over;
+  std::atomic<bool> drawn{false};
+  std::vector<const QImage *> layers;
+  std::vector<QRect> bands;   // of the map layers drawn again
+  std::vector<char> composed; // by band, read after the bands' wait
 };
 
 // ---------------------------------------------------------------------------
@@ -215,13 +182,14 @@ void Map::drawLayers(const QSize &size)
   // The layers are only made anew when the size changed.
   if (layerSize != size) {
     layerSize = size;
-    composedImage = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    composedImage.fill(Qt::transparent);
-    for (QImage *layer : {&mapLinesLayer, &airspaceLayer, &flightLayer, &taskLayer, &gridLayer,
-                          &aeronauticalLayer, &topographyLayer, &waypointLayer})
+    for (QImage *layer : {&mapImage, &composedImage, &mapLinesLayer, &airspaceLayer, &flightLayer, &taskLayer,
+                          &gridLayer, &aeronauticalLayer, &topographyLayer, &waypointLayer}) {
       *layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+      layer->fill(Qt::transparent);
+    }
     cursorOverlay = QPixmap(size);
     drawnFrom = {};
+    waypointMarks.clear();
   }
 
   globalMapMatrix->createMatrix(size);
@@ -237,11 +205,10 @@ void Map::drawLayers(const QSize &size)
   timer.mark("loading");
 
   // The layers whose inputs changed are drawn again, the others kept.
-  const std::array<LayerInputs, LayerCount> now{layerInputs(contents->airspaceGeneration()),
-                                                layerInputs(contents->tileGeneration()),
-                                                layerInputs(contents->tileGeneration()),
-                                                layerInputs(contents->pointGeneration()),
-                                                layerInputs(contents->flightGeneration())};
+  const std::array<LayerInputs, LayerCount> now{
+    layerInputs(contents->airspaceGeneration()), layerInputs(contents->tileGeneration()),
+    layerInputs(contents->tileGeneration()),     layerInputs(contents->pointGeneration()),
+    layerInputs(contents->flightGeneration()),   layerInputs(0)};
   std::array<bool, LayerCount> redraw{};
   for (size_t layer = 0; layer < LayerCount; ++layer) {
     redraw[layer] = !(drawnFrom[layer] == now[layer]);
@@ -250,8 +217,7 @@ void Map::drawLayers(const QSize &size)
       drawnFrom[layer] = LayerInputs();
   }
 
-  sizeComposedImage();
-  const auto latch = std::make_shared<ComposeLatch>(composedImage);
+  const auto over = std::make_shared<OverMap>();
   {
     // From here the workers read the elements, the matrix and the
     // configuration: what would change them waits for the guard's end.
@@ -265,21 +231,20 @@ void Map::drawLayers(const QSize &size)
         paintFlightLayer(view);
       });
     TaskGroup bands;
-    const std::vector<Airspace *> shown = startMapLayers(bands, redraw, latch);
+    const std::vector<Airspace *> shown = startMapLayers(bands, redraw, over);
     timer.mark("map layers started");
-    for (QImage *layer : {&gridLayer, &waypointLayer})
-      LayerBands::fillRows(*layer, layer->rect(), Qt::transparent);
     // The flight layer shows the current task; what planning drew is left
     // out, and cleared when it draws again.
     taskLayerBlank = true;
     if (redraw[PointLayer])
       drawPoints();
-    drawGrid();
+    if (redraw[GridLayer])
+      drawGrid();
     drawWaypoints();
     timer.mark("points, grid, waypoints");
     flights.wait();
-    for (const QRect &rows : latch->open(layersOverTerrain()))
-      bands.run([this, rows, latch]() { latch->compose(*this, rows); });
+    over->layers = layersOverMap();
+    over->drawn.store(true, std::memory_order_release);
     if (redraw[AirspaceLayer]) {
       // The pop-up tests these outlines, so they always match the picture.
       // Their pixels were mapped before the bands started, which only read
@@ -289,16 +254,21 @@ void Map::drawLayers(const QSize &size)
         contents->airspaceRegionList.append({airspace->shownRegion(), airspace});
     }
     bands.wait();
-    timer.mark("map layers, composing");
+    timer.mark("map layers");
   }
   for (size_t layer = 0; layer < LayerCount; ++layer)
     if (redraw[layer])
       drawnFrom[layer] = now[layer];
-  showComposed();
+  std::vector<QRect> rowsLeft;
+  for (size_t b = 0; b < over->bands.size(); ++b)
+    if (!over->composed[b])
+      rowsLeft.push_back(over->bands[b]);
+  composeRowsAndShow(over->bands.empty() ? LayerBands::cut(composedImage.rect()) : rowsLeft);
+  timer.mark("composing");
 }
 
 std::vector<Airspace *> Map::startMapLayers(TaskGroup &bands, const std::array<bool, LayerCount> &redraw,
-                                            const std::shared_ptr<ComposeLatch> &latch)
+                                            const std::shared_ptr<OverMap> &over)
 {
   const QSize size = layerSize;
   MapContents *contents = globalMapContents;
@@ -393,19 +363,22 @@ std::vector<Airspace *> Map::startMapLayers(TaskGroup &bands, const std::array<b
   };
   // The parts of each band, each taken by whichever worker comes free: the
   // airspaces of every band first, then the map lines, then the terrain,
-  // each layer's bands the dearest first. A band composes its rows once its
-  // last part is done (and the latch is open).
+  // each layer's bands the dearest first. A band composes its rows of the
+  // map picture once its last part is done.
   std::vector<int> parts;
   for (const int layer : {AirspaceLayer, MapLineLayer, TerrainLayer})
     if (redraw[size_t(layer)])
       parts.push_back(layer);
   const auto draw = std::make_shared<const decltype(drawPart)>(std::move(drawPart));
   auto partsLeft = std::make_shared<std::vector<std::atomic<int>>>(cut->size());
-  for (size_t b = 0; b < cut->size(); ++b) {
-    (*partsLeft)[b] = int(parts.size());
-    if (parts.empty())
-      latch->arrive((*cut)[b]);
+  for (std::atomic<int> &left : *partsLeft)
+    left = int(parts.size());
+  if (!parts.empty()) {
+    over->bands = *cut;
+    over->composed.assign(cut->size(), 0);
   }
+  const LayerBands::Pixels map(mapImage);
+  const LayerBands::Pixels picture(composedImage);
   for (size_t k = 0; k < parts.size(); ++k) {
     // The elevation look-up list, once every band's first layer is under
     // way: taken before them it keeps a worker from the last band's, and
@@ -413,11 +386,18 @@ std::vector<Airspace *> Map::startMapLayers(TaskGroup &bands, const std::array<b
     if (k == 1 || (tiles && parts.size() == 1))
       bands.run([contents]() { contents->rebuildIsoList(); });
     for (size_t b = 0; b < cut->size(); ++b)
-      bands.run([this, cut, partsLeft, b, layer = parts[k], draw, latch]() {
+      bands.run([this, cut, partsLeft, b, layer = parts[k], draw, map, picture, over]() {
         const QRect &band = (*cut)[b];
         (*draw)(band, layer);
-        if ((*partsLeft)[b].fetch_sub(1) == 1 && latch->arrive(band))
-          latch->compose(*this, band);
+        if ((*partsLeft)[b].fetch_sub(1) != 1)
+          return;
+        QImage rows = map.view();
+        composeRows(rows, band, topographyLayer, {&mapLinesLayer, &airspaceLayer});
+        if (over->drawn.load(std::memory_order_acquire)) {
+          QImage pictureRows = picture.view();
+          composeRows(pictureRows, band, rows, over->layers);
+          over->composed[b] = 1;
+        }
       });
   }
   emit setStatusBarProgress(50);
@@ -483,12 +463,11 @@ void Map::drawFlights()
 
 void Map::drawWaypoints()
 {
+  // Cleared where the last drawing painted: the rest stays clear.
+  for (const QRect &mark : std::as_const(waypointMarks))
+    LayerBands::fillRows(waypointLayer, mark, Qt::transparent);
+  waypointMarks.clear();
   QPainter painter(&waypointLayer);
-  paintWaypoints(painter, layerSize);
-}
-
-void Map::paintWaypoints(QPainter &painter, const QSize &size)
-{
   QFont font = painter.font();
   font.setPointSize(10);
   painter.setFont(font);
@@ -497,7 +476,9 @@ void Map::paintWaypoints(QPainter &painter, const QSize &size)
   painter.setPen(pen);
 
   // Squares a little outside the view still show their visible part.
-  const QRect accepted(QPoint(-10, -10), QPoint(size.width() + 9, size.height() + 9));
+  const QRect accepted(QPoint(-10, -10), QPoint(layerSize.width() + 9, layerSize.height() + 9));
+  // What the pen of 2 pixels paints of a rectangle.
+  auto mark = [this](const QRect &r) { waypointMarks.push_back(r.adjusted(-3, -3, 3, 3)); };
   const bool labels = globalSettings->value(QStringLiteral("/MapData/ViewWaypointLabels"), true).toBool() &&
                       globalMapConfig->drawWpLabels();
   const int labelOffset = globalMapConfig->useSmallIcons() ? 9 : 18;
@@ -509,7 +490,9 @@ void Map::paintWaypoints(QPainter &painter, const QSize &size)
     if (!accepted.contains(p))
       continue;
 
-    painter.drawRect(QRect(QPoint(p.x() - 4, p.y() - 4), QPoint(p.x() + 3, p.y() + 3)));
+    const QRect square(QPoint(p.x() - 4, p.y() - 4), QPoint(p.x() + 3, p.y() + 3));
+    painter.drawRect(square);
+    mark(square);
     if (!labels)
       continue;
 
@@ -525,12 +508,14 @@ void Map::paintWaypoints(QPainter &painter, const QSize &size)
     painter.setPen(QPen(Qt::black, 2));
     painter.drawRect(box);
     painter.drawText(box, Qt::AlignCenter, waypoint->name);
+    mark(box.united(text.translated(box.center() - text.center())));
     painter.restore();
   }
 }
 
 void Map::drawGrid()
 {
+  LayerBands::fillRows(gridLayer, gridLayer.rect(), Qt::transparent);
   QPainter painter(&gridLayer);
   painter.save();
   MapGrid::drawGrid(painter, layerSize, *globalMapMatrix);
@@ -540,33 +525,32 @@ void Map::drawGrid()
 
 void Map::showLayers()
 {
-  if (topographyLayer.isNull())
+  composeRowsAndShow(LayerBands::cut(composedImage.rect()));
+}
+
+void Map::composeRowsAndShow(const std::vector<QRect> &rows)
+{
+  if (mapImage.isNull())
     return;
 
   // Bottom to top, in bands; the flags, the cross and the zoom frame come in
   // paintEvent.
-  sizeComposedImage();
   const LayerBands::Pixels composed(composedImage);
-  const std::vector<const QImage *> layers = layersOverTerrain();
+  const std::vector<const QImage *> layers = layersOverMap();
   TaskGroup bands;
-  for (const QRect &band : LayerBands::cut(composedImage.rect()))
+  for (const QRect &band : rows)
     bands.run([this, composed, &layers, band]() {
       QImage target = composed.view();
-      composeRows(target, band, layers);
+      composeRows(target, band, mapImage, layers);
     });
   bands.wait();
   showComposed();
 }
 
-void Map::sizeComposedImage()
+void Map::composeRows(QImage &target, const QRect &band, const QImage &base,
+                      const std::vector<const QImage *> &layers)
 {
-  if (composedImage.size() != topographyLayer.size() || composedImage.format() != topographyLayer.format())
-    composedImage = QImage(topographyLayer.size(), topographyLayer.format());
-}
-
-void Map::composeRows(QImage &target, const QRect &band, const std::vector<const QImage *> &layers) const
-{
-  const qsizetype bytes = qsizetype(topographyLayer.bytesPerLine());
+  const qsizetype bytes = qsizetype(base.bytesPerLine());
   QPainter painter(&target);
   // A few rows at a time, all layers over them while they are in the
   // cache: each pixel is blended as over the whole band.
@@ -574,7 +558,7 @@ void Map::composeRows(QImage &target, const QRect &band, const std::vector<const
   for (int top = band.top(); top <= band.bottom(); top += StripRows) {
     const QRect strip(band.left(), top, band.width(), std::min(StripRows, band.bottom() + 1 - top));
     for (int y = strip.top(); y <= strip.bottom(); ++y)
-      std::memcpy(target.scanLine(y), topographyLayer.constScanLine(y), size_t(bytes));
+      std::memcpy(target.scanLine(y), base.constScanLine(y), size_t(bytes));
     for (const QImage *layer : layers)
       painter.drawImage(strip.topLeft(), *layer, strip);
   }
@@ -592,9 +576,9 @@ void Map::showComposed()
   update();
 }
 
-std::vector<const QImage *> Map::layersOverTerrain() const
+std::vector<const QImage *> Map::layersOverMap() const
 {
-  std::vector<const QImage *> layers{&mapLinesLayer, &airspaceLayer, &flightLayer};
+  std::vector<const QImage *> layers{&flightLayer};
   if (!taskLayerBlank)
     layers.push_back(&taskLayer);
   if (!aeronauticalLayerBlank)

@@ -192,7 +192,9 @@ class TestElementGallery : public QObject
       const QColor color = map->config.getIsoColor(level * 4 + 1);
       painter.setPen(QPen(color, 1.0));
       painter.setBrush(QBrush(color, Qt::SolidPattern));
-      delete contour.drawRegion(&painter, clip, true, level == 9);
+      // The highest with its line as well.
+      if (contour.paintRegion(&painter, clip) && level == 9)
+        painter.drawPolyline(map->matrix.map(contour.outline));
     }
     painter.setClipping(false);
   }

@@ -46,12 +46,10 @@ private slots:
 
   void contourFields();
   void visibilityIsDecidedPerTile();
-  void drawRegionFillsAndReturnsProjectedPath();
-  void drawRegionKeepsToTheClipRect();
-  void drawRegionWithoutDrawingStillGivesPath();
-  void tileOutsideTheViewGivesNoPath();
-  void emptyContourGivesNoPath_data();
-  void emptyContourGivesNoPath();
+  void paintRegionFillsTheOutline();
+  void paintRegionKeepsToTheClipRect();
+  void tileOutsideTheViewPaintsNothing();
+  void emptyContourPaintsNothing();
 
   void entriesSortByFallingElevation();
   void copyIsDeep();
@@ -63,8 +61,9 @@ private:
   unsigned short centreTile() const;
   // A square of widget pixels as a projected outline.
   QPolygon square(int left, int top, int right, int bottom) const;
-  QImage draw(const Isohypse &contour, const QRect &clip, bool drawIt,
-              std::unique_ptr<QPainterPath> &path) const;
+  // The contour painted with paintRegion on white; painted tells whether
+  // it painted.
+  QImage draw(const Isohypse &contour, const QRect &clip, bool &painted) const;
 
   std::unique_ptr<MapMatrix> matrix;
   std::unique_ptr<MapConfig> config;
@@ -101,15 +100,14 @@ QPolygon TestIsohypse::square(int left, int top, int right, int bottom) const
                   matrix->invertToMap(QPoint(left, bottom))};
 }
 
-QImage TestIsohypse::draw(const Isohypse &contour, const QRect &clip, bool drawIt,
-                          std::unique_ptr<QPainterPath> &path) const
+QImage TestIsohypse::draw(const Isohypse &contour, const QRect &clip, bool &painted) const
 {
   QImage image(ImageSize, ImageSize, QImage::Format_RGB32);
   image.fill(White);
   QPainter painter(&image);
   painter.setPen(QPen(QColor(Fill), 1));
   painter.setBrush(QBrush(QColor(Fill)));
-  path.reset(contour.drawRegion(&painter, clip, drawIt, false));
+  painted = contour.paintRegion(&painter, clip);
   painter.end();
   return image;
 }
@@ -147,70 +145,54 @@ void TestIsohypse::visibilityIsDecidedPerTile()
   QVERIFY(!nextTile.isVisible());
 }
 
-void TestIsohypse::drawRegionFillsAndReturnsProjectedPath()
+void TestIsohypse::paintRegionFillsTheOutline()
 {
   const QPolygon outline = square(50, 50, 150, 150);
   const Isohypse contour(outline, 1000, 20, centreTile(), 'G');
-  std::unique_ptr<QPainterPath> path;
-  const QImage image = draw(contour, QRect(0, 0, ImageSize, ImageSize), true, path);
+  bool painted = false;
+  const QImage image = draw(contour, QRect(0, 0, ImageSize, ImageSize), painted);
 
-  QVERIFY(path);
+  QVERIFY(painted);
   QCOMPARE(image.pixel(100, 100), Fill);
   QCOMPARE(image.pixel(20, 20), White);
-  // The path is closed and in projected map coordinates, not pixels.
+  QVERIFY(contour.paintedReach().contains(QRect(50, 50, 101, 101)));
+  // The look-up path is closed and in projected map coordinates, not pixels.
+  const std::unique_ptr<QPainterPath> path(contour.regionPath());
   QCOMPARE(path->elementCount(), outline.size() + 1);
   QVERIFY(path->contains(QPointF(matrix->invertToMap(QPoint(100, 100)))));
   QVERIFY(!path->contains(QPointF(matrix->invertToMap(QPoint(20, 20)))));
   QVERIFY(!path->contains(QPointF(100, 100)));
 }
 
-void TestIsohypse::drawRegionKeepsToTheClipRect()
+void TestIsohypse::paintRegionKeepsToTheClipRect()
 {
   const Isohypse contour(square(20, 20, 180, 180), 1000, 20, centreTile(), 'G');
-  std::unique_ptr<QPainterPath> path;
-  const QImage image = draw(contour, QRect(0, 0, 100, ImageSize), true, path);
-  QVERIFY(path);
+  bool painted = false;
+  const QImage image = draw(contour, QRect(0, 0, 100, ImageSize), painted);
+  QVERIFY(painted);
   QCOMPARE(image.pixel(60, 100), Fill);
   QCOMPARE(image.pixel(140, 100), White);
 }
 
-void TestIsohypse::drawRegionWithoutDrawingStillGivesPath()
-{
-  const Isohypse contour(square(50, 50, 150, 150), 1000, 20, centreTile(), 'G');
-  std::unique_ptr<QPainterPath> path;
-  const QImage image = draw(contour, QRect(0, 0, ImageSize, ImageSize), false, path);
-  QVERIFY(path);
-  QCOMPARE(countColour(image, White), ImageSize * ImageSize);
-  QVERIFY(path->contains(QPointF(matrix->invertToMap(QPoint(100, 100)))));
-}
-
-void TestIsohypse::tileOutsideTheViewGivesNoPath()
+void TestIsohypse::tileOutsideTheViewPaintsNothing()
 {
   // The tile to the south.
   const Isohypse contour(square(50, 50, 150, 150), 1000, 20, centreTile() + 180, 'G');
-  std::unique_ptr<QPainterPath> path;
-  const QImage image = draw(contour, QRect(0, 0, ImageSize, ImageSize), true, path);
-  QVERIFY(!path);
+  bool painted = true;
+  const QImage image = draw(contour, QRect(0, 0, ImageSize, ImageSize), painted);
+  QVERIFY(!painted);
+  QVERIFY(contour.paintedReach().isNull());
   QCOMPARE(countColour(image, White), ImageSize * ImageSize);
-
-  draw(contour, QRect(0, 0, ImageSize, ImageSize), false, path);
-  QVERIFY(!path);
 }
 
-void TestIsohypse::emptyContourGivesNoPath_data()
+void TestIsohypse::emptyContourPaintsNothing()
 {
-  QTest::addColumn<bool>("drawIt");
-  QTest::newRow("drawn") << true;
-  QTest::newRow("not drawn") << false;
-}
-
-void TestIsohypse::emptyContourGivesNoPath()
-{
-  QFETCH(bool, drawIt);
   const Isohypse contour(QPolygon(), 1000, 20, centreTile(), 'G');
-  std::unique_ptr<QPainterPath> path;
-  draw(contour, QRect(0, 0, ImageSize, ImageSize), drawIt, path);
-  QVERIFY(!path);
+  bool painted = true;
+  const QImage image = draw(contour, QRect(0, 0, ImageSize, ImageSize), painted);
+  QVERIFY(!painted);
+  QVERIFY(contour.paintedReach().isNull());
+  QCOMPARE(countColour(image, White), ImageSize * ImageSize);
 }
 
 void TestIsohypse::entriesSortByFallingElevation()
@@ -280,23 +262,16 @@ void TestIsohypse::selfAssignmentKeepsThePath()
 
 void TestIsohypse::highestContainingEntryGivesTheElevation()
 {
-  // The list as the terrain layer builds it: nested contours drawn and
-  // collected, then sorted; the first entry holding a point gives its height.
+  // The list as the terrain layer builds it: the nested contours collected,
+  // then sorted; the first entry holding a point gives its height.
   const unsigned short tile = centreTile();
   const Isohypse low(square(10, 10, 190, 190), 500, 10, tile, 'G');
   const Isohypse mid(square(40, 40, 160, 160), 1000, 20, tile, 'G');
   const Isohypse top(square(80, 80, 120, 120), 1500, 25, tile, 'G');
 
-  QImage image(ImageSize, ImageSize, QImage::Format_RGB32);
-  QPainter painter(&image);
   IsoList list;
-  for (const Isohypse *contour : {&mid, &top, &low}) {
-    QPainterPath *path = contour->drawRegion(&painter, QRect(0, 0, ImageSize, ImageSize), false,
-                                             false);
-    QVERIFY(path);
-    list.append(IsoListEntry(path, contour->getElevation()));
-  }
-  painter.end();
+  for (const Isohypse *contour : {&mid, &top, &low})
+    list.append(IsoListEntry(contour->regionPath(), contour->getElevation()));
   list.sort();
 
   auto elevationAt = [&](int x, int y) {

@@ -49,7 +49,7 @@ private slots:
     // An elevation list (empty): the look-ups of the fixes answer at once.
     QImage image(400, 300, QImage::Format_ARGB32);
     QPainter painter(&image);
-    contents->drawIsoList(&painter, image.rect());
+    contents->drawTerrain(&painter, image.rect());
   }
 
   void cleanup()

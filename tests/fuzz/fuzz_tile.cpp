@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
   QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&image);
-  contents->drawIsoList(&painter, QRect(0, 0, 64, 64));
+  contents->drawTerrain(&painter, QRect(0, 0, 64, 64));
   painter.end();
   contents->findElevation(globalMapMatrix->invertToMap(QPoint(32, 32)));
 

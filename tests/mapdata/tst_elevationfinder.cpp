@@ -342,7 +342,7 @@ private slots:
       contents.proofeSection(false);
       QImage image(size, QImage::Format_ARGB32_Premultiplied);
       QPainter painter(&image);
-      contents.drawIsoList(&painter, QRect(QPoint(0, 0), size));
+      contents.drawTerrain(&painter, QRect(QPoint(0, 0), size));
       painter.end();
 
       ElevationFinder contours;

@@ -144,7 +144,7 @@ private slots:
 
   void listAccess();
   void addressesStayWhileListsGrow();
-  void drawIsoListLayersAndColours();
+  void drawTerrainLayersAndColours();
   void drawListAtSampledPixels();
   void findElevation_data();
   void findElevation();
@@ -890,12 +890,12 @@ QImage TestMapContents::drawIso()
   QImage image(ViewSize, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::white);
   QPainter painter(&image);
-  contents->drawIsoList(&painter, QRect(QPoint(0, 0), ViewSize));
+  contents->drawTerrain(&painter, QRect(QPoint(0, 0), ViewSize));
   painter.end();
   return image;
 }
 
-void TestMapContents::drawIsoListLayersAndColours()
+void TestMapContents::drawTerrainLayersAndColours()
 {
   writeContourTiles();
   const QImage image = drawIso();

@@ -210,6 +210,7 @@ private slots:
   void bandsDrawAsOne();
   void elevationFollowsReloadedContours();
   void keptLayersFollowTheirInputs();
+  void waypointsLeaveNothingBehind();
   void failedDrawingEndsTheRedraw_data();
   void failedDrawingEndsTheRedraw();
   void changesAskedInsideARedrawWaitForIt();
@@ -766,6 +767,45 @@ void TestMap::keptLayersFollowTheirInputs()
   f.matrix->slotZoomIn(1.0);
   QVERIFY(keptIsAnew());
   LayerBands::setBandCount(0);
+}
+
+// The waypoint layer is cleared only where it was drawn: labels switched
+// off, a waypoint gone and a waypoint moved leave the picture a new widget
+// size (all layers made anew) gives.
+void TestMap::waypointsLeaveNothingBehind()
+{
+  MapWidgetFixture f(QSize(400, 300), 200.0);
+  auto drawnAnew = [&f]() {
+    f.map->resize(401, 300);
+    f.map->slotRedrawMap();
+    f.map->resize(400, 300);
+    f.map->slotRedrawMap();
+    return shown(*f.map);
+  };
+  const int lat = MapWidgetFixture::CenterLatitude;
+  const int lon = MapWidgetFixture::CenterLongitude;
+  addWaypoint("Alpha", WGSPoint(lat, lon - 60000));
+  addWaypoint("Bravo with a long name", WGSPoint(lat + 40000, lon + 45000));
+  addWaypoint("Charlie", WGSPoint(lat - 36000, lon + 6000));
+  f.map->slotRedrawMap();
+  const QImage labelled = shown(*f.map);
+  QCOMPARE(labelled, drawnAnew());
+
+  globalSettings->setValue(QStringLiteral("/MapData/ViewWaypointLabels"), false);
+  f.map->slotRedrawMap();
+  const QImage unlabelled = shown(*f.map);
+  QVERIFY(unlabelled != labelled);
+  QCOMPARE(unlabelled, drawnAnew());
+
+  globalSettings->setValue(QStringLiteral("/MapData/ViewWaypointLabels"), true);
+  f.map->slotRedrawMap();
+  QCOMPARE(shown(*f.map), labelled);
+  delete globalMapContents->mapWaypointList.takeLast();
+  globalMapContents->mapWaypointList.first()->position = WGSPoint(lat + 15000, lon - 15000);
+  f.map->slotRedrawMap();
+  const QImage changed = shown(*f.map);
+  QVERIFY(changed != labelled);
+  QCOMPARE(changed, drawnAnew());
 }
 
 // A piece of the drawing that throws (here the flight layer, on a worker
