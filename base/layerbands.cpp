@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -145,20 +144,8 @@ void LayerBands::fillRows(QImage &view, const QRect &band, const QColor &colour)
     return;
   QImage one(1, 1, view.format());
   one.fill(colour);
-  const QRect rows = band.intersected(view.rect());
-  if (view.depth() != 32) {
-    for (int y = rows.top(); y <= rows.bottom(); ++y)
-      for (int x = rows.left(); x <= rows.right(); ++x)
-        view.setPixel(x, y, one.pixel(0, 0));
-    return;
-  }
   const quint32 value = *reinterpret_cast<const quint32 *>(one.constScanLine(0));
-  if (value == 0 && rows.left() == 0 && rows.width() == view.width() && !rows.isEmpty() &&
-      view.bytesPerLine() == qsizetype(view.width()) * 4) {
-    // Whole rows of one block, as zero bytes.
-    std::memset(view.scanLine(rows.top()), 0, size_t(view.bytesPerLine()) * size_t(rows.height()));
-    return;
-  }
+  const QRect rows = band.intersected(view.rect());
   for (int y = rows.top(); y <= rows.bottom(); ++y) {
     auto *line = reinterpret_cast<quint32 *>(view.scanLine(y));
     std::fill(line + rows.left(), line + rows.right() + 1, value);

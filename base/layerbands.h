@@ -60,7 +60,7 @@ public:
     qsizetype bytesPerLine = 0;
     QImage::Format format = QImage::Format_Invalid;
   };
-  // Fills the rows of band in image with the pixel value of colour, as
-  // QImage::fill gives it.
+  // Fills the rows of band in view (32 bits a pixel, as the layers) with
+  // the pixel value of colour, as QImage::fill gives it.
   static void fillRows(QImage &view, const QRect &band, const QColor &colour);
 };

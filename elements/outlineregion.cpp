@@ -1,6 +1,6 @@
 #include "elements/outlineregion.h"
 
-#include "elements/projectedoutline.h"
+#include <QPolygonF>
 
 OutlineRegion::OutlineRegion(const QPolygon &pixels)
   : pixels(pixels)
@@ -10,7 +10,8 @@ OutlineRegion::OutlineRegion(const QPolygon &pixels)
 const QPainterPath &OutlineRegion::path() const
 {
   if (!isMade) {
-    made = ProjectedOutline::regionOf(pixels);
+    made.addPolygon(QPolygonF(pixels));
+    made.closeSubpath();
     isMade = true;
   }
   return made;

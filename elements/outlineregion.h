@@ -5,7 +5,7 @@
 #include <QPolygon>
 
 // The region of an outline's widget pixels for the pop-up's tests: the
-// closed path of those points (ProjectedOutline::regionOf), made at its
+// closed path of those points, made at its
 // first use. Holds the pixels it was made from, so it stays that of the
 // picture it came with when the outline is mapped anew.
 class OutlineRegion

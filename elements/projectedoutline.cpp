@@ -15,13 +15,6 @@
 
 namespace {
 
-bool sameMatrix(const QTransform &a, const QTransform &b)
-{
-  return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21() &&
-         a.m22() == b.m22() && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32() &&
-         a.m33() == b.m33();
-}
-
 enum Side : unsigned { Left = 1, Right = 2, Above = 4, Below = 8 };
 
 template <typename Point>
@@ -61,7 +54,7 @@ void appendNew(QPolygon &polygon, const QPoint &p)
 bool ProjectedOutline::isCurrent(const MapMatrix &matrix, const QPolygon &outline) const
 {
   return source == outline.constData() && sourceSize == outline.size() &&
-         sameMatrix(transform, matrix.getWorldMatrix());
+         transform == matrix.getWorldMatrix();
 }
 
 const QPolygon &ProjectedOutline::pixels(const MapMatrix &matrix, const QPolygon &outline)
@@ -90,14 +83,6 @@ const QRect &ProjectedOutline::bounds(const MapMatrix &matrix, const QPolygon &o
 {
   pixels(matrix, outline);
   return pixelBounds;
-}
-
-QPainterPath ProjectedOutline::regionOf(const QPolygon &pixels)
-{
-  QPainterPath region;
-  region.addPolygon(QPolygonF(pixels));
-  region.closeSubpath();
-  return region;
 }
 
 int ProjectedOutline::reachOf(const QPen &pen)

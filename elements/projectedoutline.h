@@ -32,8 +32,6 @@ public:
   const QPolygon &simplifiedPixels(const MapMatrix &matrix, const QPolygon &outline);
   // The bounding rectangle of those pixels (null for no points).
   const QRect &bounds(const MapMatrix &matrix, const QPolygon &outline);
-  // The closed path of pixels (the pop-up's region of an outline).
-  static QPainterPath regionOf(const QPolygon &pixels);
   // How far beyond its points a line drawn with pen may paint: its caps
   // and joins, the miter limit of a wide pen included.
   static int reachOf(const QPen &pen);

@@ -91,18 +91,11 @@ bool cityLabelsShown()
   return globalMapMatrix->getScale() <= 100.0;
 }
 
-bool sameTransform(const QTransform &a, const QTransform &b)
-{
-  return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21() &&
-         a.m22() == b.m22() && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32() &&
-         a.m33() == b.m33();
-}
-
 } // namespace
 
 bool Map::LayerInputs::operator==(const LayerInputs &other) const
 {
-  return drawn && other.drawn && sameTransform(world, other.world) && size == other.size && bands == other.bands &&
+  return drawn && other.drawn && world == other.world && size == other.size && bands == other.bands &&
          config == other.config && data == other.data;
 }
 

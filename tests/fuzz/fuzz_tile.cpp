@@ -8,6 +8,7 @@
 #include "looks/mapconfig.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
@@ -24,6 +25,13 @@ MapContents *setUp()
 {
   // The readers log every bad record; at fuzzing speed that is only noise.
   qInstallMessageHandler(dropMessages);
+  // The terrain is drawn as the map draws it, which makes the spots' icons:
+  // pixmaps, which need a GUI application.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "fuzz_tile";
+  static char *argv[] = {name, nullptr};
+  new QGuiApplication(argc, argv);
   globalMapMatrix = new MapMatrix;
   globalMapConfig = new MapConfig;
   QObject::connect(globalMapMatrix, &MapMatrix::displayMatrixValues, globalMapConfig,
