@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -146,6 +147,11 @@ void LayerBands::fillRows(QImage &view, const QRect &band, const QColor &colour)
   one.fill(colour);
   const quint32 value = *reinterpret_cast<const quint32 *>(one.constScanLine(0));
   const QRect rows = band.intersected(view.rect());
+  if (value == 0 && !rows.isEmpty() && rows.width() == view.width() && view.bytesPerLine() == qsizetype(view.width()) * 4) {
+    // Whole rows of one block, as zero bytes.
+    std::memset(view.scanLine(rows.top()), 0, size_t(view.bytesPerLine()) * size_t(rows.height()));
+    return;
+  }
   for (int y = rows.top(); y <= rows.bottom(); ++y) {
     auto *line = reinterpret_cast<quint32 *>(view.scanLine(y));
     std::fill(line + rows.left(), line + rows.right() + 1, value);

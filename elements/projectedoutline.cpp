@@ -49,6 +49,57 @@ void appendNew(QPolygon &polygon, const QPoint &p)
     polygon.append(p);
 }
 
+// simplified of p[0..n) into into, with scratch space kept by the thread.
+void simplifyInto(const QPoint *p, qsizetype n, QPolygon &into)
+{
+  if (n < 3) {
+    into.resize(n);
+    std::copy(p, p + n, into.begin());
+    return;
+  }
+  thread_local std::vector<char> keep;
+  thread_local std::vector<std::pair<qsizetype, qsizetype>> spans;
+  keep.assign(size_t(n), 0);
+  keep.front() = 1;
+  keep.back() = 1;
+  spans.assign(1, {0, n - 1});
+  while (!spans.empty()) {
+    const auto [first, last] = spans.back();
+    spans.pop_back();
+    // The farthest point from the segment (the first of equals), by its
+    // squared distance from the segment.
+    const QPoint a = p[first];
+    const double dx = p[last].x() - a.x();
+    const double dy = p[last].y() - a.y();
+    const double length2 = dx * dx + dy * dy;
+    double farthest = -1.0;
+    qsizetype at = -1;
+    for (qsizetype i = first + 1; i < last; ++i) {
+      const double px = p[i].x() - a.x();
+      const double py = p[i].y() - a.y();
+      double t = length2 > 0.0 ? (px * dx + py * dy) / length2 : 0.0;
+      t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+      const double ex = px - t * dx;
+      const double ey = py - t * dy;
+      const double d = ex * ex + ey * ey;
+      if (d > farthest) {
+        farthest = d;
+        at = i;
+      }
+    }
+    if (at < 0 || farthest < 0.25)
+      continue;
+    keep[size_t(at)] = 1;
+    spans.emplace_back(first, at);
+    spans.emplace_back(at, last);
+  }
+  into.resize(std::count(keep.begin(), keep.end(), 1));
+  QPoint *out = into.data();
+  for (qsizetype i = 0; i < n; ++i)
+    if (keep[size_t(i)])
+      *out++ = p[i];
+}
+
 } // namespace
 
 bool ProjectedOutline::isCurrent(const MapMatrix &matrix, const QPolygon &outline) const
@@ -62,8 +113,12 @@ const QPolygon &ProjectedOutline::pixels(const MapMatrix &matrix, const QPolygon
   if (!isCurrent(matrix, outline)) {
     // Into the storage of the last matrix's pixels, where it is their own.
     matrix.map(outline, mapped);
-    // Made at once, so that for this matrix the outline is only read.
-    simple = simplified(drawable(mapped, QRect(), -1));
+    // Made at once, so that for this matrix the outline is only read; the
+    // repeated points go first, as drawable(mapped, QRect(), -1) drops them.
+    thread_local std::vector<QPoint> distinct;
+    distinct.resize(size_t(mapped.size()));
+    const qsizetype n = copyWithoutRepeats(mapped.constData(), mapped.size(), distinct.data());
+    simplifyInto(distinct.data(), n, simple);
     pixelBounds = mapped.boundingRect();
     transform = matrix.getWorldMatrix();
     source = outline.constData();
@@ -139,41 +194,28 @@ void ProjectedOutline::makeDashes(const MapMatrix &matrix, const QPolygon &outli
     stroker.setDashOffset(pen.dashOffset() + start / pen.widthF());
     stroke.addPath(stroker.createStroke(stretch));
   }
-  // Pieces of whole subpaths: filled alone, a subpath sets nothing beyond
-  // its bounds, so a band fills only the pieces that meet it.
-  constexpr int PieceElements = 128;
+  // Pieces of whole subpaths, flattened here once for all bands: filled
+  // alone, a subpath sets nothing beyond its bounds, so a band fills only
+  // the pieces that meet it.
+  constexpr int PiecePoints = 128;
   QPainterPath piece;
-  double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+  QRectF bounds;
   auto keep = [&]() {
-    if (piece.elementCount() > 0)
-      dashes.pieces.push_back({QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-1.0, -1.0, 1.0, 1.0),
-                               piece});
+    if (!piece.isEmpty())
+      dashes.pieces.push_back({bounds.adjusted(-1.0, -1.0, 1.0, 1.0), piece});
     piece = QPainterPath();
     piece.setFillRule(Qt::WindingFill);
   };
   keep();
-  const int elements = stroke.elementCount();
-  for (int i = 0; i < elements; ++i) {
-    const QPainterPath::Element &e = stroke.elementAt(i);
-    if (e.isMoveTo() && piece.elementCount() >= PieceElements)
+  for (const QPolygonF &dash : stroke.toSubpathPolygons()) {
+    if (piece.elementCount() >= PiecePoints)
       keep();
-    const bool first = piece.elementCount() == 0;
-    // A curve comes with its two data elements.
-    const int last = e.isCurveTo() ? std::min(i + 2, elements - 1) : i;
-    if (e.isMoveTo())
-      piece.moveTo(e);
-    else if (e.isLineTo())
-      piece.lineTo(e);
-    else
-      piece.cubicTo(e, stroke.elementAt(i + 1), stroke.elementAt(last));
-    for (int k = i; k <= last; ++k) {
-      const QPainterPath::Element &p = stroke.elementAt(k);
-      left = first && k == i ? p.x : std::min(left, p.x);
-      right = first && k == i ? p.x : std::max(right, p.x);
-      top = first && k == i ? p.y : std::min(top, p.y);
-      bottom = first && k == i ? p.y : std::max(bottom, p.y);
-    }
-    i = last;
+    // The bounds of the points, of no width or height too.
+    const QRectF box = dash.boundingRect();
+    bounds = piece.isEmpty() ? box : QRectF(QPointF(std::min(bounds.left(), box.left()), std::min(bounds.top(), box.top())),
+                                            QPointF(std::max(bounds.right(), box.right()),
+                                                    std::max(bounds.bottom(), box.bottom())));
+    piece.addPolygon(dash);
   }
   keep();
 }
@@ -239,50 +281,10 @@ int ProjectedOutline::cutMargin(const QPen &pen)
   return -1;
 }
 
+
 QPolygon ProjectedOutline::simplified(const QPolygon &points)
 {
-  const qsizetype n = points.size();
-  if (n < 3)
-    return points;
-  const QPoint *p = points.constData();
-  std::vector<char> keep(size_t(n), 0);
-  keep.front() = 1;
-  keep.back() = 1;
-  std::vector<std::pair<qsizetype, qsizetype>> spans{{0, n - 1}};
-  while (!spans.empty()) {
-    const auto [first, last] = spans.back();
-    spans.pop_back();
-    // The farthest point from the segment (the first of equals), by its
-    // squared distance from the segment.
-    const QPoint a = p[first];
-    const double dx = p[last].x() - a.x();
-    const double dy = p[last].y() - a.y();
-    const double length2 = dx * dx + dy * dy;
-    double farthest = -1.0;
-    qsizetype at = -1;
-    for (qsizetype i = first + 1; i < last; ++i) {
-      const double px = p[i].x() - a.x();
-      const double py = p[i].y() - a.y();
-      double t = length2 > 0.0 ? (px * dx + py * dy) / length2 : 0.0;
-      t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
-      const double ex = px - t * dx;
-      const double ey = py - t * dy;
-      const double d = ex * ex + ey * ey;
-      if (d > farthest) {
-        farthest = d;
-        at = i;
-      }
-    }
-    if (at < 0 || farthest < 0.25)
-      continue;
-    keep[size_t(at)] = 1;
-    spans.emplace_back(first, at);
-    spans.emplace_back(at, last);
-  }
   QPolygon result;
-  result.reserve(std::count(keep.begin(), keep.end(), 1));
-  for (qsizetype i = 0; i < n; ++i)
-    if (keep[size_t(i)])
-      result.append(p[i]);
+  simplifyInto(points.constData(), points.size(), result);
   return result;
 }
