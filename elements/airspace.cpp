@@ -221,8 +221,7 @@ void Airspace::drawRegion(QPainter *painter, const QRect &clipRect)
   if (!penReach(look.pen).intersects(clipRect))
     return;
   painter->setClipRect(clipRect, Qt::ReplaceClip);
-  const QRect clip =
-    clipRect.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height())));
+  const QRect clip = clipRect.intersected(deviceRect(painter));
   if (look.fill.style() == Qt::SolidPattern) {
     // The translucent fill under the opaque outline; an outline that
     // overwrites itself is left out of it.

@@ -68,12 +68,21 @@ bool LineElement::drawsRaster(const QPainter *painter)
          painter->transform().isIdentity();
 }
 
+QRect LineElement::deviceRect(const QPainter *painter)
+{
+  return QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
+}
+
+QRect LineElement::paintedArea(const QPainter *painter)
+{
+  return painter->hasClipping() ? painter->clipBoundingRect().toAlignedRect() : deviceRect(painter);
+}
+
 QPolygon LineElement::drawnOutline(const QPainter *painter, const QRect &clip, bool forFill) const
 {
   if (!drawsRaster(painter))
     return projection.pixels(*mapMatrix, outline);
-  const QRect view =
-    clip.intersected(QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height())));
+  const QRect view = clip.intersected(deviceRect(painter));
   const QPen pen = painter->pen();
   // The simplification comes first, so that every clip draws the same lines.
   const int margin = pen.style() == Qt::NoPen && !forFill ? -1 : ProjectedOutline::cutMargin(pen);
@@ -108,7 +117,7 @@ void LineElement::keepDashes(const QPen &pen, bool closed) const
 void LineElement::drawOutline(QPainter *painter, const QPen &pen, const QRect &clip, bool closed) const
 {
   painter->setPen(pen);
-  const QRect device(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
+  const QRect device = deviceRect(painter);
   if (drawsRaster(painter) && !painter->testRenderHint(QPainter::Antialiasing) &&
       ProjectedOutline::dashesAsPath(pen)) {
     // Made here when no redraw kept them: a drawing on one thread.
@@ -162,9 +171,7 @@ bool LineElement::drawMapElement(QPainter *painter)
   if (!isDrawn())
     return false;
 
-  const QRect clip = painter->hasClipping()
-                       ? painter->clipBoundingRect().toAlignedRect()
-                       : QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
+  const QRect clip = paintedArea(painter);
   // Nothing of an element whose line stays beyond the clip lands in it.
   const Look look = this->look();
   if (painter->hasClipping() && !penReach(look.pen).intersects(clip))

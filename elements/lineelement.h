@@ -42,6 +42,8 @@ public:
   };
   Look look() const;
   static QPen centreLinePen();
+  // What a painter may paint: its clip, or else its whole device.
+  static QRect paintedArea(const QPainter *painter);
 
   // Draws the element in its look; false when its type is
   // switched off at the current scale index or it lies outside the view.
@@ -101,4 +103,6 @@ protected:
   void keepDashes(const QPen &pen, bool closed) const;
   // Whether painter draws on a raster picture without a transformation.
   static bool drawsRaster(const QPainter *painter);
+  // The whole of the painter's device.
+  static QRect deviceRect(const QPainter *painter);
 };

@@ -212,9 +212,10 @@ void ProjectedOutline::makeDashes(const MapMatrix &matrix, const QPolygon &outli
       keep();
     // The bounds of the points, of no width or height too.
     const QRectF box = dash.boundingRect();
-    bounds = piece.isEmpty() ? box : QRectF(QPointF(std::min(bounds.left(), box.left()), std::min(bounds.top(), box.top())),
-                                            QPointF(std::max(bounds.right(), box.right()),
-                                                    std::max(bounds.bottom(), box.bottom())));
+    bounds = piece.isEmpty() ? box
+                             : QRectF(QPointF(std::min(bounds.left(), box.left()), std::min(bounds.top(), box.top())),
+                                      QPointF(std::max(bounds.right(), box.right()),
+                                              std::max(bounds.bottom(), box.bottom())));
     piece.addPolygon(dash);
   }
   keep();
@@ -280,7 +281,6 @@ int ProjectedOutline::cutMargin(const QPen &pen)
     return reachOf(pen);
   return -1;
 }
-
 
 QPolygon ProjectedOutline::simplified(const QPolygon &points)
 {

@@ -47,14 +47,6 @@
 
 namespace {
 
-// What a painter may paint: its clip, or else its whole device.
-QRect paintedArea(const QPainter *painter)
-{
-  return painter->hasClipping()
-           ? painter->clipBoundingRect().toAlignedRect()
-           : QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
-}
-
 template <class T>
 void drawElements(QPainter *painter, const std::vector<std::unique_ptr<T>> &list)
 {
@@ -482,7 +474,7 @@ void MapContents::paintTerrain(QPainter *painter, const QRect &clip) const
 
 void MapContents::paintMapLines(QPainter *painter) const
 {
-  const QRect clip = paintedArea(painter);
+  const QRect clip = LineElement::paintedArea(painter);
   for (const PaintedElement &p : paintedLines)
     if (p.reach.intersects(clip))
       p.element->drawMapElement(painter);
@@ -495,7 +487,7 @@ void MapContents::paintMapLines(QPainter *painter) const
 
 void MapContents::paintSpots(QPainter *painter) const
 {
-  const QRect clip = paintedArea(painter);
+  const QRect clip = LineElement::paintedArea(painter);
   const QRect ringReach = clip.adjusted(-8, -8, 8, 8);
   for (const PaintedSpot &spot : paintedSpots) {
     if (spot.point->paintsWithoutIcon()) {

@@ -221,8 +221,8 @@ private:
   // and shows it; composeRowsAndShow composes only the given rows.
   void showLayers();
   void composeRowsAndShow(const std::vector<QRect> &rows);
-  // The rows of band composed into target: those of base and the layers
-  // over it.
+  // The pixels of band (rows or a part of them) composed into target: those
+  // of base and the layers over it.
   static void composeRows(QImage &target, const QRect &band, const QImage &base,
                           const std::vector<const QImage *> &layers);
   // Shows composedImage, with the gliders of an animation and the cursors.

@@ -365,14 +365,8 @@ void Map::showLayers(const QRegion &area)
   if (region.isEmpty() || mapImage.isNull())
     return;
   const std::vector<const QImage *> layers = layersOverMap();
-  QPainter painter(&composedImage);
-  for (const QRect &rect : region) {
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(rect, mapImage, rect);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (const QImage *layer : layers)
-      painter.drawImage(rect, *layer, rect);
-  }
+  for (const QRect &rect : region)
+    composeRows(composedImage, rect, mapImage, layers);
 }
 
 // ---------------------------------------------------------------------------

@@ -543,7 +543,9 @@ void Map::composeRowsAndShow(const std::vector<QRect> &rows)
 void Map::composeRows(QImage &target, const QRect &band, const QImage &base,
                       const std::vector<const QImage *> &layers)
 {
-  const qsizetype bytes = qsizetype(base.bytesPerLine());
+  // The pixels of band in base, 32 bits each as in every layer.
+  const size_t offset = size_t(band.left()) * 4;
+  const size_t bytes = size_t(band.width()) * 4;
   QPainter painter(&target);
   // A few rows at a time, all layers over them while they are in the
   // cache: each pixel is blended as over the whole band.
@@ -551,7 +553,7 @@ void Map::composeRows(QImage &target, const QRect &band, const QImage &base,
   for (int top = band.top(); top <= band.bottom(); top += StripRows) {
     const QRect strip(band.left(), top, band.width(), std::min(StripRows, band.bottom() + 1 - top));
     for (int y = strip.top(); y <= strip.bottom(); ++y)
-      std::memcpy(target.scanLine(y), base.constScanLine(y), size_t(bytes));
+      std::memcpy(target.scanLine(y) + offset, base.constScanLine(y) + offset, bytes);
     for (const QImage *layer : layers)
       painter.drawImage(strip.topLeft(), *layer, strip);
   }
