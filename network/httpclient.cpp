@@ -77,6 +77,24 @@ bool holdsAny(const QString &text, const QStringList &secrets)
                      [&text](const QString &secret) { return !secret.isEmpty() && text.contains(secret); });
 }
 
+// Stops a running timer, keeping what was left of it in remaining.
+void pauseTimer(QTimer *timer, int &remaining)
+{
+  if (timer->isActive()) {
+    remaining = timer->remainingTime();
+    timer->stop();
+  }
+}
+
+// Starts a timer that pauseTimer stopped with what was left of it.
+void resumeTimer(QTimer *timer, int &remaining)
+{
+  if (remaining >= 0) {
+    timer->start(qMax(remaining, 1));
+    remaining = -1;
+  }
+}
+
 } // namespace
 
 HttpClient::HttpClient(QObject *parent, bool showProgressDialog)
@@ -586,14 +604,8 @@ void HttpClient::slotHeaderTimeout()
 void HttpClient::pauseTimers()
 {
   timer->stop();
-  if (overallTimer->isActive()) {
-    overallRemaining = overallTimer->remainingTime();
-    overallTimer->stop();
-  }
-  if (headerTimer->isActive()) {
-    headerRemaining = headerTimer->remainingTime();
-    headerTimer->stop();
-  }
+  pauseTimer(overallTimer, overallRemaining);
+  pauseTimer(headerTimer, headerRemaining);
 }
 
 void HttpClient::resumeTimers()
@@ -601,14 +613,8 @@ void HttpClient::resumeTimers()
   if (!downloadRunning)
     return;
   timer->start();
-  if (overallRemaining >= 0) {
-    overallTimer->start(qMax(overallRemaining, 1));
-    overallRemaining = -1;
-  }
-  if (headerRemaining >= 0) {
-    headerTimer->start(qMax(headerRemaining, 1));
-    headerRemaining = -1;
-  }
+  resumeTimer(overallTimer, overallRemaining);
+  resumeTimer(headerTimer, headerRemaining);
 }
 
 void HttpClient::slotAuthenticationRequired(QNetworkReply *authReply, QAuthenticator *authenticator)

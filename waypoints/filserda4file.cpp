@@ -215,22 +215,23 @@ FilserDa4File::Plan FilserDa4File::plan(const QByteArray &previous, const QList<
       last = readFrom[std::size_t(w)];
       continue;
     }
-    const auto isFree = [&](int i) { return holder[std::size_t(i)] < 0 && !old.points[std::size_t(i)]; };
-    int chosen = -1;
-    for (const bool spareTasks : {true, false}) {
-      for (int step = 1; step <= MaxWaypoints && chosen < 0; ++step) {
+    // The first slot after the last one that fits, -1 for none.
+    const auto firstAfter = [&](const auto &fits) {
+      for (int step = 1; step <= MaxWaypoints; ++step) {
         const int i = (last + step) % MaxWaypoints;
-        if (isFree(i) && !(spareTasks && old.usedByTask[std::size_t(i)]))
-          chosen = i;
+        if (fits(i))
+          return i;
       }
-    }
+      return -1;
+    };
+    const auto isFree = [&](int i) { return holder[std::size_t(i)] < 0 && !old.points[std::size_t(i)]; };
+    int chosen = firstAfter([&](int i) { return isFree(i) && !old.usedByTask[std::size_t(i)]; });
+    if (chosen < 0)
+      chosen = firstAfter(isFree);
     // Every slot not free holds one of the other waypoints or one of the
     // old file's records that no waypoint took: that record goes.
-    for (int step = 1; step <= MaxWaypoints && chosen < 0; ++step) {
-      const int i = (last + step) % MaxWaypoints;
-      if (holder[std::size_t(i)] < 0)
-        chosen = i;
-    }
+    if (chosen < 0)
+      chosen = firstAfter([&](int i) { return holder[std::size_t(i)] < 0; });
     holder[std::size_t(chosen)] = w;
     last = chosen;
   }
